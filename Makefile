@@ -1,0 +1,27 @@
+# make play  - release build, then the game in ./run (welt/ and user/ made if missing)
+# make test  - sanitizer build, then every test through ctest
+JOBS        ?= $(shell nproc)
+RELEASE_DIR ?= build/release
+TEST_DIR    ?= build/test
+SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+.PHONY: play release test test-build clean
+
+release:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+play: release
+	mkdir -p run/welt run/user
+	cd run && ../$(RELEASE_DIR)/shell/morvane
+
+test-build:
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANE_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
+	ctest --test-dir $(TEST_DIR) -j $(JOBS) --output-on-failure
+
+clean:
+	rm -rf build

@@ -1,0 +1,31 @@
+#pragma once
+// One area: 30 columns x 25 rows, stored column by column (750 bytes, as on disk).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/cell_code.h"
+
+namespace morvane {
+
+constexpr int kAreaColumns = 30;
+constexpr int kAreaRows = 25;
+constexpr std::size_t kAreaBytes = 750;
+
+struct AreaGrid {
+  std::array<CellCode, kAreaBytes> cells{};
+
+  // x 1..30, y 1..25
+  CellCode& At(int x, int y) { return cells[static_cast<std::size_t>((x - 1) * kAreaRows + (y - 1))]; }
+  CellCode At(int x, int y) const { return cells[static_cast<std::size_t>((x - 1) * kAreaRows + (y - 1))]; }
+
+  friend bool operator==(const AreaGrid&, const AreaGrid&) = default;
+};
+
+// Boxes not yet on a target (the box in the player's hands included).
+std::int16_t CountBoxesOffTarget(const AreaGrid& grid);
+
+// The content the editor gives a new area: lava floor everywhere, start on unstable ground at (1, 1).
+AreaGrid NewAreaGrid();
+
+}  // namespace morvane

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace morvane {
+
+void RunAreaEditor();  // on the open world; returns on Esc at the start screen
+
+}  // namespace morvane

@@ -1,0 +1,6 @@
+// Placeholder until the real editor lands.
+#include "editor/area_editor.h"
+
+namespace morvane {
+void RunAreaEditor() {}
+}  // namespace morvane

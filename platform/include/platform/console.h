@@ -1,0 +1,73 @@
+#pragma once
+// The console as the game sees it: one screen model, the keyboard and the clock, presented by
+// whichever backend is installed (the terminal, or the headless one in tests).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/centiseconds.h"
+#include "platform/screen.h"
+
+namespace morvane {
+
+// Screen. Positions are (column, row) relative to the current window.
+void Window(int x1, int y1, int x2, int y2);
+void ClrScr();
+void ClrEol();
+void InsLine();
+void GotoXY(int x, int y);
+int WhereX();
+int WhereY();
+void TextColor(int colour);
+void TextBackground(int colour);
+void Write(std::string_view cp437);  // bytes as they stand; use "..."_cp for literals with umlauts
+void WriteChar(std::uint8_t byte);
+void WriteNumber(long value);
+void WriteLn(std::string_view cp437 = {});  // text, then CR LF
+void SetCursorShape(std::uint16_t shape);
+std::uint16_t ReadCursorShape();
+const TextScreen& Screen();
+TextScreen& MutableScreen();
+
+// Keyboard. ReadKey waits for one code (an extended key gives 0, then its scan code).
+// KeyPressed tells whether a code is waiting; it waits at most a hundredth of a second.
+// Both present the screen model before they wait.
+std::uint8_t ReadKey();
+bool KeyPressed();
+
+// Key codes and scan codes.
+namespace key {
+constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
+constexpr std::uint8_t Up = 72, Down = 80, Left = 75, Right = 77;
+constexpr std::uint8_t F1 = 59, F2 = 60, F10 = 68, Home = 71, End = 79, PgUp = 73, PgDn = 81, Ins = 82, Del = 83;
+}  // namespace key
+
+// Clock: hundredths of a second from a monotonic clock.
+Centiseconds ClockNow();
+
+// The backend that presents the model and delivers keys and time.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void Start() {}  // take over the terminal (screen mode)
+  virtual void Stop() {}   // give it back as it was found
+  virtual void Present(const TextScreen& screen) = 0;
+  // Wait up to timeoutMs (negative: without limit) for a key; append its codes (1, or 0 + scan code).
+  // Returns false when no key came.
+  virtual bool NextKey(int timeoutMs, std::string& codes) = 0;
+  virtual Centiseconds Now() = 0;
+  // Lines written to the process's output once the screen has been given back.
+  virtual void WriteOutputLine(std::string_view cp437);
+};
+
+// Installs a backend (nullptr: none; the screen model still works). Returns the previous one.
+std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend);
+Backend* CurrentBackend();
+
+// Screen mode: the backend takes over the terminal, or gives it back.
+void ConsoleStart();
+void ConsoleStop();
+bool ConsoleStarted();
+
+}  // namespace morvane

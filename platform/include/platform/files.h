@@ -1,0 +1,38 @@
+#pragma once
+// Files as the storage layer uses them: opened for reading and writing, positioned in records of a
+// fixed unit, read and written in exact sizes. Every call returns 0 or an error number (ENOENT 2,
+// ENOTDIR 3, EMFILE 4, EACCES/EPERM 5, EBADF 6, ENOMEM 8, short read 100, write errors 101,
+// EROFS 150, ...). Nothing is buffered in user space between calls.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+struct FileHandle {
+  int fd = -1;
+  std::uint32_t unit = 1;     // record size in bytes
+  std::int64_t position = 0;  // in bytes
+  bool IsOpen() const { return fd >= 0; }
+};
+
+int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);    // existing file
+int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit);  // empty, replacing one
+int FileSeek(FileHandle& file, std::int64_t record);
+int FileRead(FileHandle& file, void* buffer, std::size_t records);   // 100 when fewer are there
+int FileWrite(FileHandle& file, const void* buffer, std::size_t records);
+int FileSize(FileHandle& file, std::int64_t& records);  // whole records
+int FileClose(FileHandle& file);
+int FileDelete(const std::string& path);
+int FileRename(const std::string& from, const std::string& to);  // fails when `to` exists
+int FileSync(FileHandle& file);  // to disk (fsync)
+
+// Base names (extension removed) of the entries of `dir` whose name ends exactly in `extension`
+// (".wlt"), in the order the system delivers them. A missing directory gives an empty list.
+std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension);
+
+// errno to the game's error number.
+int ErrorNumberFromErrno(int err);
+
+}  // namespace morvane

@@ -1,0 +1,99 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/cp437.h"
+#include "internal.h"
+#include "platform/process.h"
+
+namespace morvane {
+namespace {
+
+TextScreen gScreen;
+std::unique_ptr<Backend> gBackend;
+std::string gPendingCodes;  // key codes read from the backend, not yet taken
+bool gStarted = false;
+
+void TakeSignal() {
+  if (int sig = PendingTerminationSignal()) EndOnSignal(sig);
+}
+
+}  // namespace
+
+void internal::ClearPendingKeys() { gPendingCodes.clear(); }
+
+void Window(int x1, int y1, int x2, int y2) { ScreenSetWindow(gScreen, x1, y1, x2, y2); }
+void ClrScr() { ScreenClearWindow(gScreen); }
+void ClrEol() { ScreenClearToEol(gScreen); }
+void InsLine() { ScreenInsertRow(gScreen); }
+void GotoXY(int x, int y) { ScreenGotoXY(gScreen, x, y); }
+int WhereX() { return ScreenWhereX(gScreen); }
+int WhereY() { return ScreenWhereY(gScreen); }
+void TextColor(int colour) { ScreenTextColor(gScreen, colour); }
+void TextBackground(int colour) { ScreenTextBackground(gScreen, colour); }
+void Write(std::string_view cp437) { ScreenWrite(gScreen, cp437); }
+void WriteChar(std::uint8_t byte) { ScreenWriteByte(gScreen, byte); }
+void WriteNumber(long value) { ScreenWrite(gScreen, std::to_string(value)); }
+void WriteLn(std::string_view cp437) {
+  ScreenWrite(gScreen, cp437);
+  ScreenWrite(gScreen, "\r\n");
+}
+void SetCursorShape(std::uint16_t shape) { gScreen.cursorShape = shape; }
+std::uint16_t ReadCursorShape() { return gScreen.cursorShape; }
+const TextScreen& Screen() { return gScreen; }
+TextScreen& MutableScreen() { return gScreen; }
+
+std::uint8_t ReadKey() {
+  while (gPendingCodes.empty()) {
+    TakeSignal();
+    if (!gBackend) MORVANE_ABNORMAL_END(162);
+    gBackend->Present(gScreen);
+    gBackend->NextKey(-1, gPendingCodes);
+  }
+  auto code = static_cast<std::uint8_t>(gPendingCodes.front());
+  gPendingCodes.erase(0, 1);
+  return code;
+}
+
+bool KeyPressed() {
+  if (!gPendingCodes.empty()) return true;
+  TakeSignal();
+  if (!gBackend) return false;
+  gBackend->Present(gScreen);
+  gBackend->NextKey(10, gPendingCodes);
+  return !gPendingCodes.empty();
+}
+
+Centiseconds ClockNow() { return gBackend ? gBackend->Now() : 0; }
+
+void Backend::WriteOutputLine(std::string_view cp437) {
+  std::string line = Cp437ToUtf8(cp437);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
+  std::unique_ptr<Backend> previous = std::move(gBackend);
+  gBackend = std::move(backend);
+  gPendingCodes.clear();
+  gStarted = false;
+  return previous;
+}
+
+Backend* CurrentBackend() { return gBackend.get(); }
+
+void ConsoleStart() {
+  if (gBackend && !gStarted) gBackend->Start();
+  gStarted = true;
+}
+
+void ConsoleStop() {
+  if (gBackend && gStarted) gBackend->Stop();
+  gStarted = false;
+}
+
+bool ConsoleStarted() { return gStarted; }
+
+}  // namespace morvane

@@ -1,0 +1,8 @@
+#pragma once
+#include "core/names.h"
+
+namespace morvane {
+
+void HighscoreViewer(const NameString& worldName, bool showUser);
+
+}  // namespace morvane

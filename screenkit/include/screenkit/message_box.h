@@ -1,0 +1,40 @@
+#pragma once
+// The framed message box, the message catalogue and the password prompt.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/names.h"
+
+namespace morvane {
+
+constexpr int kMessageLinesMax = 23;
+constexpr std::size_t kMessageLineWidth = 38;
+
+struct MessageLines {
+  std::array<std::string, kMessageLinesMax> lines;  // code page 437, at most 38 bytes each
+  std::uint8_t count = 0;
+  void Add(std::string_view cp437) { lines[count++] = std::string(cp437); }
+};
+
+using Highlight = std::bitset<24>;  // line numbers 1..23 drawn blinking
+
+void DrawMessageBox(MessageLines lines, bool clearFirst, bool placeCursor, const Highlight& highlight = {});
+void AppendErrorLines(std::int16_t code, MessageLines& lines);
+void WaitForEnter();  // reads keys until Enter; every other code is dropped
+
+PasswordString AskPassword();
+
+void ShowFileOpenError(std::int16_t code, std::string_view what);  // what: code page 437
+void ShowInvalidPassword();
+void ShowDeleteError(std::int16_t code, std::string_view what);
+void ShowRenameError(std::int16_t code, std::string_view what);
+void ShowInvalidName();
+void ShowPasswordsDiffer();
+void ShowNameExists(std::string_view what);
+void ShowNoAreas();
+void ShowInvalidArea();
+
+}  // namespace morvane

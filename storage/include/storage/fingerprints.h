@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+#include "core/area_grid.h"
+#include "core/fingerprint.h"
+
+namespace morvane {
+
+Fingerprint GridFingerprint(const AreaGrid& grid);   // of one grid
+Fingerprint AreaFingerprint(std::uint8_t n);         // of area n as stored in the open world
+Fingerprint WorldPrefixFingerprint(std::uint8_t n);  // of areas 1..n of the open world
+
+}  // namespace morvane

@@ -1,0 +1,25 @@
+#pragma once
+// The top-ten list of an area (world highscore file) and a user's five best times of an area.
+#include <array>
+#include <cstdint>
+
+#include "core/centiseconds.h"
+#include "core/names.h"
+
+namespace morvane {
+
+struct HighscoreEntry {
+  NameString name;        // empty with time 0: an empty place
+  Centiseconds time = 0;
+  friend bool operator==(const HighscoreEntry&, const HighscoreEntry&) = default;
+};
+
+using AreaHighscores = std::array<HighscoreEntry, 10>;
+using UserBestTimes = std::array<Centiseconds, 5>;
+
+AreaHighscores ReadAreaHighscores(std::uint8_t n);
+void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries);
+UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n);
+void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times);
+
+}  // namespace morvane

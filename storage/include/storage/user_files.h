@@ -1,0 +1,44 @@
+#pragma once
+// A registered user: user/NAME.usr (password, saved games, best-time blocks), user/NAME.utc
+// (a table of offsets per world) and user/NAME.uin (world name -> table, sorted by name).
+#include <array>
+#include <cstdint>
+
+#include "core/area_grid.h"
+#include "core/centiseconds.h"
+#include "core/names.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+struct SavedState {
+  AreaGrid grid;
+  std::uint8_t areaNumber = 0;  // 0: no saved game
+  Centiseconds time = 0;
+  friend bool operator==(const SavedState&, const SavedState&) = default;
+};
+
+using UserToc = std::array<std::int32_t, 256>;  // slot 0 saved game, slot n best times of area n
+
+bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password);
+void CloseUserFiles();
+bool UserFilesOpen();
+const NameString& CurrentUserFileName();
+
+void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
+
+std::int32_t FindWorldEntry(const NameString& world);   // TOC record number, or -1
+std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends an empty TOC record
+UserToc ReadUserToc(std::int32_t record);
+void WriteUserToc(std::int32_t record, const UserToc& toc);
+
+bool HasSavedGame(const NameString& world);
+SavedState ReadSavedGame(const NameString& world);
+void WriteSavedGame(const NameString& world, const SavedState& state);
+
+// The open files, for the operations of this library that rebuild or rename them.
+FileHandle& UserDataHandle();
+FileHandle& UserTocHandle();
+FileHandle& UserIndexHandle();
+
+}  // namespace morvane
