@@ -3,8 +3,6 @@
 #include "storage/fingerprints.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
-#include "storage/remove_world_data.h"
-#include "storage/rename.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 
@@ -48,8 +46,4 @@ FileHandle& UserIndexHandle() { return stubHandle; }
 void ListWorlds(NameList&) {}
 void ListUsers(NameList&) {}
 void ListUserWorlds(NameList&) {}
-void RemoveWorldData(const NameString&, const PasswordString&) {}
-bool RenameUser(const NameString&, const PasswordString&) { return false; }
-bool RenameWorld(const NameString&, const PasswordString&) { return false; }
-void FatalFileStop() { ExitProgram(0); }
 }  // namespace morvane

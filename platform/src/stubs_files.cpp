@@ -1,9 +1,7 @@
-// Placeholders until the terminal backend and the file layer land.
+// Placeholders until the file layer lands.
 #include "platform/files.h"
-#include "platform/terminal.h"
 
 namespace morvane {
-std::unique_ptr<Backend> MakeTerminalBackend() { return nullptr; }
 int FileOpen(FileHandle&, const std::string&, std::uint32_t) { return 2; }
 int FileCreate(FileHandle&, const std::string&, std::uint32_t) { return 2; }
 int FileSeek(FileHandle&, std::int64_t) { return 6; }
