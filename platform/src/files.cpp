@@ -1,0 +1,230 @@
+// The file layer on POSIX file descriptors. Every system call goes through one function of `sys`
+// per kind of call, so that a fault can be injected in one place; the operations above turn
+// errno into the game's error numbers.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace morvane {
+namespace {
+
+#ifndef RENAME_NOREPLACE
+constexpr unsigned kRenameNoReplace = 1;
+#else
+constexpr unsigned kRenameNoReplace = RENAME_NOREPLACE;
+#endif
+
+// The system calls, one per kind. Each returns 0 or an errno value.
+namespace sys {
+
+int Open(const std::string& path, int flags, int& fd) {
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? errno : 0;
+}
+
+// Reads up to `size` bytes at `offset`; `got` tells how many arrived (fewer only at the end).
+int Read(int fd, void* buffer, std::size_t size, std::int64_t offset, std::size_t& got) {
+  got = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (got < size) {
+    ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+  std::size_t done = 0;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int Size(int fd, std::int64_t& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  bytes = static_cast<std::int64_t>(st.st_size);
+  return 0;
+}
+
+int Close(int fd) {
+  // A close interrupted by a signal has still released the descriptor on Linux.
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int Delete(const std::string& path) { return ::unlink(path.c_str()) != 0 ? errno : 0; }
+
+int Rename(const std::string& from, const std::string& to) {
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+  // The file system cannot rename without replacing: a hard link fails when the target exists.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    err = errno;
+    ::unlink(to.c_str());
+    return err;
+  }
+  return 0;
+}
+
+int Sync(int fd) { return ::fsync(fd) != 0 ? errno : 0; }
+
+int List(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return errno;
+  while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
+  ::closedir(d);
+  return 0;
+}
+
+}  // namespace sys
+
+constexpr int kReadError = 100;
+constexpr int kWriteError = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kSeekError = 156;
+
+// errno to the game's number; an I/O error or an errno without a number of its own gives `fallback`.
+int MapErrno(int err, int fallback) {
+  switch (err) {
+    case 0: return 0;
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case ETXTBSY:
+    case EBUSY: return 5;
+    case EBADF: return 6;
+    case ENOMEM: return 8;
+    case EXDEV: return 17;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kWriteError;
+    case EROFS: return 150;
+    case ENXIO:
+    case ENODEV: return 152;
+    case ESPIPE:
+    case EOVERFLOW: return kSeekError;
+    default: return fallback;
+  }
+}
+
+int ReadErrorNumber(int err) { return MapErrno(err, kReadError); }
+int WriteErrorNumber(int err) { return MapErrno(err, kWriteError); }
+
+int OpenWith(FileHandle& file, const std::string& path, std::uint32_t unit, int flags) {
+  if (file.IsOpen()) return 4;
+  int fd = -1;
+  if (int err = sys::Open(path, flags, fd)) return ErrorNumberFromErrno(err);
+  file.fd = fd;
+  file.unit = unit == 0 ? 1 : unit;
+  file.position = 0;
+  return 0;
+}
+
+}  // namespace
+
+int ErrorNumberFromErrno(int err) { return err == EIO ? 162 : MapErrno(err, 1); }
+
+int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit) {
+  return OpenWith(file, path, unit, O_RDWR);
+}
+
+int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit) {
+  return OpenWith(file, path, unit, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+int FileSeek(FileHandle& file, std::int64_t record) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  if (record < 0 || record > INT64_MAX / file.unit) return kSeekError;
+  file.position = record * file.unit;
+  return 0;
+}
+
+int FileRead(FileHandle& file, void* buffer, std::size_t records) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  std::size_t size = records * file.unit;
+  std::size_t got = 0;
+  if (int err = sys::Read(file.fd, buffer, size, file.position, got)) return ReadErrorNumber(err);
+  if (got < size) return kReadError;
+  file.position += static_cast<std::int64_t>(size);
+  return 0;
+}
+
+int FileWrite(FileHandle& file, const void* buffer, std::size_t records) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  std::size_t size = records * file.unit;
+  if (int err = sys::Write(file.fd, buffer, size, file.position)) return WriteErrorNumber(err);
+  file.position += static_cast<std::int64_t>(size);
+  return 0;
+}
+
+int FileSize(FileHandle& file, std::int64_t& records) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  std::int64_t bytes = 0;
+  if (int err = sys::Size(file.fd, bytes)) return ErrorNumberFromErrno(err);
+  records = bytes / file.unit;
+  return 0;
+}
+
+int FileClose(FileHandle& file) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  int err = sys::Close(file.fd);
+  file.fd = -1;
+  file.position = 0;
+  return ErrorNumberFromErrno(err);
+}
+
+int FileDelete(const std::string& path) { return ErrorNumberFromErrno(sys::Delete(path)); }
+
+int FileRename(const std::string& from, const std::string& to) { return ErrorNumberFromErrno(sys::Rename(from, to)); }
+
+int FileSync(FileHandle& file) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  return WriteErrorNumber(sys::Sync(file.fd));
+}
+
+std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension) {
+  std::vector<std::string> entries;
+  std::vector<std::string> result;
+  if (sys::List(dir, entries) != 0) return result;
+  for (const std::string& name : entries) {
+    if (name.size() <= extension.size()) continue;
+    if (name.compare(name.size() - extension.size(), extension.size(), extension) != 0) continue;
+    result.push_back(name.substr(0, name.size() - extension.size()));
+  }
+  return result;
+}
+
+}  // namespace morvane

@@ -1,0 +1,162 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace morvane {
+namespace {
+
+using testing::ReadBytes;
+using testing::SizeOf;
+using testing::TempDir;
+using testing::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(Files, RecordsArePositionedReadAndWrittenInUnits) {
+  TempDir dir;
+  FileHandle f;
+  ASSERT_EQ(FileCreate(f, "data.bin", 4), 0);
+  const std::uint8_t rec[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(FileWrite(f, rec, 2), 0);
+  // What was written has reached the system: another reader sees it before the close.
+  EXPECT_EQ(ReadBytes("data.bin"), Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(FileSeek(f, 1), 0);
+  std::uint8_t back[4] = {};
+  EXPECT_EQ(FileRead(f, back, 1), 0);
+  EXPECT_EQ(Bytes(back, back + 4), Bytes({5, 6, 7, 8}));
+  std::int64_t records = -1;
+  EXPECT_EQ(FileSize(f, records), 0);
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(FileSync(f), 0);
+  EXPECT_EQ(FileClose(f), 0);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(Files, SizeCountsWholeRecordsOnly) {
+  TempDir dir;
+  WriteBytes("w.bin", Bytes(11 + 2 * 750 + 100, 0));
+  FileHandle f;
+  ASSERT_EQ(FileOpen(f, "w.bin", 750), 0);
+  std::int64_t records = 0;
+  EXPECT_EQ(FileSize(f, records), 0);
+  EXPECT_EQ(records, 2);
+  FileClose(f);
+  ASSERT_EQ(FileOpen(f, "w.bin", 1), 0);
+  EXPECT_EQ(FileSize(f, records), 0);
+  EXPECT_EQ(records, 1611);
+  FileClose(f);
+}
+
+TEST(Files, ShortReadsAndReadsPastTheEndGive100) {
+  TempDir dir;
+  WriteBytes("f.bin", Bytes(10, 7));
+  FileHandle f;
+  ASSERT_EQ(FileOpen(f, "f.bin", 1), 0);
+  std::uint8_t buffer[16] = {};
+  EXPECT_EQ(FileSeek(f, 4), 0);
+  EXPECT_EQ(FileRead(f, buffer, 7), 100);  // 6 of 7 bytes there
+  EXPECT_EQ(FileSeek(f, 10), 0);
+  EXPECT_EQ(FileRead(f, buffer, 1), 100);
+  EXPECT_EQ(FileSeek(f, 1000), 0);  // positioning past the end is allowed, reading there is not
+  EXPECT_EQ(FileRead(f, buffer, 1), 100);
+  EXPECT_NE(FileSeek(f, -1), 0);
+  FileClose(f);
+}
+
+TEST(Files, WritingPastTheEndFillsTheGapWithZeros) {
+  TempDir dir;
+  FileHandle f;
+  ASSERT_EQ(FileCreate(f, "h.bin", 3), 0);
+  const std::uint8_t rec[3] = {9, 9, 9};
+  EXPECT_EQ(FileSeek(f, 2), 0);
+  EXPECT_EQ(FileWrite(f, rec, 1), 0);
+  FileClose(f);
+  EXPECT_EQ(ReadBytes("h.bin"), Bytes({0, 0, 0, 0, 0, 0, 9, 9, 9}));
+}
+
+TEST(Files, CreateReplacesAnExistingFileWithAnEmptyOne) {
+  TempDir dir;
+  WriteBytes("x.bin", Bytes(100, 1));
+  FileHandle f;
+  ASSERT_EQ(FileCreate(f, "x.bin", 1), 0);
+  FileClose(f);
+  EXPECT_EQ(SizeOf("x.bin"), 0);
+}
+
+TEST(Files, OpenFailuresGiveTheirNumbers) {
+  TempDir dir;
+  WriteBytes("plain", Bytes(1, 0));
+  std::filesystem::create_directory("folder");
+  FileHandle f;
+  EXPECT_EQ(FileOpen(f, "missing.wlt", 1), 2);
+  EXPECT_EQ(FileOpen(f, "nodir/missing.wlt", 1), 2);
+  EXPECT_EQ(FileCreate(f, "nodir/new.wlt", 1), 2);
+  EXPECT_EQ(FileOpen(f, "plain/x.wlt", 1), 3);
+  EXPECT_EQ(FileOpen(f, "folder", 1), 5);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(Files, CallsOnAClosedHandleFail) {
+  FileHandle f;
+  std::uint8_t byte = 0;
+  std::int64_t size = 0;
+  EXPECT_EQ(FileSeek(f, 0), 103);
+  EXPECT_EQ(FileRead(f, &byte, 1), 103);
+  EXPECT_EQ(FileWrite(f, &byte, 1), 103);
+  EXPECT_EQ(FileSize(f, size), 103);
+  EXPECT_EQ(FileClose(f), 103);
+}
+
+TEST(Files, RenameNeverReplacesAnExistingFile) {
+  TempDir dir;
+  WriteBytes("a.usr", Bytes({1}));
+  WriteBytes("b.usr", Bytes({2}));
+  EXPECT_EQ(FileRename("a.usr", "b.usr"), 5);
+  EXPECT_EQ(ReadBytes("a.usr"), Bytes({1}));
+  EXPECT_EQ(ReadBytes("b.usr"), Bytes({2}));
+  EXPECT_EQ(FileRename("a.usr", "c.usr"), 0);
+  EXPECT_EQ(SizeOf("a.usr"), -1);
+  EXPECT_EQ(ReadBytes("c.usr"), Bytes({1}));
+  EXPECT_EQ(FileRename("a.usr", "d.usr"), 2);
+}
+
+TEST(Files, DeleteRemovesTheFile) {
+  TempDir dir;
+  WriteBytes("a.uin", Bytes({1}));
+  EXPECT_EQ(FileDelete("a.uin"), 0);
+  EXPECT_EQ(SizeOf("a.uin"), -1);
+  EXPECT_EQ(FileDelete("a.uin"), 2);
+}
+
+TEST(Files, ListingMatchesTheExtensionExactly) {
+  TempDir dir;
+  for (const char* name : {"welt/ONE.wlt", "welt/ONE.whs", "welt/TWO.wlt", "welt/UP.WLT", "welt/X.wlt.bak",
+                           "welt/.wlt", "welt/Xwlt"}) {
+    WriteBytes(name, {});
+  }
+  std::filesystem::create_directory("welt/SUB.wlt");  // whatever its attributes
+  std::vector<std::string> names = ListDirectory("welt", ".wlt");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ONE", "SUB", "TWO"}));
+  EXPECT_TRUE(ListDirectory("nowhere", ".wlt").empty());
+}
+
+TEST(Files, ErrnoValuesMapToTheGameNumbers) {
+  const struct {
+    int err;
+    int number;
+  } cases[] = {{0, 0},      {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4},  {EACCES, 5},   {EPERM, 5},
+               {EEXIST, 5}, {EBADF, 6},    {ENOMEM, 8},  {ENOSPC, 101}, {EDQUOT, 101}, {EROFS, 150},
+               {EXDEV, 17}, {EIO, 162}};
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberFromErrno(c.err), c.number) << "errno " << c.err;
+}
+
+}  // namespace
+}  // namespace morvane
