@@ -1,0 +1,127 @@
+#include "editor/area_editor.h"
+
+#include "core/cp437.h"
+#include "editor/area_rules.h"
+#include "editor/choose_area.h"
+#include "platform/console.h"
+#include "screenkit/draw_area.h"
+#include "screenkit/message_box.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+void LegendItem(int row, const char* text, bool current) {
+  TextColor(current ? 9 : 0);
+  GotoXY(31, row);
+  Write(Cp437(text));
+}
+
+void LegendTitle(int row, const char* text) {
+  TextBackground(7);
+  TextColor(10);
+  GotoXY(31, row);
+  Write(Cp437(text));
+}
+
+void KeyHelp() {
+  TextBackground(7);
+  TextColor(0);
+  struct Text {
+    int column, row;
+    const char* text;
+  };
+  static constexpr Text kHelp[] = {
+      {31, 16, "F1: Level"}, {35, 17, "neu-"},    {32, 18, "schreiben"}, {31, 20, "F2: exit"},
+      {33, 21, "and save"},  {31, 23, "Esc: exit"}, {34, 24, "without"},   {36, 25, "save"},
+  };
+  for (const Text& t : kHelp) {
+    GotoXY(t.column, t.row);
+    Write(t.text);
+  }
+}
+
+}  // namespace
+
+void KindLegend(int currentKind) {
+  LegendTitle(3, "Zelle:");
+  LegendItem(4, "1: stabil", currentKind == kind::Stable);
+  LegendItem(5, "2:instabil", currentKind == kind::Unstable);
+  LegendItem(6, "3: Lava", currentKind == kind::Lava);
+  LegendItem(7, "4: Ziel", currentKind == kind::Target);
+}
+
+void TerrainLegend(int currentTerrain) {
+  LegendTitle(9, "Gelände:");
+  LegendItem(10, "A: Start", currentTerrain == terrain::Start);
+  LegendItem(11, "B: Kiste", currentTerrain == terrain::Box);
+  LegendItem(12, "C:begehbar", currentTerrain == terrain::Floor);
+  LegendItem(13, "D: Wand", currentTerrain == terrain::Wall);
+}
+
+EditExit EditCells(AreaGrid& grid, std::uint8_t& x, std::uint8_t& y) {
+  Brush brush;
+  KindLegend(brush.kind);
+  TerrainLegend(brush.terrain);
+  for (;;) {
+    GotoXY(x, y);
+    const std::uint8_t code = ReadKey();
+    if (code == 0) {
+      switch (ReadKey()) {
+        case key::F1: return EditExit::Rewrite;
+        case key::F2: return EditExit::Save;
+        case key::Up: if (y > 1) --y; break;
+        case key::Down: if (y < kAreaRows) ++y; break;
+        case key::Left: if (x > 1) --x; break;
+        case key::Right: if (x < kAreaColumns) ++x; break;
+        default: break;
+      }
+    } else if (code == key::Esc) {
+      return EditExit::Drop;
+    } else if (code == ' ') {
+      grid.At(x, y) = BrushCode(brush);
+      DrawCell(x, y, grid.At(x, y));
+    } else {
+      const BrushChange change = ApplyBrushKey(brush, code);
+      if (change.kind) KindLegend(brush.kind);
+      if (change.terrain) TerrainLegend(brush.terrain);
+    }
+  }
+}
+
+bool EditArea(AreaGrid& grid, std::uint8_t number, std::uint8_t& x, std::uint8_t& y) {
+  SetCursorShape(CursorShown);
+  EditExit exit;
+  do {
+    bool holdsBox = false;
+    DrawArea(grid, number, x, y, holdsBox);
+    KeyHelp();
+    exit = EditCells(grid, x, y);
+    if (exit == EditExit::Drop) break;
+    const RewriteCounts counts = RewriteArea(grid);
+    if (exit == EditExit::Save && !IsPlayable(counts)) {
+      SetCursorShape(CursorHidden);
+      ShowInvalidArea();
+      SetCursorShape(CursorShown);
+      exit = EditExit::Rewrite;
+    }
+  } while (exit == EditExit::Rewrite);
+  SetCursorShape(CursorHidden);
+  return exit == EditExit::Save;
+}
+
+void RunAreaEditor() {
+  for (;;) {
+    const std::uint8_t count = AreaCount();
+    EditorStartScreen(count);
+    const AreaChoice choice = ChooseArea(count);
+    if (choice.result == ChooseResult::Leave) return;
+    AreaGrid grid = choice.result == ChooseResult::NewArea ? NewAreaGrid() : ReadArea(choice.number);
+    // An area without a start cell is edited from the top-left corner.
+    std::uint8_t x = 1;
+    std::uint8_t y = 1;
+    if (EditArea(grid, choice.number, x, y)) WriteArea(choice.number, grid);
+  }
+}
+
+}  // namespace morvane

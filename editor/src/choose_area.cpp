@@ -1,0 +1,176 @@
+#include "editor/choose_area.h"
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+enum class ChooseState { NewSelected = 1, NoAreas = 2, NumberSelected = 3, NumberOnly = 4 };
+
+constexpr int kFieldRow = 16;
+constexpr int kFieldColumn = 19;
+
+struct Chooser {
+  std::uint8_t count = 0;
+  ChooseState state = ChooseState::NewSelected;
+  std::uint8_t number = 0;
+  int column = kFieldColumn;
+
+  void DrawNewAreaItem() const {
+    if (state == ChooseState::NumberOnly) return;
+    TextColor(state == ChooseState::NumberSelected ? 7 : 9);
+    GotoXY(3, 13);
+    Write("neue Area (Area ");
+    WriteNumber(count + 1);
+    Write(") erstellen");
+  }
+
+  void DrawEditAreaItem(bool clearField) const {
+    if (state == ChooseState::NoAreas) return;
+    TextColor(state == ChooseState::NewSelected ? 7 : 9);
+    GotoXY(3, 15);
+    WriteLn("Area bearbeiten");
+    Write("     Area-Nummer: ");
+    if (clearField) {
+      TextBackground(7);
+      TextColor(6);
+      Write("    ");
+      TextBackground(0);
+    }
+  }
+
+  void AddDigit(int digit) {
+    const int n = number * 10 + digit;
+    if (n > count) return;
+    number = static_cast<std::uint8_t>(n);
+    GotoXY(column, kFieldRow);
+    TextBackground(7);
+    TextColor(6);
+    WriteChar(static_cast<std::uint8_t>('0' + digit));
+    TextBackground(0);
+    ++column;
+  }
+
+  void EraseDigit() {
+    --column;
+    number = static_cast<std::uint8_t>(number / 10);
+    TextBackground(7);
+    Write("\b \b");
+    TextBackground(0);
+  }
+
+  // Digits, Backspace: the number field while it takes input.
+  void EditNumber(std::uint8_t code) {
+    if (code == '0') {
+      if (number != 0) AddDigit(0);
+    } else if (code >= '1' && code <= '9') {
+      AddDigit(code - '0');
+    } else if (code == key::Backspace) {
+      if (number != 0) EraseDigit();
+    }
+  }
+};
+
+AreaChoice Leave() {
+  SetCursorShape(CursorHidden);
+  return {ChooseResult::Leave, 0};
+}
+
+}  // namespace
+
+void EditorStartScreen(std::uint8_t count) {
+  TextBackground(0);
+  ClrScr();
+  TextColor(10);
+  GotoXY(9, 2);
+  Write("Area bearbeiten");
+  TextColor(3);
+  GotoXY(3, 8);
+  WriteLn("Die aktuelle Welt enthält"_cp);
+  Write("  ");
+  WriteNumber(count);
+  Write(" Areas.");
+  GotoXY(1, 23);
+  Write("[↑], [↓]: Menüpunkt anwählen\r\n[Enter]:  auswählen\r\n[Esc]:    zurück"_cp);
+}
+
+AreaChoice ChooseArea(std::uint8_t count) {
+  Chooser c;
+  c.count = count;
+  if (count == 0) {
+    c.state = ChooseState::NoAreas;
+  } else if (count == 255) {
+    c.state = ChooseState::NumberOnly;
+    SetCursorShape(CursorShown);
+  }
+  c.DrawNewAreaItem();
+  c.DrawEditAreaItem(true);
+
+  if (c.state == ChooseState::NoAreas) {
+    for (;;) {
+      const std::uint8_t code = ReadKey();
+      if (code == 0) {
+        ReadKey();
+      } else if (code == key::Enter) {
+        return {ChooseResult::NewArea, 1};
+      } else if (code == key::Esc) {
+        return Leave();
+      }
+    }
+  }
+
+  if (c.state == ChooseState::NumberOnly) {
+    GotoXY(c.column, kFieldRow);
+    for (;;) {
+      const std::uint8_t code = ReadKey();
+      if (code == 0) {
+        ReadKey();
+      } else if (code == key::Enter) {
+        if (c.number != 0) {
+          SetCursorShape(CursorHidden);
+          return {ChooseResult::ExistingArea, c.number};
+        }
+      } else if (code == key::Esc) {
+        return Leave();
+      } else {
+        c.EditNumber(code);
+      }
+    }
+  }
+
+  for (;;) {
+    const std::uint8_t code = ReadKey();
+    const bool numberSelected = c.state == ChooseState::NumberSelected;
+    if (code == 0) {
+      const std::uint8_t scan = ReadKey();
+      if (scan == key::Up && numberSelected) {
+        SetCursorShape(CursorHidden);
+        c.state = ChooseState::NewSelected;
+        c.DrawEditAreaItem(false);
+        c.DrawNewAreaItem();
+      } else if (scan == key::Down && !numberSelected) {
+        c.state = ChooseState::NumberSelected;
+        c.DrawNewAreaItem();
+        c.DrawEditAreaItem(false);
+        GotoXY(c.column, kFieldRow);
+        SetCursorShape(CursorShown);
+      }
+    } else if (code == key::Enter) {
+      if (!numberSelected) return {ChooseResult::NewArea, static_cast<std::uint8_t>(count + 1)};
+      if (c.number != 0) {
+        SetCursorShape(CursorHidden);
+        return {ChooseResult::ExistingArea, c.number};
+      }
+    } else if (code == key::Esc) {
+      return Leave();
+    } else if (numberSelected) {
+      c.EditNumber(code);
+    }
+  }
+}
+
+AreaChoice ChooseArea() { return ChooseArea(AreaCount()); }
+
+}  // namespace morvane
