@@ -1,0 +1,125 @@
+// The highscore screen: one area's top-ten list (and the user's best times) at a time.
+#include "play/highscore_viewer.h"
+
+#include <string>
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "play/time_text.h"
+#include "screenkit/message_box.h"
+#include "storage/highscores.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kBlack = 0, kCyan = 3, kLightGray = 7, kBrown = 6, kLightGreen = 10, kLightBlue = 9;
+constexpr int kWhite = 15, kDarkGray = 8;
+constexpr int kFieldColumn = 18, kFieldWidth = 4, kBottomRow = 25;
+
+int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
+
+void ShowLists(const NameString& world, bool showUser, int area, int areaCount) {
+  TextBackground(kBlack);
+  GotoXY(1, kBottomRow);
+  TextColor(area > 1 ? kWhite : kDarkGray);
+  Write("[←]"_cp);
+  GotoXY(37, kBottomRow);
+  TextColor(area < areaCount ? kWhite : kDarkGray);
+  Write("[→]"_cp);
+
+  const auto n = static_cast<std::uint8_t>(area);
+  GotoXY(1, 4);
+  const AreaHighscores list = ReadAreaHighscores(n);
+  TextColor(kCyan);
+  WriteLn("Globale Highscore:");
+  WriteLn("Platz     Name             Zeit");
+  TextColor(kLightGray);
+  for (int i = 1; i <= 10; ++i) {
+    const HighscoreEntry& e = list[static_cast<std::size_t>(i - 1)];
+    WriteLn(ViewerTopTenLine(i, e.name, e.time));
+  }
+  if (showUser) {
+    const UserBestTimes times = ReadUserBestTimes(world, n);
+    TextColor(kCyan);
+    Write("\n");
+    WriteLn("User-Highscore:");
+    WriteLn("Platz             Zeit");
+    TextColor(kLightGray);
+    for (int i = 1; i <= 5; ++i) WriteLn(BestTimeLine(i, times[static_cast<std::size_t>(i - 1)]));
+  }
+
+  GotoXY(kFieldColumn, kBottomRow);
+  TextBackground(kLightGray);
+  TextColor(kBrown);
+  const std::string number = std::to_string(area);
+  Write(number + std::string(static_cast<std::size_t>(kFieldWidth) - number.size(), ' '));
+  GotoXY(kFieldColumn + static_cast<int>(number.size()), kBottomRow);
+}
+
+}  // namespace
+
+void HighscoreViewer(const NameString& worldName, bool showUser) {
+  const NameString world = CutName(worldName);
+  const int areaCount = AreaCount();
+  if (areaCount == 0) {
+    ShowNoAreas();
+    return;
+  }
+  int area = 1;
+  TextBackground(kBlack);
+  ClrScr();
+  TextColor(kLightGreen);
+  GotoXY(1, 1);
+  Write("   Highscore");
+  TextColor(kLightBlue);
+  GotoXY(12, kBottomRow);
+  Write("Area");
+  GotoXY(23, kBottomRow);
+  Write("/ " + std::to_string(areaCount));
+  SetCursorShape(CursorShown);
+
+  for (;;) {
+    ShowLists(world, showUser, area, areaCount);
+    int entry = area;
+    bool leave = false;
+    for (bool done = false; !done;) {
+      const std::uint8_t code = ReadKey();
+      if (code == 0) {
+        const std::uint8_t scan = ReadKey();
+        if (scan == key::Left && area > 1) {
+          entry = area - 1;
+          done = true;
+        } else if (scan == key::Right && area < areaCount) {
+          entry = area + 1;
+          done = true;
+        }
+      } else if (code >= '0' && code <= '9') {
+        const int next = entry * 10 + (code - '0');
+        if (next <= areaCount) {
+          WriteChar(code);
+          entry = next;
+          GotoXY(kFieldColumn + Digits(entry), kBottomRow);
+        }
+      } else if (code == key::Backspace) {
+        if (entry > 0) {
+          GotoXY(WhereX() - 1, kBottomRow);
+          WriteChar(' ');
+          GotoXY(WhereX() - 1, kBottomRow);
+          entry /= 10;
+        }
+      } else if (code == key::Enter) {
+        done = entry > 0;
+      } else if (code == key::Esc) {
+        leave = done = true;
+      }
+    }
+    area = entry;
+    if (leave) {
+      SetCursorShape(CursorHidden);
+      return;
+    }
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,97 @@
+// Drawing a move on the play screen, and the hazard dialog.
+#include "platform/console.h"
+#include "play/moves.h"
+#include "screenkit/message_box.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kLightBlue = 9, kMagenta = 5, kLightGray = 7, kBlack = 0;
+constexpr std::uint8_t kSmiley = 1, kDarkSmiley = 2, kBoxGlyph = 254;
+
+void SetBackground(int background) {
+  if (background != MoveStep::kKeepBackground) TextBackground(background);
+}
+
+MessageLines HazardLines(HazardKind kind) {
+  MessageLines lines;
+  switch (kind) {
+    case HazardKind::WalkedIntoLava:
+      lines.Add("Du bist in die Lava gelaufen und");
+      lines.Add("wurdest gegrillt.");
+      break;
+    case HazardKind::CellCollapsed:
+      lines.Add("Die Zelle ist unter deinem und dem");
+      lines.Add("Gewicht der Kiste zusammengebrochen.");
+      lines.Add("");
+      lines.Add("Du bist in die Lava gefallen und");
+      lines.Add("wurdest gegrillt.");
+      break;
+    case HazardKind::BoxInLava:
+      lines.Add("Eine Kiste wurde von Lava vernichtet.");
+      break;
+  }
+  lines.Add("");
+  lines.Add("Area nochmal versuchen? [J/N]");
+  return lines;
+}
+
+}  // namespace
+
+MoveOutcome ShowMove(const MoveReport& report) {
+  MoveOutcome outcome = MoveOutcome::Continue;
+  for (int i = 0; i < report.count; ++i) {
+    const MoveStep& step = report.steps[static_cast<std::size_t>(i)];
+    switch (step.what) {
+      case MoveStep::Floor:
+        SetBackground(step.background);
+        GotoXY(step.x, step.y);
+        WriteChar(' ');
+        break;
+      case MoveStep::Player:
+        SetBackground(step.background);
+        GotoXY(step.x, step.y);
+        TextColor(kLightBlue);
+        WriteChar(step.holdsBox ? kDarkSmiley : kSmiley);
+        break;
+      case MoveStep::Box:
+        SetBackground(step.background);
+        TextColor(kMagenta);
+        GotoXY(step.x, step.y);
+        WriteChar(kBoxGlyph);
+        break;
+      case MoveStep::CarryLabel:
+        TextBackground(kLightGray);
+        TextColor(kBlack);
+        GotoXY(32, 17);
+        Write(step.holdsBox ? "ablegen  " : "aufnehmen");
+        break;
+      case MoveStep::Hazard:
+        outcome = AskRetry(step.hazard) ? MoveOutcome::Retry : MoveOutcome::GiveUp;
+        break;
+    }
+  }
+  return outcome;
+}
+
+bool AskRetry(HazardKind kind) {
+  DrawMessageBox(HazardLines(kind), true, true);
+  char answer = 0;
+  for (;;) {
+    const std::uint8_t code = ReadKey();
+    if (code == 'J' || code == 'j' || code == 'N' || code == 'n') {
+      const char letter = (code == 'J' || code == 'j') ? 'J' : 'N';
+      if (answer != letter) {
+        answer = letter;
+        WriteChar(static_cast<std::uint8_t>(letter));
+        WriteChar('\b');
+      }
+    } else if (code == key::Enter && answer != 0) {
+      break;
+    }
+  }
+  SetCursorShape(CursorHidden);
+  return answer == 'J';
+}
+
+}  // namespace morvane

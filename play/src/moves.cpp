@@ -1,0 +1,167 @@
+#include "play/moves.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kBlack = 0, kBrown = 6, kGreen = 2;
+
+MoveStep FloorAt(const PlayState& s) {
+  MoveStep step;
+  step.what = MoveStep::Floor;
+  step.x = s.playerColumn;
+  step.y = s.playerRow;
+  step.background = KindBackground(KindOf(s.grid.At(s.playerColumn, s.playerRow)));
+  return step;
+}
+
+MoveStep PlayerAt(const PlayState& s, int background) {
+  MoveStep step;
+  step.what = MoveStep::Player;
+  step.x = s.playerColumn;
+  step.y = s.playerRow;
+  step.background = background;
+  step.holdsBox = s.holdsBox;
+  return step;
+}
+
+MoveStep BoxAt(int x, int y, int background) {
+  MoveStep step;
+  step.what = MoveStep::Box;
+  step.x = static_cast<std::uint8_t>(x);
+  step.y = static_cast<std::uint8_t>(y);
+  step.background = background;
+  return step;
+}
+
+MoveStep Label(bool holdsBox) {
+  MoveStep step;
+  step.what = MoveStep::CarryLabel;
+  step.holdsBox = holdsBox;
+  return step;
+}
+
+MoveStep Hazard(HazardKind kind) {
+  MoveStep step;
+  step.what = MoveStep::Hazard;
+  step.hazard = kind;
+  return step;
+}
+
+void StepOn(PlayState& s, int dx, int dy) {
+  s.playerColumn = static_cast<std::uint8_t>(s.playerColumn + dx);
+  s.playerRow = static_cast<std::uint8_t>(s.playerRow + dy);
+}
+
+int PlayerKind(const PlayState& s) { return KindOf(s.grid.At(s.playerColumn, s.playerRow)); }
+
+bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows; }
+
+// The player arrives on a cell on foot (walking or pushing); returns the background to draw on.
+int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
+  switch (PlayerKind(s)) {
+    case kind::Stable:
+      return kBlack;
+    case kind::Unstable:
+      if (!s.holdsBox) return kBrown;
+      report.Add(Hazard(HazardKind::CellCollapsed));
+      return MoveStep::kKeepBackground;
+    case kind::Lava:
+      if (lavaKills) report.Add(Hazard(HazardKind::WalkedIntoLava));
+      return MoveStep::kKeepBackground;
+    case kind::Target:
+      return kGreen;
+    default:
+      return MoveStep::kKeepBackground;
+  }
+}
+
+}  // namespace
+
+int MoveReport::HazardCount() const {
+  int n = 0;
+  for (int i = 0; i < count; ++i) n += steps[static_cast<std::size_t>(i)].what == MoveStep::Hazard;
+  return n;
+}
+
+HazardKind MoveReport::HazardAt(int index) const {
+  for (int i = 0; i < count; ++i) {
+    const MoveStep& step = steps[static_cast<std::size_t>(i)];
+    if (step.what == MoveStep::Hazard && index-- == 0) return step.hazard;
+  }
+  return HazardKind::WalkedIntoLava;
+}
+
+MoveReport Walk(PlayState& s, int dx, int dy) {
+  MoveReport report;
+  const int aheadTerrain = TerrainOf(s.grid.At(s.playerColumn + dx, s.playerRow + dy));
+
+  if (aheadTerrain == terrain::Box) {
+    const int bx = s.playerColumn + 2 * dx, by = s.playerRow + 2 * dy;
+    if (!InField(bx, by) || TerrainOf(s.grid.At(bx, by)) != terrain::Floor) return report;
+    report.Add(FloorAt(s));
+    StepOn(s, dx, dy);
+    if (PlayerKind(s) == kind::Target) ++s.boxesOffTarget;  // the box leaves a target
+    // Pushing onto a box that lies on lava cannot happen in play; nothing kills there.
+    report.Add(PlayerAt(s, Arrive(s, report, false)));
+    s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Floor, PlayerKind(s));
+
+    const int behindKind = KindOf(s.grid.At(bx, by));
+    int background = MoveStep::kKeepBackground;
+    switch (behindKind) {
+      case kind::Stable: background = kBlack; break;
+      case kind::Unstable: background = kBrown; break;
+      case kind::Lava: report.Add(Hazard(HazardKind::BoxInLava)); break;
+      case kind::Target:
+        background = kGreen;
+        --s.boxesOffTarget;
+        break;
+      default: break;
+    }
+    report.Add(BoxAt(bx, by, background));
+    s.grid.At(bx, by) = MakeCell(terrain::Box, behindKind);
+    return report;
+  }
+
+  if (aheadTerrain == terrain::Floor) {
+    report.Add(FloorAt(s));
+    StepOn(s, dx, dy);
+    report.Add(PlayerAt(s, Arrive(s, report, true)));
+  }
+  return report;
+}
+
+MoveReport Carry(PlayState& s, int dx, int dy) {
+  MoveReport report;
+  const int aheadTerrain = TerrainOf(s.grid.At(s.playerColumn + dx, s.playerRow + dy));
+
+  if (s.holdsBox) {
+    if (aheadTerrain != terrain::Floor) return report;
+    report.Add(Label(false));
+    const int hereKind = PlayerKind(s);
+    int background = MoveStep::kKeepBackground;
+    if (hereKind == kind::Stable) background = kBlack;
+    if (hereKind == kind::Target) {
+      background = kGreen;
+      --s.boxesOffTarget;
+    }
+    report.Add(BoxAt(s.playerColumn, s.playerRow, background));
+    s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Box, hereKind);
+    StepOn(s, dx, dy);
+    s.holdsBox = false;  // stepping off with empty hands: an unstable cell holds
+    report.Add(PlayerAt(s, Arrive(s, report, true)));
+    return report;
+  }
+
+  if (aheadTerrain != terrain::Box) return report;
+  report.Add(Label(true));
+  report.Add(FloorAt(s));
+  StepOn(s, dx, dy);
+  if (PlayerKind(s) == kind::Target) ++s.boxesOffTarget;  // the box leaves a target, now in hand
+  s.holdsBox = true;
+  const int background = Arrive(s, report, false);
+  s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Floor, PlayerKind(s));
+  report.Add(PlayerAt(s, background));
+  return report;
+}
+
+}  // namespace morvane

@@ -1,0 +1,218 @@
+// The play screen: a world's areas one after another, with the panel, the clock and the moves.
+#include "play/play_game.h"
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "play/area_completion.h"
+#include "play/moves.h"
+#include "play/time_text.h"
+#include "screenkit/draw_area.h"
+#include "screenkit/message_box.h"
+#include "storage/highscores.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kLightGray = 7, kBlack = 0;
+
+void WriteAt(int x, int y, std::string_view text) {
+  GotoXY(x, y);
+  Write(text);
+}
+
+void WriteTime(int row, Centiseconds t) {
+  WriteAt(31, row, TimeDisplayHours(t));
+  WriteAt(34, row + 1, TimeDisplaySeconds(t));
+}
+
+void DrawPanel(Centiseconds bestTime, bool holdsBox, bool saving) {
+  TextBackground(kLightGray);
+  TextColor(kBlack);
+  WriteAt(31, 3, "beste Zeit");
+  if (bestTime == 0) {
+    WriteAt(37, 4, "---");
+  } else {
+    WriteTime(4, bestTime);
+  }
+  WriteAt(31, 7, "vergangene");
+  WriteAt(31, 8, "Zeit:");
+  WriteAt(31, 12, "↑,↓,→,←:"_cp);
+  WriteAt(32, 13, "bewegen");
+  WriteAt(31, 15, "W,S,D,A:");
+  WriteAt(32, 16, "Kiste");
+  WriteAt(32, 17, holdsBox ? "ablegen  " : "aufnehmen");
+  WriteAt(31, 19, "F1: Level");
+  WriteAt(31, 20, "neustarten");
+  WriteAt(31, 22, "Esc: ");
+  if (saving) {
+    WriteAt(36, 22, "spei-");
+    WriteAt(32, 23, "chern und");
+    WriteAt(32, 24, "beenden");
+  } else {
+    WriteAt(36, 22, "auf-");
+    WriteAt(36, 23, "geben");
+  }
+}
+
+void ShowWorldFinished() {
+  MessageLines lines;
+  lines.Add("Glückwunsch!"_cp);
+  lines.Add("Sie haben alle Areas gemeistert!");
+  lines.Add("");
+  lines.Add("Mit Enter zurück zum Hauptmenü."_cp);
+  DrawMessageBox(lines, false, false);
+  WaitForEnter();
+}
+
+// How one area ended.
+enum class AreaEnd { Won, Left, GaveUp, Invalid };
+
+struct AreaRun {
+  const NameString& user;
+  const NameString& world;
+  std::uint8_t areaNumber;
+  bool saving;
+  PlayState state;
+  Centiseconds accumulated = 0;  // time counted before the clock's current stretch
+  Centiseconds clockStart = 0;
+};
+
+// Reads one key of the loop and acts on it. Returns true when the area has to start again.
+bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
+  PlayState& s = run.state;
+  const std::uint8_t code = ReadKey();
+  int dx = 0, dy = 0;
+  bool walk = false, carry = false;
+  if (code == 0) {
+    switch (ReadKey()) {
+      case key::F1:
+        run.accumulated = ClockNow() - run.clockStart;
+        return true;
+      case key::Up: walk = s.playerRow > 1; dy = -1; break;
+      case key::Down: walk = s.playerRow < kAreaRows; dy = 1; break;
+      case key::Left: walk = s.playerColumn > 1; dx = -1; break;
+      case key::Right: walk = s.playerColumn < kAreaColumns; dx = 1; break;
+      default: break;
+    }
+  } else {
+    switch (code) {
+      case 'W': case 'w': carry = s.playerRow > 1; dy = -1; break;
+      case 'S': case 's': carry = s.playerRow < kAreaRows; dy = 1; break;
+      case 'A': case 'a': carry = s.playerColumn > 1; dx = -1; break;
+      case 'D': case 'd': carry = s.playerColumn < kAreaColumns; dx = 1; break;
+      case key::Esc: areaOver = true; break;
+      default: break;
+    }
+  }
+  if (!walk && !carry) return false;
+  run.accumulated = ClockNow() - run.clockStart;
+  switch (ShowMove(walk ? Walk(s, dx, dy) : Carry(s, dx, dy))) {
+    case MoveOutcome::Retry: return true;
+    case MoveOutcome::GiveUp:
+      areaOver = true;
+      gaveUp = true;
+      return false;
+    case MoveOutcome::Continue: return false;
+  }
+  return false;
+}
+
+// Plays one area from its loaded grid until it is won, left or given up; F1 and a retry start it
+// again from its stored layout with the time counted so far.
+AreaEnd PlayArea(AreaRun& run) {
+  PlayState& s = run.state;
+  for (;;) {
+    const AreaHighscores highscores = ReadAreaHighscores(run.areaNumber);
+    s.boxesOffTarget = CountBoxesOffTarget(s.grid);
+    std::uint8_t column = 0, row = 0;
+    s.holdsBox = false;
+    DrawArea(s.grid, run.areaNumber, column, row, s.holdsBox);
+    if (column == 0) {
+      ShowInvalidArea();
+      return AreaEnd::Invalid;
+    }
+    s.playerColumn = column;
+    s.playerRow = row;
+    s.grid.At(column, row) = MakeCell(terrain::Floor, KindOf(s.grid.At(column, row)));
+    DrawPanel(highscores[0].time, s.holdsBox, run.saving);
+    run.clockStart = ClockNow() - run.accumulated;
+
+    bool areaOver = false, gaveUp = false, restart = false;
+    while (!areaOver && !restart) {
+      const Centiseconds elapsed = ClockNow() - run.clockStart;
+      TextBackground(kLightGray);
+      TextColor(kBlack);
+      WriteTime(9, elapsed);
+      if (!KeyPressed()) continue;
+      restart = HandleKey(run, areaOver, gaveUp);
+      if (restart) break;
+      if (gaveUp) return AreaEnd::GaveUp;
+      if (areaOver) return AreaEnd::Left;
+      if (s.boxesOffTarget == 0) {
+        AreaCompleted(elapsed, highscores, run.areaNumber, run.user, run.world);
+        return AreaEnd::Won;
+      }
+    }
+    s.grid = ReadArea(run.areaNumber);
+  }
+}
+
+}  // namespace
+
+void PlayGame(const NameString& userName, const NameString& worldName, bool continueSaved, bool saving) {
+  const NameString user = CutName(userName);
+  const NameString world = CutName(worldName);
+  const std::uint8_t areaCount = AreaCount();
+  std::uint8_t areaNumber = 0;
+  SavedState saved{};
+
+  for (;;) {
+    if (areaNumber >= areaCount) {
+      if (saving) {
+        saved.areaNumber = 0;
+        WriteSavedGame(world, saved);
+      }
+      SetCursorShape(CursorHidden);
+      ShowWorldFinished();
+      return;
+    }
+    ++areaNumber;
+    AreaRun run{user, world, areaNumber, saving, {}, 0, 0};
+    if (continueSaved) {
+      continueSaved = false;
+      saved = ReadSavedGame(world);
+      areaNumber = saved.areaNumber;
+      // A game saved right after a win goes on with the next area; the win is entered already.
+      if (CountBoxesOffTarget(saved.grid) == 0) continue;
+      run.areaNumber = areaNumber;
+      run.state.grid = saved.grid;
+      run.accumulated = saved.time;
+    } else {
+      run.state.grid = ReadArea(areaNumber);
+    }
+
+    const AreaEnd end = PlayArea(run);
+    if (end == AreaEnd::Invalid) return;
+    if (saving) {
+      saved.areaNumber = areaNumber;
+      if (end == AreaEnd::GaveUp) {
+        // The fatal step is done already; the area starts afresh, at the time before that key.
+        saved.grid = ReadArea(areaNumber);
+        saved.time = run.accumulated;
+      } else {
+        const PlayState& s = run.state;
+        saved.grid = s.grid;
+        saved.time = ClockNow() - run.clockStart;
+        const int here = KindOf(s.grid.At(s.playerColumn, s.playerRow));
+        saved.grid.At(s.playerColumn, s.playerRow) =
+            MakeCell(s.holdsBox ? terrain::StartWithBox : terrain::Start, here);
+      }
+      WriteSavedGame(world, saved);
+    }
+    if (end != AreaEnd::Won) return;
+  }
+}
+
+}  // namespace morvane
