@@ -180,5 +180,35 @@ TEST(EditArea, F2SavesOnlyAPlayableArea) {
   EXPECT_EQ(grid, expected);
 }
 
+TEST(EditArea, PlacedCellsLookAsDrawnAndNewWallsAreShapedByF1) {
+  Headless h;
+  AreaGrid grid = NewAreaGrid();
+  for (int x = 5; x <= 7; ++x) grid.At(x, 5) = 131;  // ═══
+  std::uint8_t x = 9, y = 9;
+  for (int i = 0; i < 7; ++i) h.Right();
+  for (int i = 0; i < 4; ++i) h.Down();
+  h.Keys("d ").Check([&] {
+    EXPECT_EQ(h.Cell(8, 5).glyph, 'O');
+    EXPECT_EQ(h.Cell(8, 5).fg, 15);
+    EXPECT_EQ(h.Cell(8, 5).bg, 0);
+    EXPECT_EQ(h.Cell(7, 5).glyph, 0xCD);  // the old wall keeps its look
+  });
+  h.Down().Keys("2b ").Check([&] {
+    EXPECT_EQ(h.Cell(8, 6).glyph, 0xFE);
+    EXPECT_EQ(h.Cell(8, 6).fg, 5);
+    EXPECT_EQ(h.Cell(8, 6).bg, 6);
+  });
+  h.F(1).Check([&] {
+    EXPECT_EQ(h.Cell(8, 5).glyph, 0xCD);
+    EXPECT_EQ(h.Cell(5, 5).glyph, 0xCD);
+    EXPECT_EQ(h.CursorColumn(), 1);  // back on the start
+    EXPECT_EQ(h.CursorRow(), 1);
+  });
+  h.Esc();
+  EXPECT_EQ(RunHeadless([&] { EditArea(grid, 1, x, y); }).end, RunEnd::Returned);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 1);
+}
+
 }  // namespace
 }  // namespace morvane
