@@ -1,0 +1,43 @@
+#pragma once
+// One line of typed input with echo: a name field (8 cells, the characters themselves) or a
+// password field (10 cells, stars). Positions are whole-screen; the field is drawn Brown on
+// LightGray.
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+constexpr int kFieldBackground = 7;  // LightGray
+constexpr int kFieldText = 6;        // Brown
+
+enum class FieldFilter {
+  Name,      // digits, letters (made capitals), '_' and '~'
+  Password,  // every code but 0, 8, 13 and 27
+};
+
+struct TextField {
+  std::string text;            // code page 437
+  std::uint8_t capacity = 8;   // cells
+  int column = 1, row = 1;     // first cell
+  FieldFilter filter = FieldFilter::Name;
+};
+
+TextField NameField(int column, int row);      // 8 cells, echoes the character
+TextField PasswordField(int column, int row);  // 10 cells, echoes '*'
+
+// Key codes a name field takes; a small letter comes back as its capital. False for the rest.
+bool NameCharacters(std::uint8_t code, std::uint8_t& stored);
+// Whether a field with this filter takes the code, and what it then stores.
+bool FieldAccepts(FieldFilter filter, std::uint8_t code, std::uint8_t& stored);
+
+// Writes the echo of the text followed by blanks over all cells, in the field colours.
+void DrawField(const TextField& field);
+// The cursor on the next free cell, or on the last cell of a full field.
+void PlaceFieldCursor(const TextField& field);
+// Takes the key if the filter does: echo at the cursor, append (or replace the last character of a
+// full field). Returns whether the key was taken. The cursor must stand where PlaceFieldCursor put it.
+bool TypeIntoField(TextField& field, std::uint8_t code);
+// Clears the last character's cell and drops it; nothing on an empty field.
+void FieldBackspace(TextField& field);
+
+}  // namespace morvane

@@ -1,0 +1,103 @@
+#include "screenkit/selection_screen.h"
+
+#include <string>
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "screenkit/scroll_list.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kTitleColour = 10;  // LightGreen
+constexpr int kLegendColour = 3;  // Cyan
+constexpr int kActiveFrame = 15;  // White
+constexpr int kIdleFrame = 8;     // DarkGray
+
+struct Layout {
+  const char* title;
+  int upperBottom;  // last row of the upper frame (the top is row 4)
+  int listFirstRow;
+  int listRows;
+};
+
+Layout LayoutOf(SelectionKind kind) {
+  if (kind == SelectionKind::User) return {"   Benutzer auswählen", 7, 10, 11};
+  return {"   Welt auswählen", 6, 9, 12};
+}
+
+void DrawFrames(const Layout& layout, const ScrollList& list, int activeBox) {
+  DrawFrame(4, layout.upperBottom, activeBox == 1 ? kActiveFrame : kIdleFrame);
+  DrawScrollFrame(list, activeBox == 2 ? kActiveFrame : kIdleFrame);
+}
+
+void DrawUpperEntries(SelectionKind kind, int highlight) {
+  if (kind == SelectionKind::World) {
+    GotoXY(2, 5);
+    TextColor(kListHighlightColour);
+    Write("neue Welt erstellen");
+    return;
+  }
+  GotoXY(3, 5);
+  TextColor(highlight == 1 ? kListHighlightColour : kListNameColour);
+  Write("Gast");
+  GotoXY(3, 6);
+  TextColor(highlight == 2 ? kListHighlightColour : kListNameColour);
+  Write("neuen Benutzer erstellen");
+}
+
+}  // namespace
+
+Selection SelectionScreen(SelectionKind kind, NameList& names) {
+  const Layout layout = LayoutOf(kind);
+  Selection result;
+  ScrollList list = MakeScrollList(names, layout.listFirstRow, layout.listRows);
+
+  Window(1, 1, 40, 25);
+  TextBackground(0);
+  ClrScr();
+  TextColor(kTitleColour);
+  GotoXY(1, 1);
+  Write(Cp437(layout.title));
+  TextColor(kLegendColour);
+  GotoXY(1, 23);
+  Write("[Tab]:    Fenster anwählen\r\n[↑], [↓]: Menüpunkt anwählen\r\n[Enter]:  Auswählen"_cp);
+  DrawFrames(layout, list, result.activeBox);
+  DrawUpperEntries(kind, result.upperHighlight);
+  DrawScrollList(list);
+
+  for (;;) {
+    std::uint8_t code = ReadKey();
+    if (code == key::Enter) break;
+    if (code == key::Tab) {
+      if (result.activeBox == 1) {
+        if (list.count == 0) continue;
+        result.activeBox = 2;
+        DrawFrames(layout, list, result.activeBox);
+        EnterListWindow(list);
+      } else {
+        Window(1, 1, 40, 25);
+        result.activeBox = 1;
+        DrawFrames(layout, list, result.activeBox);
+      }
+      continue;
+    }
+    if (code != 0) continue;
+    std::uint8_t scan = ReadKey();
+    if (scan != key::Up && scan != key::Down) continue;
+    if (result.activeBox == 2) {
+      if (scan == key::Up) {
+        ScrollListUp(list);
+      } else {
+        ScrollListDown(list);
+      }
+    } else if (kind == SelectionKind::User) {
+      result.upperHighlight = scan == key::Up ? 1 : 2;
+      DrawUpperEntries(kind, result.upperHighlight);
+    }
+  }
+  if (result.activeBox == 2) result.name = list.shown;
+  return result;
+}
+
+}  // namespace morvane
