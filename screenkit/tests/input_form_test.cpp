@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "screenkit/name_password_form.h"
+
+namespace morvane {
+namespace {
+
+NewNameAndPassword RunForm(Headless& h, SelectionKind kind, NameList& taken) {
+  NewNameAndPassword result;
+  EXPECT_EQ(RunHeadless([&] { result = NameAndPasswordForm(kind, taken); }).end, RunEnd::Returned) << h.Dump();
+  return result;
+}
+
+TEST(InputForm, TypesNameAndTwoPasswordsAndMovesBetweenFields) {
+  Headless h;
+  NameList taken;
+  AppendName(taken, "ANNA");
+  h.Check([&] {
+     EXPECT_EQ(h.RowUtf8(1, 1, 21), "   Benutzer erstellen");
+     EXPECT_EQ(h.Cell(4, 1).fg, 10);
+     EXPECT_EQ(h.Row(4, 1, 13), "Benutzername:");
+     EXPECT_EQ(h.Cell(1, 4).fg, 9);
+     EXPECT_EQ(h.Row(6, 1, 9), "Passwort:");
+     EXPECT_EQ(h.Cell(1, 6).fg, 7);
+     EXPECT_EQ(h.Row(8, 1, 21), "Passwort wiederholen:");
+     EXPECT_EQ(h.Cell(1, 8).fg, 7);
+     EXPECT_EQ(h.RowUtf8(23, 1, 31), "[↑], [↓]: Eingabezeile anwählen");
+     EXPECT_EQ(h.RowUtf8(24, 1, 20), "[Enter]:  Bestätigen");
+     EXPECT_EQ(h.RowUtf8(25, 1, 16), "[Esc]:    zurück");
+     EXPECT_EQ(h.Cell(23, 4).bg, 7);
+     EXPECT_EQ(h.Cell(30, 4).bg, 7);
+     EXPECT_EQ(h.Cell(31, 4).bg, 0);
+     EXPECT_EQ(h.Cell(32, 6).bg, 7);
+     EXPECT_EQ(h.Cell(33, 8).bg, 0);
+     EXPECT_TRUE(h.CursorVisible());
+     EXPECT_EQ(h.CursorColumn(), 23);
+     EXPECT_EQ(h.CursorRow(), 4);
+   })
+      .Up()  // nothing above the name
+      .Keys("anna1")
+      .Down()
+      .Check([&] {
+        EXPECT_EQ(h.Cell(1, 4).fg, 7);
+        EXPECT_EQ(h.Cell(1, 6).fg, 9);
+        EXPECT_EQ(h.CursorColumn(), 23);
+        EXPECT_EQ(h.CursorRow(), 6);
+      })
+      .Keys("p w")
+      .Down()
+      .Down()  // nothing below the repetition
+      .Keys("p w")
+      .Up()
+      .Check([&] { EXPECT_EQ(h.CursorColumn(), 26); })
+      .Down()
+      .Check([&] {
+        EXPECT_EQ(h.Row(4, 23, 30), "ANNA1   ");
+        EXPECT_EQ(h.Row(6, 23, 32), "***       ");
+        EXPECT_EQ(h.Row(8, 23, 32), "***       ");
+        EXPECT_EQ(h.Cell(23, 8).fg, 6);
+      })
+      .Enter();
+  NewNameAndPassword r = RunForm(h, SelectionKind::User, taken);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.name, "ANNA1");
+  EXPECT_EQ(r.password, "p w");
+  EXPECT_FALSE(h.CursorVisible());
+}
+
+TEST(InputForm, EscCancelsWithoutAMessage) {
+  Headless h;
+  NameList taken;
+  h.Keys("welt").Esc();
+  NewNameAndPassword r = RunForm(h, SelectionKind::World, taken);
+  EXPECT_FALSE(r.done);
+  EXPECT_FALSE(h.CursorVisible());
+  EXPECT_EQ(h.Row(1, 1, 17), "   Welt erstellen");
+  EXPECT_EQ(h.Row(4, 1, 9), "Weltname:");
+  EXPECT_TRUE(h.Exhausted());
+}
+
+}  // namespace
+}  // namespace morvane
