@@ -1,0 +1,83 @@
+#include "storage/highscores.h"
+
+#include <array>
+
+#include "record_io.h"
+#include "storage/fingerprints.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+using namespace record_io;
+
+constexpr std::size_t kEntryBytes = 13;
+constexpr std::size_t kEntriesBytes = 10 * kEntryBytes;
+constexpr std::size_t kHighscoreRecordBytes = kEntriesBytes + kFingerprintBytes;  // 156
+constexpr std::size_t kTimesBytes = 5 * 4;
+constexpr std::size_t kBestTimesBlockBytes = kTimesBytes + kFingerprintBytes;  // 46
+
+using HighscoreRecord = std::array<std::uint8_t, kHighscoreRecordBytes>;
+using BestTimesBlock = std::array<std::uint8_t, kBestTimesBlockBytes>;
+
+}  // namespace
+
+AreaHighscores ReadAreaHighscores(std::uint8_t n) {
+  FileHandle& file = WorldHighscoreHandle();
+  if (Size(file) < n) return {};
+  HighscoreRecord record;
+  Read(file, n - 1, record.data(), 1);
+  if (GetFingerprint(record.data() + kEntriesBytes) != AreaFingerprint(n)) return {};
+  AreaHighscores entries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::uint8_t* at = record.data() + i * kEntryBytes;
+    entries[i].name = GetName(at);
+    entries[i].time = GetInt32(at + kNameBytes);
+  }
+  return entries;
+}
+
+void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
+  HighscoreRecord record{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::uint8_t* at = record.data() + i * kEntryBytes;
+    PutName(at, entries[i].name);
+    PutInt32(at + kNameBytes, entries[i].time);
+  }
+  PutFingerprint(record.data() + kEntriesBytes, AreaFingerprint(n));
+  Write(WorldHighscoreHandle(), n - 1, record.data(), 1);
+}
+
+UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
+  std::int32_t entry = FindWorldEntry(world);
+  if (entry < 0) return {};
+  UserToc toc = ReadUserToc(entry);
+  if (toc[n] == 0) return {};
+  BestTimesBlock block;
+  Read(UserDataHandle(), toc[n], block.data(), block.size());
+  if (GetFingerprint(block.data() + kTimesBytes) != AreaFingerprint(n)) return {};
+  UserBestTimes times;
+  for (std::size_t i = 0; i < times.size(); ++i) times[i] = GetInt32(block.data() + 4 * i);
+  return times;
+}
+
+void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times) {
+  BestTimesBlock block{};
+  for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
+  PutFingerprint(block.data() + kTimesBytes, AreaFingerprint(n));
+  UserToc toc;
+  std::int32_t entry = FindWorldEntry(world);
+  if (entry < 0) {
+    entry = AddWorldEntry(world, toc);
+  } else {
+    toc = ReadUserToc(entry);
+  }
+  if (toc[n] == 0) {
+    toc[n] = AppendOffset(UserDataHandle());
+    WriteUserToc(entry, toc);
+  }
+  Write(UserDataHandle(), toc[n], block.data(), block.size());
+}
+
+}  // namespace morvane

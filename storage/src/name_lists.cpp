@@ -1,0 +1,44 @@
+#include "storage/name_lists.h"
+
+#include <array>
+
+#include "record_io.h"
+#include "storage/user_files.h"
+
+namespace morvane {
+namespace {
+
+// A name that could be typed and opened again: 1 to 8 bytes, none a control character or above 127.
+bool IsListableName(const std::string& name) {
+  if (name.empty() || name.size() > kNameMax) return false;
+  for (unsigned char c : name) {
+    if (c < 32 || c >= 127) return false;
+  }
+  return true;
+}
+
+void ListFolder(NameList& list, const char* folder, const char* extension) {
+  NewNameList(list);
+  for (const std::string& name : ListDirectory(folder, extension)) {
+    if (IsListableName(name)) AppendName(list, name);
+  }
+}
+
+}  // namespace
+
+void ListWorlds(NameList& list) { ListFolder(list, "welt", ".wlt"); }
+
+void ListUsers(NameList& list) { ListFolder(list, "user", ".usr"); }
+
+void ListUserWorlds(NameList& list) {
+  NewNameList(list);
+  FileHandle& index = UserIndexHandle();
+  std::int64_t records = record_io::Size(index);
+  std::array<std::uint8_t, 13> record;
+  for (std::int64_t at = 0; at < records; ++at) {
+    record_io::Read(index, at, record.data(), 1);
+    AppendName(list, record_io::GetName(record.data()));
+  }
+}
+
+}  // namespace morvane

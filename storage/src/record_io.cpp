@@ -1,0 +1,91 @@
+#include "record_io.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/process.h"
+
+namespace morvane::record_io {
+
+void Fail(int code, std::source_location where) {
+  AbnormalEnd(code, where.file_name(), static_cast<int>(where.line()));
+}
+
+void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, std::source_location where) {
+  if (at < 0) Fail(kReadError, where);
+  if (int code = FileSeek(file, at)) Fail(code, where);
+  if (int code = FileRead(file, buffer, records)) Fail(code, where);
+}
+
+void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, std::source_location where) {
+  if (at < 0) Fail(kReadError, where);
+  if (int code = FileSeek(file, at)) Fail(code, where);
+  if (int code = FileWrite(file, buffer, records)) Fail(code, where);
+}
+
+std::int64_t Size(FileHandle& file, std::source_location where) {
+  std::int64_t records = 0;
+  if (int code = FileSize(file, records)) Fail(code, where);
+  return records;
+}
+
+std::int32_t AppendOffset(FileHandle& file, std::source_location where) {
+  std::int64_t size = Size(file, where);
+  if (size > INT32_MAX) Fail(101, where);  // no slot could hold the offset of a record written there
+  return static_cast<std::int32_t>(size);
+}
+
+void Close(FileHandle& file, std::source_location where) {
+  if (!file.IsOpen()) return;
+  if (int code = FileClose(file)) Fail(code, where);
+}
+
+void PutInt32(std::uint8_t* at, std::int32_t value) {
+  auto bits = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::int32_t GetInt32(const std::uint8_t* at) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(at[i]) << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+void PutText(std::uint8_t* at, std::string_view text, std::size_t width) {
+  std::size_t length = std::min(text.size(), width);
+  at[0] = static_cast<std::uint8_t>(length);
+  std::memset(at + 1, 0, width);
+  std::memcpy(at + 1, text.data(), length);
+}
+
+std::string GetText(const std::uint8_t* at, std::size_t width) {
+  std::size_t length = std::min<std::size_t>(at[0], width);
+  return std::string(reinterpret_cast<const char*>(at + 1), length);
+}
+
+void PutFingerprint(std::uint8_t* at, const Fingerprint& fingerprint) {
+  at[0] = fingerprint.length;
+  std::memcpy(at + 1, fingerprint.bytes.data(), kFingerprintLength);
+}
+
+Fingerprint GetFingerprint(const std::uint8_t* at) {
+  Fingerprint fingerprint;
+  fingerprint.length = at[0];
+  std::memcpy(fingerprint.bytes.data(), at + 1, kFingerprintLength);
+  return fingerprint;
+}
+
+PasswordString ReadPasswordBlock(FileHandle& file, std::source_location where) {
+  std::array<std::uint8_t, kPasswordBlockBytes> block{};
+  Read(file, 0, block.data(), block.size(), where);
+  return GetPassword(block.data());
+}
+
+void WritePasswordBlock(FileHandle& file, std::string_view password, std::source_location where) {
+  std::array<std::uint8_t, kPasswordBlockBytes> block{};
+  PutPassword(block.data(), password);
+  Write(file, 0, block.data(), block.size(), where);
+}
+
+}  // namespace morvane::record_io

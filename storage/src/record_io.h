@@ -1,0 +1,58 @@
+#pragma once
+// Checked file access and the byte-by-byte encoding of the records, shared by the storage
+// sources. Every failure here is the abnormal end with the failed call's error number; a
+// position before the start of a file, and a read that does not find all its bytes, end with
+// error 100.
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "core/fingerprint.h"
+#include "core/names.h"
+#include "platform/files.h"
+
+namespace morvane::record_io {
+
+constexpr int kReadError = 100;
+constexpr std::size_t kPasswordBlockBytes = 11;
+constexpr std::size_t kNameBytes = 9;
+constexpr std::size_t kFingerprintBytes = 26;
+
+[[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
+
+// `records` records of the handle's unit at record `at`.
+void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records,
+          std::source_location where = std::source_location::current());
+void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,
+           std::source_location where = std::source_location::current());
+std::int64_t Size(FileHandle& file, std::source_location where = std::source_location::current());
+// The size of a byte file as an offset for a TOC slot (the offset of a record appended now).
+std::int32_t AppendOffset(FileHandle& file, std::source_location where = std::source_location::current());
+// Closes an open handle; a closed one is left alone.
+void Close(FileHandle& file, std::source_location where = std::source_location::current());
+
+// Little-endian signed 32-bit number.
+void PutInt32(std::uint8_t* at, std::int32_t value);
+std::int32_t GetInt32(const std::uint8_t* at);
+
+// A length byte and `width` character bytes; the text is cut to `width`, the bytes behind it are
+// zeros. Reading cuts a length byte above `width` to `width`.
+void PutText(std::uint8_t* at, std::string_view text, std::size_t width);
+std::string GetText(const std::uint8_t* at, std::size_t width);
+
+inline void PutName(std::uint8_t* at, std::string_view name) { PutText(at, name, kNameMax); }
+inline NameString GetName(const std::uint8_t* at) { return GetText(at, kNameMax); }
+inline void PutPassword(std::uint8_t* at, std::string_view pw) { PutText(at, pw, kPasswordMax); }
+inline PasswordString GetPassword(const std::uint8_t* at) { return GetText(at, kPasswordMax); }
+
+void PutFingerprint(std::uint8_t* at, const Fingerprint& fingerprint);
+Fingerprint GetFingerprint(const std::uint8_t* at);
+
+// The password block at byte 0 of a world file or a user data file (unit 1).
+PasswordString ReadPasswordBlock(FileHandle& file, std::source_location where = std::source_location::current());
+void WritePasswordBlock(FileHandle& file, std::string_view password,
+                        std::source_location where = std::source_location::current());
+
+}  // namespace morvane::record_io

@@ -1,0 +1,204 @@
+#include "storage/user_files.h"
+
+#include <array>
+#include <cstring>
+
+#include "record_io.h"
+#include "screenkit/message_box.h"
+#include "storage/fingerprints.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+using namespace record_io;
+
+constexpr std::uint32_t kTocRecordBytes = 1024;
+constexpr std::uint32_t kIndexRecordBytes = 13;
+constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                // 755
+constexpr std::size_t kSavedGameBytes = kSavedStateBytes + kFingerprintBytes;  // 781
+
+using TocRecord = std::array<std::uint8_t, kTocRecordBytes>;
+using IndexRecord = std::array<std::uint8_t, kIndexRecordBytes>;
+using SavedGameRecord = std::array<std::uint8_t, kSavedGameBytes>;
+
+FileHandle gData;   // user/NAME.usr, unit 1 byte
+FileHandle gToc;    // user/NAME.utc, unit 1024 bytes
+FileHandle gIndex;  // user/NAME.uin, unit 13 bytes
+NameString gCurrentUserFileName;
+
+std::string UserPath(const NameString& name, const char* extension) { return "user/" + name + extension; }
+
+int OpenOrCreate(FileHandle& file, const std::string& path, std::uint32_t unit, bool create) {
+  return create ? FileCreate(file, path, unit) : FileOpen(file, path, unit);
+}
+
+NameString IndexName(const IndexRecord& record) { return GetName(record.data()); }
+std::int32_t IndexToc(const IndexRecord& record) { return GetInt32(record.data() + kNameBytes); }
+
+IndexRecord ReadIndexRecord(std::int64_t at) {
+  IndexRecord record;
+  Read(gIndex, at, record.data(), 1);
+  return record;
+}
+
+// The world's saved game as stored, or false when its TOC has no saved game.
+bool ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
+  std::int32_t entry = FindWorldEntry(world);
+  if (entry < 0) return false;
+  UserToc toc = ReadUserToc(entry);
+  if (toc[0] == 0) return false;
+  Read(gData, toc[0], record.data(), record.size());
+  return true;
+}
+
+}  // namespace
+
+bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
+  gCurrentUserFileName = CutName(name);
+  const PasswordString pw = CutPassword(password);
+  if (int code = OpenOrCreate(gData, UserPath(gCurrentUserFileName, ".usr"), 1, create)) {
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
+    return false;
+  }
+  if (create) {
+    WritePasswordBlock(gData, pw);
+  } else if (ReadPasswordBlock(gData) != pw) {
+    Close(gData);
+    ShowInvalidPassword();
+    return false;
+  }
+  if (int code = OpenOrCreate(gToc, UserPath(gCurrentUserFileName, ".utc"), kTocRecordBytes, create)) {
+    Close(gData);
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
+    return false;
+  }
+  if (int code = OpenOrCreate(gIndex, UserPath(gCurrentUserFileName, ".uin"), kIndexRecordBytes, create)) {
+    Close(gData);
+    Close(gToc);
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
+    return false;
+  }
+  return true;
+}
+
+void CloseUserFiles() {
+  Close(gData);
+  Close(gToc);
+  Close(gIndex);
+}
+
+bool UserFilesOpen() { return gData.IsOpen(); }
+
+const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
+
+void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  if (ReadPasswordBlock(gData) != CutPassword(oldPassword)) {
+    ShowInvalidPassword();
+    return;
+  }
+  WritePasswordBlock(gData, CutPassword(newPassword));
+}
+
+std::int32_t FindWorldEntry(const NameString& world) {
+  const NameString name = CutName(world);
+  std::int64_t lo = 0;
+  std::int64_t hi = Size(gIndex) - 1;
+  while (lo <= hi) {
+    std::int64_t mid = lo + (hi - lo) / 2;
+    IndexRecord record = ReadIndexRecord(mid);
+    int order = IndexName(record).compare(name);  // unsigned bytes; a prefix sorts first
+    if (order == 0) return IndexToc(record);
+    if (order < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return -1;
+}
+
+std::int32_t AddWorldEntry(const NameString& world, UserToc& toc) {
+  const NameString name = CutName(world);
+  toc.fill(0);
+  std::int64_t tocRecords = Size(gToc);
+  if (tocRecords > INT32_MAX) Fail(101);
+  const auto r = static_cast<std::int32_t>(tocRecords);
+  WriteUserToc(r, toc);
+
+  IndexRecord entry{};
+  PutName(entry.data(), name);
+  PutInt32(entry.data() + kNameBytes, r);
+  // Move every entry that sorts behind the new name one place on, from the last one back.
+  std::int64_t at = Size(gIndex);
+  while (at > 0) {
+    IndexRecord before = ReadIndexRecord(at - 1);
+    if (IndexName(before).compare(name) <= 0) break;
+    Write(gIndex, at, before.data(), 1);
+    --at;
+  }
+  Write(gIndex, at, entry.data(), 1);
+  return r;
+}
+
+UserToc ReadUserToc(std::int32_t record) {
+  TocRecord bytes;
+  Read(gToc, record, bytes.data(), 1);
+  UserToc toc;
+  for (std::size_t slot = 0; slot < toc.size(); ++slot) toc[slot] = GetInt32(bytes.data() + 4 * slot);
+  return toc;
+}
+
+void WriteUserToc(std::int32_t record, const UserToc& toc) {
+  TocRecord bytes;
+  for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(bytes.data() + 4 * slot, toc[slot]);
+  Write(gToc, record, bytes.data(), 1);
+}
+
+bool HasSavedGame(const NameString& world) {
+  SavedGameRecord record;
+  if (!ReadSavedGameRecord(world, record)) return false;
+  std::uint8_t area = record[kAreaBytes];
+  if (area == 0) return false;
+  // A game saved in an area the world no longer reaches (its name now belongs to another world)
+  // cannot be continued.
+  if (area > AreaCount()) return false;
+  return GetFingerprint(record.data() + kSavedStateBytes) == WorldPrefixFingerprint(area);
+}
+
+SavedState ReadSavedGame(const NameString& world) {
+  SavedState state;
+  SavedGameRecord record;
+  if (!ReadSavedGameRecord(world, record)) return state;
+  std::memcpy(state.grid.cells.data(), record.data(), kAreaBytes);
+  state.areaNumber = record[kAreaBytes];
+  state.time = GetInt32(record.data() + kAreaBytes + 1);
+  return state;
+}
+
+void WriteSavedGame(const NameString& world, const SavedState& state) {
+  SavedGameRecord record{};
+  std::memcpy(record.data(), state.grid.cells.data(), kAreaBytes);
+  record[kAreaBytes] = state.areaNumber;
+  PutInt32(record.data() + kAreaBytes + 1, state.time);
+  PutFingerprint(record.data() + kSavedStateBytes, WorldPrefixFingerprint(state.areaNumber));
+
+  UserToc toc;
+  std::int32_t entry = FindWorldEntry(world);
+  if (entry < 0) {
+    entry = AddWorldEntry(world, toc);
+  } else {
+    toc = ReadUserToc(entry);
+  }
+  if (toc[0] == 0) {
+    toc[0] = AppendOffset(gData);
+    WriteUserToc(entry, toc);
+  }
+  Write(gData, toc[0], record.data(), record.size());
+}
+
+FileHandle& UserDataHandle() { return gData; }
+FileHandle& UserTocHandle() { return gToc; }
+FileHandle& UserIndexHandle() { return gIndex; }
+
+}  // namespace morvane

@@ -1,0 +1,91 @@
+#include "storage/world_file.h"
+
+#include <algorithm>
+
+#include "record_io.h"
+#include "screenkit/message_box.h"
+
+namespace morvane {
+namespace {
+
+using namespace record_io;
+
+constexpr std::uint32_t kHighscoreRecordBytes = 156;
+constexpr std::int64_t kAreaCountMax = 255;
+constexpr auto kAreaSize = static_cast<std::int64_t>(kAreaBytes);
+constexpr auto kAreasStart = static_cast<std::int64_t>(kPasswordBlockBytes);
+
+FileHandle gWorld;      // welt/NAME.wlt, unit 1 byte
+FileHandle gHighscore;  // welt/NAME.whs, unit 156 bytes
+
+std::string WorldPath(const NameString& name, const char* extension) { return "welt/" + CutName(name) + extension; }
+
+std::int64_t AreaOffset(std::uint8_t n) {
+  return kAreasStart + (static_cast<std::int64_t>(n) - 1) * kAreaSize;
+}
+
+}  // namespace
+
+bool OpenWorld(const NameString& name) {
+  if (int code = FileOpen(gWorld, WorldPath(name, ".wlt"), 1)) {
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt");
+    return false;
+  }
+  if (int code = FileOpen(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) {
+    Close(gWorld);
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt-Highscore");
+    return false;
+  }
+  return true;
+}
+
+bool CreateWorld(const NameString& name, const PasswordString& password) {
+  if (int code = FileCreate(gWorld, WorldPath(name, ".wlt"), 1)) {
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt");
+    return false;
+  }
+  WritePasswordBlock(gWorld, CutPassword(password));
+  if (int code = FileCreate(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) {
+    Close(gWorld);
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt-Highscore");
+    return false;
+  }
+  return true;
+}
+
+void CloseWorld() {
+  Close(gWorld);
+  Close(gHighscore);
+}
+
+bool WorldIsOpen() { return gWorld.IsOpen(); }
+
+bool CheckWorldPassword(const PasswordString& password) {
+  return ReadPasswordBlock(gWorld) == CutPassword(password);
+}
+
+void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  if (ReadPasswordBlock(gWorld) != CutPassword(oldPassword)) {
+    ShowInvalidPassword();
+    return;
+  }
+  WritePasswordBlock(gWorld, CutPassword(newPassword));
+}
+
+AreaGrid ReadArea(std::uint8_t n) {
+  AreaGrid grid;
+  Read(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
+  return grid;
+}
+
+void WriteArea(std::uint8_t n, const AreaGrid& grid) { Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes); }
+
+std::uint8_t AreaCount() {
+  std::int64_t areas = (Size(gWorld) - kAreasStart) / kAreaSize;
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(areas, 0, kAreaCountMax));
+}
+
+FileHandle& WorldFileHandle() { return gWorld; }
+FileHandle& WorldHighscoreHandle() { return gHighscore; }
+
+}  // namespace morvane

@@ -1,0 +1,139 @@
+#include "storage/world_file.h"
+
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+using WorldFile = StorageTest;
+
+TEST_F(WorldFile, AFreshWorldHoldsOnlyItsPasswordAndGrowsByOneAreaPerAppend) {
+  ASSERT_TRUE(CreateWorld("ALPHA", "Geheim"));
+  EXPECT_TRUE(WorldIsOpen());
+  EXPECT_EQ(AreaCount(), 0);
+  EXPECT_EQ(ReadBytes("welt/ALPHA.wlt"), TextBlock("Geheim", 10));
+  EXPECT_EQ(SizeOf("welt/ALPHA.whs"), 0);
+
+  WriteArea(1, NewAreaGrid());
+  EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 761);
+  EXPECT_EQ(AreaCount(), 1);
+  WriteArea(2, FilledGrid(31));
+  EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 1511);
+  EXPECT_EQ(AreaCount(), 2);
+  EXPECT_EQ(ReadArea(1), NewAreaGrid());
+  EXPECT_EQ(ReadArea(2), FilledGrid(31));
+
+  WriteArea(1, FilledGrid(41));  // in place
+  EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 1511);
+  EXPECT_EQ(ReadArea(1), FilledGrid(41));
+  EXPECT_EQ(ReadArea(2), FilledGrid(31));
+}
+
+TEST_F(WorldFile, NamesAndPasswordsAreCutAndTheBytesBehindThemAreZeros) {
+  ASSERT_TRUE(CreateWorld("LONGNAMEXYZ", "0123456789ABC"));
+  CloseWorld();
+  EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("0123456789", 10));
+  ASSERT_TRUE(OpenWorld("LONGNAME"));
+  EXPECT_TRUE(CheckWorldPassword("0123456789ABC"));
+  ChangeWorldPassword("0123456789", "ab");
+  EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("ab", 10));
+}
+
+TEST_F(WorldFile, AreaCountFollowsTheFileSize) {
+  const struct {
+    std::size_t size;
+    int count;
+  } cases[] = {{5, 0}, {11, 0}, {760, 0}, {761, 1}, {11 + 2 * 750 + 100, 2}, {11 + 255 * 750, 255},
+               {11 + 300 * 750 + 3, 255}};
+  for (const auto& c : cases) {
+    WriteBytes("welt/SIZED.wlt", Bytes(c.size, 0));
+    WriteBytes("welt/SIZED.whs", {});
+    ASSERT_TRUE(OpenWorld("SIZED"));
+    EXPECT_EQ(AreaCount(), c.count) << c.size << " bytes";
+    CloseWorld();
+  }
+}
+
+TEST_F(WorldFile, AreasSitAtTheirExactOffsetsUpToArea255) {
+  Bytes file(11 + 255 * 750, 0);
+  for (std::size_t i = 0; i < 750; ++i) file[33011 + i] = 45;  // area 45
+  WriteBytes("welt/BIG.wlt", file);
+  WriteBytes("welt/BIG.whs", {});
+  ASSERT_TRUE(OpenWorld("BIG"));
+  EXPECT_EQ(ReadArea(45), FilledGrid(45));
+  EXPECT_EQ(ReadArea(44), FilledGrid(0));
+  WriteArea(255, FilledGrid(255));
+  WriteArea(1, FilledGrid(1));
+  CloseWorld();
+  EXPECT_EQ(SizeOf("welt/BIG.wlt"), 190511 + 750);
+  EXPECT_EQ(BytesAt("welt/BIG.wlt", 190511, 750), Bytes(750, 255));
+  EXPECT_EQ(BytesAt("welt/BIG.wlt", 190510, 1), Bytes(1, 0));
+  EXPECT_EQ(BytesAt("welt/BIG.wlt", 11, 750), Bytes(750, 1));
+  EXPECT_EQ(BytesAt("welt/BIG.wlt", 0, 11), Bytes(11, 0));
+}
+
+TEST_F(WorldFile, PasswordsCompareExactly) {
+  const struct {
+    const char* stored;
+    const char* typed;
+    bool equal;
+  } cases[] = {{"Abc", "Abc", true}, {"Abc", "abc", false}, {"Abc", "ABC", false}, {"Abc", "Abcd", false},
+               {"Abc", "Ab", false}, {"", "", true},        {"", "a", false},     {"x", "", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(CreateWorld("PW", c.stored));
+    EXPECT_EQ(CheckWorldPassword(c.typed), c.equal) << '"' << c.stored << "\" vs \"" << c.typed << '"';
+    CloseWorld();
+  }
+}
+
+TEST_F(WorldFile, PasswordsWrittenByOtherProgramsAreReadByTheirLengthAlone) {
+  Bytes file = {3, 'a', 'b', 'c', 'X', 'Y', 'Z', 1, 2, 3, 4};  // junk behind the text
+  WriteBytes("welt/OTHER.wlt", file);
+  WriteBytes("welt/OTHER.whs", {});
+  ASSERT_TRUE(OpenWorld("OTHER"));
+  EXPECT_TRUE(CheckWorldPassword("abc"));
+  EXPECT_FALSE(CheckWorldPassword("abcXYZ"));
+}
+
+TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
+  ASSERT_TRUE(CreateWorld("W", "alt"));
+  WriteArea(1, NewAreaGrid());
+  Bytes before = ReadBytes("welt/W.wlt");
+  RunResult wrong = RunHeadless([] { ChangeWorldPassword("ALT", "neu"); });
+  EXPECT_EQ(wrong.end, RunEnd::Returned);
+  EXPECT_EQ(ReadBytes("welt/W.wlt"), before);
+
+  ChangeWorldPassword("alt", "neu");
+  EXPECT_TRUE(CheckWorldPassword("neu"));
+  EXPECT_FALSE(CheckWorldPassword("alt"));
+  EXPECT_EQ(ReadArea(1), NewAreaGrid());
+}
+
+TEST_F(WorldFile, OpenFailuresLeaveNothingOpen) {
+  RunResult missing = RunHeadless([] { EXPECT_FALSE(OpenWorld("NONE")); });
+  EXPECT_NE(missing.end, RunEnd::Exited);
+  EXPECT_FALSE(WorldIsOpen());
+
+  WriteBytes("welt/HALF.wlt", Bytes(11, 0));  // no highscore file
+  RunResult half = RunHeadless([] { EXPECT_FALSE(OpenWorld("HALF")); });
+  EXPECT_NE(half.end, RunEnd::Exited);
+  EXPECT_FALSE(WorldIsOpen());
+  EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
+
+  std::filesystem::create_directory("welt/DIR.whs");  // the highscore file cannot be created
+  RunResult create = RunHeadless([] { EXPECT_FALSE(CreateWorld("DIR", "pw")); });
+  EXPECT_NE(create.end, RunEnd::Exited);
+  EXPECT_FALSE(WorldIsOpen());
+  EXPECT_EQ(ReadBytes("welt/DIR.wlt"), TextBlock("pw", 10));  // stays with its password
+}
+
+TEST_F(WorldFile, ReadingAnAreaBeyondTheEndIsFatal) {
+  WriteBytes("welt/SHORT.wlt", Bytes(11 + 750 + 100, 0));
+  WriteBytes("welt/SHORT.whs", {});
+  ASSERT_TRUE(OpenWorld("SHORT"));
+  EXPECT_EQ(AbnormalEndOf([] { ReadArea(2); }), 100);  // partly there
+  EXPECT_EQ(AbnormalEndOf([] { ReadArea(3); }), 100);  // wholly beyond
+}
+
+}  // namespace
+}  // namespace morvane
