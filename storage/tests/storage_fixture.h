@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/area_grid.h"
+#include "core/cp437.h"
 #include "platform/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -34,8 +35,22 @@ class StorageTest : public ::testing::Test {
     return result.status;
   }
 
+  // Scripts the Enter that closes one message and keeps the screen as it was then (code page
+  // 437 rows, one per line) in shown_.
+  void AnswerMessage() {
+    screen_.Check([this] {
+      std::string rows;
+      for (int row = 1; row <= kScreenRows; ++row) rows += screen_.Row(row) + "\n";
+      shown_.push_back(rows);
+    }).Enter();
+  }
+  bool Shown(std::size_t message, const std::string& cp437) const {
+    return message < shown_.size() && shown_[message].find(cp437) != std::string::npos;
+  }
+
   testing::TempDir dir_;
   Headless screen_;
+  std::vector<std::string> shown_;
 };
 
 // An area whose every cell holds `value`.

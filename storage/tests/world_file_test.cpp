@@ -99,8 +99,10 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
   ASSERT_TRUE(CreateWorld("W", "alt"));
   WriteArea(1, NewAreaGrid());
   Bytes before = ReadBytes("welt/W.wlt");
+  AnswerMessage();
   RunResult wrong = RunHeadless([] { ChangeWorldPassword("ALT", "neu"); });
   EXPECT_EQ(wrong.end, RunEnd::Returned);
+  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
   EXPECT_EQ(ReadBytes("welt/W.wlt"), before);
 
   ChangeWorldPassword("alt", "neu");
@@ -109,21 +111,27 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
   EXPECT_EQ(ReadArea(1), NewAreaGrid());
 }
 
-TEST_F(WorldFile, OpenFailuresLeaveNothingOpen) {
-  RunResult missing = RunHeadless([] { EXPECT_FALSE(OpenWorld("NONE")); });
-  EXPECT_NE(missing.end, RunEnd::Exited);
-  EXPECT_FALSE(WorldIsOpen());
-
-  WriteBytes("welt/HALF.wlt", Bytes(11, 0));  // no highscore file
-  RunResult half = RunHeadless([] { EXPECT_FALSE(OpenWorld("HALF")); });
-  EXPECT_NE(half.end, RunEnd::Exited);
-  EXPECT_FALSE(WorldIsOpen());
-  EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
-
-  std::filesystem::create_directory("welt/DIR.whs");  // the highscore file cannot be created
-  RunResult create = RunHeadless([] { EXPECT_FALSE(CreateWorld("DIR", "pw")); });
-  EXPECT_NE(create.end, RunEnd::Exited);
-  EXPECT_FALSE(WorldIsOpen());
+TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
+  WriteBytes("welt/HALF.wlt", Bytes(11, 0));            // no highscore file
+  std::filesystem::create_directory("welt/DIR.whs");  // a highscore file that cannot be created
+  for (int i = 0; i < 3; ++i) AnswerMessage();
+  RunResult run = RunHeadless([] {
+    EXPECT_FALSE(OpenWorld("NONE"));
+    EXPECT_FALSE(WorldIsOpen());
+    EXPECT_FALSE(OpenWorld("HALF"));
+    EXPECT_FALSE(WorldIsOpen());
+    EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
+    EXPECT_FALSE(CreateWorld("DIR", "pw"));
+    EXPECT_FALSE(WorldIsOpen());
+  });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_TRUE(screen_.Exhausted());
+  EXPECT_TRUE(Shown(0, "Fehler beim Öffnen der Welt-Datei."_cp));
+  EXPECT_TRUE(Shown(0, "DOS-Fehler 2: Datei nicht gefunden."_cp));
+  EXPECT_TRUE(Shown(1, "Welt-Highscore"));
+  EXPECT_TRUE(Shown(1, "DOS-Fehler 2: Datei nicht gefunden."_cp));
+  EXPECT_TRUE(Shown(2, "Welt-Highscore"));
+  EXPECT_TRUE(Shown(2, "DOS-Fehler 5: Dateizugriff verweigert."_cp));
   EXPECT_EQ(ReadBytes("welt/DIR.wlt"), TextBlock("pw", 10));  // stays with its password
 }
 
