@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "editor/area_editor.h"
+#include "platform/headless.h"
+#include "storage/world_file.h"
+#include "testing/temp_dir.h"
+
+namespace morvane {
+namespace {
+
+using testing::ReadBytes;
+using testing::SizeOf;
+
+constexpr const char* kWorldFile = "welt/TEST.wlt";
+constexpr const char* kHighscoreFile = "welt/TEST.whs";
+
+// A small playable area: start at (2, 2), a box at (3, 2), a target at (4, 2), stable floor.
+AreaGrid PlayableArea(CellCode fill = 31) {
+  AreaGrid grid;
+  grid.cells.fill(fill);
+  grid.At(2, 2) = 11;
+  grid.At(3, 2) = 21;
+  grid.At(4, 2) = 34;
+  return grid;
+}
+
+bool ScreenShows(const Headless& h, const std::string& cp437) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (h.Row(row).find(cp437) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A world TEST of `count` areas in a fresh directory, with its files open; closed afterwards.
+struct World {
+  testing::TempDir dir;
+  std::vector<AreaGrid> areas;
+
+  explicit World(int count) {
+    EXPECT_TRUE(CreateWorld("TEST", "GEHEIM"));
+    for (int n = 1; n <= count; ++n) {
+      areas.push_back(PlayableArea(static_cast<CellCode>(30 + (n % 3) + 1)));
+      WriteArea(static_cast<std::uint8_t>(n), areas.back());
+    }
+  }
+  ~World() { CloseWorld(); }
+};
+
+RunEnd RunEditor() {
+  return RunHeadless([] {
+    SetCursorShape(CursorHidden);
+    RunAreaEditor();
+  }).end;
+}
+
+TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
+  World world(3);
+  const auto highscoresBefore = ReadBytes(kHighscoreFile);
+  Headless h;
+  h.Check([&] { EXPECT_TRUE(ScreenShows(h, "  3 Areas.")) << h.Dump(); });
+  h.Enter().Check([&] {
+    EXPECT_EQ(h.Row(1, 31, 36), "Area 4");
+    EXPECT_EQ(h.Cell(1, 1).glyph, 0x01);
+    EXPECT_EQ(h.Cell(1, 1).bg, 6);
+    EXPECT_EQ(h.Cell(2, 1).bg, 4);
+    EXPECT_EQ(h.Cell(30, 25).bg, 4);
+    EXPECT_EQ(h.CursorColumn(), 1);
+    EXPECT_EQ(h.CursorRow(), 1);
+    EXPECT_TRUE(h.CursorVisible());
+  });
+  // No box yet: the message, and nothing is written.
+  h.F(2).Check([&] {
+    EXPECT_TRUE(ScreenShows(h, "Die Area ist ungültig."_cp)) << h.Dump();
+    EXPECT_FALSE(h.CursorVisible());
+    EXPECT_EQ(AreaCount(), 3);
+  });
+  h.Enter().Check([&] {
+    EXPECT_FALSE(ScreenShows(h, "Die Area ist ungültig."_cp)) << h.Dump();
+    EXPECT_TRUE(h.CursorVisible());
+  });
+  h.Right().Keys("b ").Right().Keys("4 ").F(2);
+  h.Check([&] {
+    EXPECT_TRUE(ScreenShows(h, "  4 Areas.")) << h.Dump();
+    EXPECT_FALSE(h.CursorVisible());
+  });
+  h.Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  EXPECT_FALSE(h.CursorVisible());
+
+  EXPECT_EQ(AreaCount(), 4);
+  EXPECT_EQ(SizeOf(kWorldFile), 11 + 4 * 750);
+  AreaGrid expected = NewAreaGrid();
+  expected.At(2, 1) = 21;
+  expected.At(3, 1) = 34;
+  EXPECT_EQ(ReadArea(4), expected);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadArea(static_cast<std::uint8_t>(n)), world.areas[n - 1]) << n;
+  EXPECT_EQ(ReadBytes(kHighscoreFile), highscoresBefore);
+  EXPECT_TRUE(CheckWorldPassword("GEHEIM"));
+}
+
+TEST(RunAreaEditor, EscDropsTheChanges) {
+  World world(2);
+  const auto before = ReadBytes(kWorldFile);
+  Headless h;
+  // A new area left with Esc is not created; an edited one stays as it was.
+  h.Enter().Keys("d ").Esc();
+  h.Down().Keys("2").Enter().Keys("d ").Right().Keys(" ").F(1).Esc();
+  h.Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  EXPECT_EQ(ReadBytes(kWorldFile), before);
+}
+
+TEST(RunAreaEditor, AnEditedAreaIsWrittenInPlace) {
+  World world(3);
+  Headless h;
+  h.Down().Keys("2").Enter().Check([&] {
+    EXPECT_EQ(h.Row(1, 31, 36), "Area 2");
+    EXPECT_EQ(h.CursorColumn(), 2);  // on the start
+    EXPECT_EQ(h.CursorRow(), 2);
+  });
+  // Two walls below the start; the second F2 is on a shaped, playable area.
+  h.Down().Keys("d ").Right().Keys(" ").F(2);
+  h.Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  EXPECT_EQ(AreaCount(), 3);
+  AreaGrid expected = world.areas[1];
+  expected.At(2, 3) = 131;
+  expected.At(3, 3) = 131;
+  EXPECT_EQ(ReadArea(2), expected);
+  EXPECT_EQ(ReadArea(1), world.areas[0]);
+  EXPECT_EQ(ReadArea(3), world.areas[2]);
+}
+
+TEST(RunAreaEditor, TheCursorGoesToTheLastStart) {
+  World world(1);
+  AreaGrid noStart = PlayableArea();
+  noStart.At(2, 2) = 31;
+  WriteArea(2, noStart);
+  Headless h;
+  // Area 1 gets a second start further down: refused, and the cursor is on the lower one.
+  h.Down().Keys("1").Enter().Down().Down().Down().Keys("a ").Up().Up().F(2).Enter().Check([&] {
+    EXPECT_EQ(h.CursorColumn(), 2);
+    EXPECT_EQ(h.CursorRow(), 5);
+  });
+  h.Esc();
+  // Area 2 has no start: the cursor starts in the top-left corner.
+  h.Down().Keys("2").Enter().Check([&] {
+    EXPECT_EQ(h.CursorColumn(), 1);
+    EXPECT_EQ(h.CursorRow(), 1);
+  });
+  h.Esc().Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  EXPECT_EQ(ReadArea(1), world.areas[0]);
+}
+
+}  // namespace
+}  // namespace morvane
