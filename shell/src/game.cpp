@@ -1,0 +1,126 @@
+#include "shell/game.h"
+
+#include "accounts/select_user.h"
+#include "core/cp437.h"
+#include "editor/area_editor.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "play/highscore_viewer.h"
+#include "play/play_game.h"
+#include "screenkit/message_box.h"
+#include "screenkit/screen_mode.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+void CloseWorldIfOpen() {
+  if (WorldIsOpen()) CloseWorld();
+}
+
+void CloseUserFilesIfOpen() {
+  if (UserFilesOpen()) CloseUserFiles();
+}
+
+void WriteClosingNotice() {
+  WriteOutputLine("(C) 2006-2026 Morvane-Projekt. Alle Rechte vorbehalten.");
+  WriteOutputLine("");
+  WriteOutputLine("Vielen Dank, dass Sie Morvane gespielt haben!");
+  WriteOutputLine("Auf Wiedersehen.");
+  WriteOutputLine("");
+  WriteOutputLine("");
+}
+
+}  // namespace
+
+GameServices RealGameServices() {
+  GameServices s;
+  s.selectUser = SelectUser;
+  s.selectWorld = SelectWorld;
+  s.closeWorld = CloseWorldIfOpen;
+  s.closeUserFiles = CloseUserFilesIfOpen;
+  s.hasSavedGame = HasSavedGame;
+  s.playGame = PlayGame;
+  s.highscoreViewer = HighscoreViewer;
+  s.checkWorldPassword = CheckWorldPassword;
+  s.runAreaEditor = [] { RunAreaEditor(); };
+  s.renameScreen = RenameScreen;
+  s.passwordChangeScreen = PasswordChangeScreen;
+  s.deleteSavedWorldInfo = DeleteSavedWorldInfo;
+  return s;
+}
+
+void CloseOpenFiles() {
+  CloseWorldIfOpen();
+  CloseUserFilesIfOpen();
+}
+
+void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
+  NameString& user = state.currentUserName;
+  NameString& world = state.currentWorldName;
+  const bool registered = !IsGuest(user);
+  switch (code) {
+    case command::Highscore:
+      s.highscoreViewer(world, registered);
+      break;
+    case command::Exit:
+      state.quitRequested = true;
+      break;
+    case command::ContinueSaved:
+    case command::NewSaved:
+    case command::NewUnsaved:
+      s.playGame(user, world, code == command::ContinueSaved, code != command::NewUnsaved);
+      break;
+    case command::ChangeWorld:
+      s.closeWorld();
+      s.selectWorld(world);
+      break;
+    case command::EditAreas:
+      if (s.checkWorldPassword(AskPassword())) {
+        s.runAreaEditor();
+      } else {
+        ShowInvalidPassword();
+      }
+      break;
+    case command::RenameWorld:
+      s.renameScreen(NameKind::World, world);
+      break;
+    case command::ChangeWorldPassword:
+      s.passwordChangeScreen(NameKind::World);
+      break;
+    case command::ChangeUser:
+      if (registered) s.closeUserFiles();
+      s.selectUser(user);
+      break;
+    case command::DeleteWorldInfo:
+      s.deleteSavedWorldInfo();
+      break;
+    case command::RenameUser:
+      s.renameScreen(NameKind::User, user);
+      break;
+    case command::ChangeUserPassword:
+      s.passwordChangeScreen(NameKind::User);
+      break;
+    default:
+      break;
+  }
+}
+
+int RunGame(const GameServices& services) {
+  GameState state;
+  ScreenSetup();
+  services.selectUser(state.currentUserName);
+  services.selectWorld(state.currentWorldName);
+  while (!state.quitRequested) {
+    RunCommand(MainMenu(state.currentUserName, state.currentWorldName, services.hasSavedGame), state, services);
+  }
+  services.closeWorld();
+  if (!IsGuest(state.currentUserName)) services.closeUserFiles();
+  ScreenRestore();
+  ClrScr();
+  WriteClosingNotice();
+  return 0;
+}
+
+}  // namespace morvane
