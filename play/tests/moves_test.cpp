@@ -173,6 +173,38 @@ TEST(MoveScreen, TwoHazardsAskTwiceAndTheSecondAnswerDecides) {
   }
 }
 
+TEST(MoveScreen, HazardDialogsShowTheirTextAndTheAnswer) {
+  Headless h;
+  h.Check([&] {
+     EXPECT_EQ(h.Row(10, 2, 35), "Die Zelle ist unter deinem und dem");
+     EXPECT_EQ(h.Row(16, 2, 30), "Area nochmal versuchen? [J/N]");
+     EXPECT_EQ(h.CursorColumn(), 32);
+     EXPECT_EQ(h.CursorRow(), 16);
+     EXPECT_TRUE(h.CursorVisible());
+   })
+      .Keys("j")
+      .Check([&] {
+        EXPECT_EQ(h.Cell(32, 16), (ScreenCell{'J', 9, 1, false}));
+        EXPECT_EQ(h.CursorColumn(), 32);
+      })
+      .Keys("\r")
+      .Check([&] {
+        EXPECT_EQ(h.Row(12, 2, 38), "Eine Kiste wurde von Lava vernichtet.");
+        EXPECT_EQ(h.CursorRow(), 14);
+        EXPECT_EQ(h.CursorColumn(), 32);
+      })
+      .Keys("n\r");
+  PlayState s = Field(5, 5);
+  s.holdsBox = true;
+  s.grid.At(6, 5) = 22;
+  s.grid.At(7, 5) = 33;
+  MoveOutcome outcome = MoveOutcome::Continue;
+  EXPECT_EQ(RunHeadless([&] { outcome = ShowMove(Walk(s, 1, 0)); }).end, RunEnd::Returned);
+  EXPECT_EQ(outcome, MoveOutcome::GiveUp);
+  // The rest of the move is drawn over the second dialog's screen: the box lands on the lava cell.
+  EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 1, false}));
+}
+
 TEST(MoveScreen, HazardAnswerNeedsALetterBeforeEnter) {
   const AnswerCase cases[] = {
       {"\rJN\r", MoveOutcome::GiveUp},   // Enter before a letter does nothing
