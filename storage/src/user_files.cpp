@@ -108,7 +108,11 @@ std::int32_t FindWorldEntry(const NameString& world) {
     std::int64_t mid = lo + (hi - lo) / 2;
     IndexRecord record = ReadIndexRecord(mid);
     int order = IndexName(record).compare(name);  // unsigned bytes; a prefix sorts first
-    if (order == 0) return IndexToc(record);
+    if (order == 0) {
+      std::int32_t toc = IndexToc(record);
+      if (toc < 0) Fail(kReadError);  // no record before the first one
+      return toc;
+    }
     if (order < 0) {
       lo = mid + 1;
     } else {

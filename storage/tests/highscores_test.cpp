@@ -1,0 +1,148 @@
+#include "storage/highscores.h"
+
+#include "storage/fingerprints.h"
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+class Highscores : public StorageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateWorld("HS", "pw"));
+    for (int n = 1; n <= 3; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
+  }
+};
+
+AreaHighscores SampleList() {
+  AreaHighscores list;
+  list[0] = {"ANNA", 1234};
+  list[1] = {"BERND", 99999};
+  list[9] = {"Z", 360000};
+  return list;
+}
+
+TEST_F(Highscores, AFreshWorldReadsEmptyLists) {
+  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
+  EXPECT_EQ(ReadAreaHighscores(3), AreaHighscores{});
+}
+
+TEST_F(Highscores, ARecordIsWrittenByteForByteAndReadBack) {
+  WriteAreaHighscores(1, SampleList());
+  ASSERT_EQ(SizeOf("welt/HS.whs"), 156);
+  EXPECT_EQ(ReadAreaHighscores(1), SampleList());
+
+  Bytes expected;
+  for (const HighscoreEntry& e : SampleList()) {
+    Bytes name = TextBlock(e.name, 8);
+    expected.insert(expected.end(), name.begin(), name.end());
+    auto t = static_cast<std::uint32_t>(e.time);
+    for (int i = 0; i < 4; ++i) expected.push_back(static_cast<std::uint8_t>(t >> (8 * i)));
+  }
+  Fingerprint f = GridFingerprint(NewAreaGrid());
+  expected.push_back(25);
+  expected.insert(expected.end(), f.bytes.begin(), f.bytes.end());
+  EXPECT_EQ(ReadBytes("welt/HS.whs"), expected);
+}
+
+TEST_F(Highscores, RecordsSkippedByAWriteBeyondTheEndAreZerosAndReadEmpty) {
+  WriteAreaHighscores(3, SampleList());
+  ASSERT_EQ(SizeOf("welt/HS.whs"), 3 * 156);
+  EXPECT_EQ(BytesAt("welt/HS.whs", 0, 2 * 156), Bytes(2 * 156, 0));
+  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
+  EXPECT_EQ(ReadAreaHighscores(2), AreaHighscores{});
+  EXPECT_EQ(ReadAreaHighscores(3), SampleList());
+}
+
+TEST_F(Highscores, AChangedAreaWipesItsListUntilTheNextWrite) {
+  WriteAreaHighscores(2, SampleList());
+  WriteArea(2, FilledGrid(31));
+  EXPECT_EQ(ReadAreaHighscores(2), AreaHighscores{});
+  AreaHighscores fresh;
+  fresh[0] = {"NEU", 500};
+  WriteAreaHighscores(2, fresh);
+  EXPECT_EQ(ReadAreaHighscores(2), fresh);
+}
+
+TEST_F(Highscores, AFingerprintOfAnotherLengthNeverMatches) {
+  WriteAreaHighscores(1, SampleList());
+  CloseWorld();
+  Bytes file = ReadBytes("welt/HS.whs");
+  file[130] = 0;
+  WriteBytes("welt/HS.whs", file);
+  ASSERT_TRUE(OpenWorld("HS"));
+  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
+}
+
+TEST_F(Highscores, NameLengthsAbove8WrittenElsewhereAreCut) {
+  WriteAreaHighscores(1, SampleList());
+  CloseWorld();
+  Bytes file = ReadBytes("welt/HS.whs");
+  file[0] = 200;
+  WriteBytes("welt/HS.whs", file);
+  ASSERT_TRUE(OpenWorld("HS"));
+  AreaHighscores list = ReadAreaHighscores(1);
+  EXPECT_EQ(list[0].name, std::string("ANNA\0\0\0\0", 8));
+  EXPECT_EQ(list[0].time, 1234);
+}
+
+class BestTimes : public Highscores {
+ protected:
+  void SetUp() override {
+    Highscores::SetUp();
+    ASSERT_TRUE(OpenUserFiles("KARL", true, "pw"));
+  }
+};
+
+TEST_F(BestTimes, BlocksAreAppendedOncePerAreaAndOverwrittenInPlace) {
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), UserBestTimes{});
+  const UserBestTimes first = {100, 200, 0, 0, 0};
+  WriteUserBestTimes("HS", 1, first);
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 57);
+  EXPECT_EQ(FindWorldEntry("HS"), 0);
+  EXPECT_EQ(ReadUserToc(0)[1], 11);
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), first);
+
+  const UserBestTimes second = {7, 0, 0, 0, 0};
+  WriteUserBestTimes("HS", 2, second);
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
+  EXPECT_EQ(ReadUserToc(0)[2], 57);
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), first);
+  EXPECT_EQ(ReadUserBestTimes("HS", 2), second);
+  EXPECT_EQ(BytesAt("user/KARL.usr", 57, 4), Bytes({7, 0, 0, 0}));
+  EXPECT_EQ(BytesAt("user/KARL.usr", 77, 1), Bytes({25}));
+
+  const UserBestTimes better = {50, 100, 200, 0, 0};
+  WriteUserBestTimes("HS", 1, better);
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), better);
+  EXPECT_EQ(ReadUserBestTimes("HS", 3), UserBestTimes{});
+  EXPECT_EQ(ReadUserBestTimes("OTHER", 1), UserBestTimes{});
+}
+
+TEST_F(BestTimes, AChangedAreaWipesTheTimesOfItAlone) {
+  WriteUserBestTimes("HS", 1, {100, 0, 0, 0, 0});
+  WriteUserBestTimes("HS", 2, {200, 0, 0, 0, 0});
+  WriteArea(1, FilledGrid(31));
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), UserBestTimes{});
+  EXPECT_EQ(ReadUserBestTimes("HS", 2), (UserBestTimes{200, 0, 0, 0, 0}));
+  WriteUserBestTimes("HS", 1, {300, 0, 0, 0, 0});  // the stale block is overwritten in place
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{300, 0, 0, 0, 0}));
+}
+
+TEST_F(BestTimes, BlocksFollowAFirstSavedGame) {
+  SavedState state;
+  state.grid = NewAreaGrid();
+  state.areaNumber = 1;
+  state.time = 4711;
+  WriteSavedGame("HS", state);
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 792);
+  WriteUserBestTimes("HS", 1, {4711, 0, 0, 0, 0});
+  EXPECT_EQ(SizeOf("user/KARL.usr"), 838);
+  EXPECT_EQ(ReadUserToc(0)[0], 11);
+  EXPECT_EQ(ReadUserToc(0)[1], 792);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,213 @@
+#include "storage/user_files.h"
+
+#include <algorithm>
+
+#include "storage/highscores.h"
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+class UserFiles : public StorageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateWorld("WELT", "pw"));
+    for (int n = 1; n <= 3; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
+  }
+
+  static SavedState State(std::uint8_t area, Centiseconds time) {
+    SavedState state;
+    state.grid = FilledGrid(31);
+    state.grid.At(5, 5) = 161;
+    state.areaNumber = area;
+    state.time = time;
+    return state;
+  }
+
+  // The index as stored: (name, TOC record) per record.
+  static std::vector<std::pair<std::string, int>> Index(const std::string& path) {
+    Bytes bytes = ReadBytes(path);
+    std::vector<std::pair<std::string, int>> entries;
+    for (std::size_t at = 0; at + 13 <= bytes.size(); at += 13) {
+      std::string name(bytes.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 1 + bytes[at]));
+      int toc = bytes[at + 9] | bytes[at + 10] << 8 | bytes[at + 11] << 16 | bytes[at + 12] << 24;
+      entries.emplace_back(name, toc);
+    }
+    return entries;
+  }
+};
+
+TEST_F(UserFiles, AFreshUserHasOnlyItsPassword) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "Kennwort"));
+  EXPECT_TRUE(UserFilesOpen());
+  EXPECT_EQ(CurrentUserFileName(), "OTTO");
+  EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("Kennwort", 10));
+  EXPECT_EQ(SizeOf("user/OTTO.utc"), 0);
+  EXPECT_EQ(SizeOf("user/OTTO.uin"), 0);
+  EXPECT_EQ(FindWorldEntry("WELT"), -1);
+  EXPECT_EQ(FindWorldEntry(""), -1);
+  EXPECT_FALSE(HasSavedGame("WELT"));
+  CloseUserFiles();
+  EXPECT_FALSE(UserFilesOpen());
+}
+
+TEST_F(UserFiles, LoginNeedsTheExactPassword) {
+  ASSERT_TRUE(OpenUserFiles("LONGUSERNAME", true, ""));
+  EXPECT_EQ(CurrentUserFileName(), "LONGUSER");
+  CloseUserFiles();
+  AnswerMessage();
+  RunResult run = RunHeadless([] {
+    EXPECT_FALSE(OpenUserFiles("LONGUSER", false, " "));
+    EXPECT_FALSE(UserFilesOpen());
+    EXPECT_FALSE(UserDataHandle().IsOpen());
+  });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_TRUE(OpenUserFiles("LONGUSER", false, ""));
+}
+
+TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
+  ASSERT_TRUE(OpenUserFiles("HALF", true, "pw"));
+  CloseUserFiles();
+  std::filesystem::remove("user/HALF.uin");
+  for (int i = 0; i < 2; ++i) AnswerMessage();
+  RunResult run = RunHeadless([] {
+    EXPECT_FALSE(OpenUserFiles("NOBODY", false, "pw"));
+    EXPECT_FALSE(OpenUserFiles("HALF", false, "pw"));
+    EXPECT_FALSE(UserDataHandle().IsOpen());
+    EXPECT_FALSE(UserTocHandle().IsOpen());
+    EXPECT_FALSE(UserIndexHandle().IsOpen());
+  });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_TRUE(screen_.Exhausted());
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(Shown(i, "Fehler beim Öffnen der Benutzer-Datei."_cp)) << i;
+    EXPECT_TRUE(Shown(i, "DOS-Fehler 2: Datei nicht gefunden."_cp)) << i;
+  }
+}
+
+TEST_F(UserFiles, ChangingThePasswordNeedsTheOldOne) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "alt"));
+  AnswerMessage();
+  RunResult run = RunHeadless([] { ChangeUserPassword("Alt", "neu"); });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("alt", 10));
+  ChangeUserPassword("alt", "neu");
+  EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("neu", 10));
+}
+
+TEST_F(UserFiles, TheIndexStaysSortedAndEveryEntryIsFound) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
+  UserToc toc;
+  toc.fill(7);
+  EXPECT_EQ(AddWorldEntry("MITTE", toc), 0);
+  EXPECT_EQ(toc, UserToc{});
+  EXPECT_EQ(AddWorldEntry("ANFANG", toc), 1);
+  EXPECT_EQ(AddWorldEntry("ZZ", toc), 2);
+  EXPECT_EQ(Index("user/OTTO.uin"),
+            (std::vector<std::pair<std::string, int>>{{"ANFANG", 1}, {"MITTE", 0}, {"ZZ", 2}}));
+  EXPECT_EQ(SizeOf("user/OTTO.utc"), 3 * 1024);
+  EXPECT_EQ(BytesAt("user/OTTO.uin", 0, 9), TextBlock("ANFANG", 8));
+
+  // A prefix sorts before the longer name; bytes compare unsigned.
+  for (const char* name : {"Z", "A", "ZZZ", "\x8E", "MITTE2", "B_~"}) AddWorldEntry(name, toc);
+  std::vector<std::pair<std::string, int>> index = Index("user/OTTO.uin");
+  std::vector<std::string> names;
+  for (const auto& [name, record] : index) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "ANFANG", "B_~", "MITTE", "MITTE2", "Z", "ZZ", "ZZZ", "\x8E"}));
+  for (const auto& [name, record] : index) EXPECT_EQ(FindWorldEntry(name), record) << name;
+  for (const char* absent : {"", "0", "AN", "MITT", "ZZZZ", "\xFF"}) EXPECT_EQ(FindWorldEntry(absent), -1) << absent;
+}
+
+TEST_F(UserFiles, ASavedGameIsAppendedOnceAndThenOverwritten) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
+  WriteSavedGame("WELT", State(2, 12345));
+  EXPECT_EQ(Index("user/OTTO.uin"), (std::vector<std::pair<std::string, int>>{{"WELT", 0}}));
+  EXPECT_EQ(SizeOf("user/OTTO.utc"), 1024);
+  EXPECT_EQ(BytesAt("user/OTTO.utc", 0, 8), Bytes({11, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
+  EXPECT_EQ(BytesAt("user/OTTO.usr", 11 + 750, 5), Bytes({2, 0x39, 0x30, 0, 0}));
+  EXPECT_TRUE(HasSavedGame("WELT"));
+  EXPECT_EQ(ReadSavedGame("WELT"), State(2, 12345));
+
+  WriteSavedGame("WELT", State(3, 1));
+  EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
+  EXPECT_EQ(ReadSavedGame("WELT"), State(3, 1));
+
+  WriteSavedGame("WELT", State(0, 0));  // nothing to continue; the record stays
+  EXPECT_FALSE(HasSavedGame("WELT"));
+  EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
+  EXPECT_FALSE(HasSavedGame("ANDERE"));
+}
+
+TEST_F(UserFiles, ASavedGameLastsUntilAnAreaUpToItsOwnChanges) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
+  WriteSavedGame("WELT", State(2, 50));
+  WriteArea(3, FilledGrid(31));
+  EXPECT_TRUE(HasSavedGame("WELT"));
+  WriteArea(1, FilledGrid(31));
+  EXPECT_FALSE(HasSavedGame("WELT"));
+}
+
+TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
+  ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
+  WriteSavedGame("WELT", State(3, 50));
+  CloseWorld();
+  // Another world now carries the name, with fewer areas.
+  ASSERT_TRUE(CreateWorld("WELT", "pw"));
+  WriteArea(1, NewAreaGrid());
+  RunResult run = RunHeadless([] { EXPECT_FALSE(HasSavedGame("WELT")); });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+}
+
+// Offsets and record numbers that point outside their files end the program with error 100.
+TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
+  struct Corruption {
+    const char* what;
+    std::function<void(Bytes& usr, Bytes& utc, Bytes& uin)> apply;
+  };
+  auto setInt = [](Bytes& bytes, std::size_t at, std::int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  const Corruption cases[] = {
+      {"TOC record beyond the end", [&](Bytes&, Bytes&, Bytes& uin) { setInt(uin, 9, 1); }},
+      {"negative TOC record", [&](Bytes&, Bytes&, Bytes& uin) { setInt(uin, 9, -1); }},
+      {"partial TOC record", [&](Bytes&, Bytes& utc, Bytes&) { utc.resize(1000); }},
+      {"block offset beyond the end", [&](Bytes&, Bytes& utc, Bytes&) { setInt(utc, 4, 5000); }},
+      {"negative block offset", [&](Bytes&, Bytes& utc, Bytes&) { setInt(utc, 4, -46); }},
+      {"partial block", [&](Bytes& usr, Bytes&, Bytes&) { usr.resize(usr.size() - 1); }},
+      {"partial saved game", [&](Bytes& usr, Bytes& utc, Bytes&) { setInt(utc, 0, static_cast<std::int32_t>(usr.size()) - 100); }},
+  };
+  for (const Corruption& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(OpenUserFiles("BAD", true, "pw"));
+    WriteUserBestTimes("WELT", 1, {10, 0, 0, 0, 0});
+    CloseUserFiles();
+    Bytes usr = ReadBytes("user/BAD.usr");
+    Bytes utc = ReadBytes("user/BAD.utc");
+    Bytes uin = ReadBytes("user/BAD.uin");
+    c.apply(usr, utc, uin);
+    WriteBytes("user/BAD.usr", usr);
+    WriteBytes("user/BAD.utc", utc);
+    WriteBytes("user/BAD.uin", uin);
+    ASSERT_TRUE(OpenUserFiles("BAD", false, "pw"));
+    EXPECT_EQ(AbnormalEndOf([] {
+                ReadUserBestTimes("WELT", 1);
+                HasSavedGame("WELT");
+              }),
+              100);
+    CloseUserFiles();
+  }
+}
+
+TEST_F(UserFiles, ATruncatedDataFileEndsTheLoginWithError100) {
+  WriteBytes("user/CUT.usr", Bytes({2, 'p'}));
+  WriteBytes("user/CUT.utc", {});
+  WriteBytes("user/CUT.uin", {});
+  EXPECT_EQ(AbnormalEndOf([] { OpenUserFiles("CUT", false, "pw"); }), 100);
+}
+
+}  // namespace
+}  // namespace morvane
