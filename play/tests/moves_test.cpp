@@ -146,6 +146,17 @@ TEST(MoveScreen, NothingIsDrawnForAMoveThatIsNotPossible) {
   EXPECT_EQ(Screen().cells, before.cells);
 }
 
+// Holding a box, the player pushes a box that lies on unstable ground into lava: two hazards.
+MoveOutcome PushFromUnstableIntoLava() {
+  PlayState s = Field(5, 5);
+  s.holdsBox = true;
+  s.grid.At(6, 5) = 22;
+  s.grid.At(7, 5) = 33;
+  MoveOutcome outcome = MoveOutcome::Continue;
+  EXPECT_EQ(RunHeadless([&] { outcome = ShowMove(Walk(s, 1, 0)); }).end, RunEnd::Returned);
+  return outcome;
+}
+
 struct AnswerCase {
   const char* keys;
   MoveOutcome outcome;
@@ -161,13 +172,7 @@ TEST(MoveScreen, TwoHazardsAskTwiceAndTheSecondAnswerDecides) {
     SCOPED_TRACE(c.keys);
     Headless h;
     h.Keys(c.keys);
-    PlayState s = Field(5, 5);
-    s.holdsBox = true;
-    s.grid.At(6, 5) = 22;
-    s.grid.At(7, 5) = 33;
-    MoveOutcome outcome = MoveOutcome::Continue;
-    EXPECT_EQ(RunHeadless([&] { outcome = ShowMove(Walk(s, 1, 0)); }).end, RunEnd::Returned);
-    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(PushFromUnstableIntoLava(), c.outcome);
     EXPECT_TRUE(h.Exhausted());
     EXPECT_FALSE(h.CursorVisible());
   }
@@ -194,13 +199,7 @@ TEST(MoveScreen, HazardDialogsShowTheirTextAndTheAnswer) {
         EXPECT_EQ(h.CursorColumn(), 32);
       })
       .Keys("n\r");
-  PlayState s = Field(5, 5);
-  s.holdsBox = true;
-  s.grid.At(6, 5) = 22;
-  s.grid.At(7, 5) = 33;
-  MoveOutcome outcome = MoveOutcome::Continue;
-  EXPECT_EQ(RunHeadless([&] { outcome = ShowMove(Walk(s, 1, 0)); }).end, RunEnd::Returned);
-  EXPECT_EQ(outcome, MoveOutcome::GiveUp);
+  EXPECT_EQ(PushFromUnstableIntoLava(), MoveOutcome::GiveUp);
   // The rest of the move is drawn over the second dialog's screen: the box lands on the lava cell.
   EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 1, false}));
 }
