@@ -66,18 +66,7 @@ void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestT
   BestTimesBlock block{};
   for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
   PutFingerprint(block.data() + kTimesBytes, AreaFingerprint(n));
-  UserToc toc;
-  std::int32_t entry = FindWorldEntry(world);
-  if (entry < 0) {
-    entry = AddWorldEntry(world, toc);
-  } else {
-    toc = ReadUserToc(entry);
-  }
-  if (toc[n] == 0) {
-    toc[n] = AppendOffset(UserDataHandle());
-    WriteUserToc(entry, toc);
-  }
-  Write(UserDataHandle(), toc[n], block.data(), block.size());
+  Write(UserDataHandle(), PlaceUserRecord(world, n), block.data(), block.size());
 }
 
 }  // namespace morvane

@@ -159,6 +159,21 @@ void WriteUserToc(std::int32_t record, const UserToc& toc) {
   Write(gToc, record, bytes.data(), 1);
 }
 
+std::int32_t PlaceUserRecord(const NameString& world, std::size_t slot) {
+  UserToc toc;
+  std::int32_t entry = FindWorldEntry(world);
+  if (entry < 0) {
+    entry = AddWorldEntry(world, toc);
+  } else {
+    toc = ReadUserToc(entry);
+  }
+  if (toc[slot] == 0) {
+    toc[slot] = AppendOffset(gData);
+    WriteUserToc(entry, toc);
+  }
+  return toc[slot];
+}
+
 bool HasSavedGame(const NameString& world) {
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return false;
@@ -187,18 +202,7 @@ void WriteSavedGame(const NameString& world, const SavedState& state) {
   PutInt32(record.data() + kAreaBytes + 1, state.time);
   PutFingerprint(record.data() + kSavedStateBytes, WorldPrefixFingerprint(state.areaNumber));
 
-  UserToc toc;
-  std::int32_t entry = FindWorldEntry(world);
-  if (entry < 0) {
-    entry = AddWorldEntry(world, toc);
-  } else {
-    toc = ReadUserToc(entry);
-  }
-  if (toc[0] == 0) {
-    toc[0] = AppendOffset(gData);
-    WriteUserToc(entry, toc);
-  }
-  Write(gData, toc[0], record.data(), record.size());
+  Write(gData, PlaceUserRecord(world, 0), record.data(), record.size());
 }
 
 FileHandle& UserDataHandle() { return gData; }

@@ -12,6 +12,15 @@ class Highscores : public StorageTest {
     ASSERT_TRUE(CreateWorld("HS", "pw"));
     for (int n = 1; n <= 3; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
   }
+
+  // Sets one byte of the highscore file as another program might have written it.
+  void PatchHighscoreFile(std::size_t at, std::uint8_t value) {
+    CloseWorld();
+    Bytes file = ReadBytes("welt/HS.whs");
+    file.at(at) = value;
+    WriteBytes("welt/HS.whs", file);
+    ASSERT_TRUE(OpenWorld("HS"));
+  }
 };
 
 AreaHighscores SampleList() {
@@ -66,21 +75,13 @@ TEST_F(Highscores, AChangedAreaWipesItsListUntilTheNextWrite) {
 
 TEST_F(Highscores, AFingerprintOfAnotherLengthNeverMatches) {
   WriteAreaHighscores(1, SampleList());
-  CloseWorld();
-  Bytes file = ReadBytes("welt/HS.whs");
-  file[130] = 0;
-  WriteBytes("welt/HS.whs", file);
-  ASSERT_TRUE(OpenWorld("HS"));
+  PatchHighscoreFile(130, 0);
   EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
 }
 
 TEST_F(Highscores, NameLengthsAbove8WrittenElsewhereAreCut) {
   WriteAreaHighscores(1, SampleList());
-  CloseWorld();
-  Bytes file = ReadBytes("welt/HS.whs");
-  file[0] = 200;
-  WriteBytes("welt/HS.whs", file);
-  ASSERT_TRUE(OpenWorld("HS"));
+  PatchHighscoreFile(0, 200);
   AreaHighscores list = ReadAreaHighscores(1);
   EXPECT_EQ(list[0].name, std::string("ANNA\0\0\0\0", 8));
   EXPECT_EQ(list[0].time, 1234);

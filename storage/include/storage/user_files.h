@@ -32,6 +32,11 @@ std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends a
 UserToc ReadUserToc(std::int32_t record);
 void WriteUserToc(std::int32_t record, const UserToc& toc);
 
+// Where the world's record of `slot` (0 saved game, n best times of area n) lies in the data file.
+// A slot still 0 is set to the file's end, where the record is to be appended; a world without an
+// entry gets one first (AddWorldEntry).
+std::int32_t PlaceUserRecord(const NameString& world, std::size_t slot);
+
 bool HasSavedGame(const NameString& world);
 SavedState ReadSavedGame(const NameString& world);
 void WriteSavedGame(const NameString& world, const SavedState& state);
