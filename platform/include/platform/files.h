@@ -19,13 +19,13 @@ struct FileHandle {
 
 int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);    // existing file
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit);  // empty, replacing one
-int FileSeek(FileHandle& file, std::int64_t record);
+int FileSeek(FileHandle& file, std::int64_t record);  // past the end is fine; a write there fills the gap with zeros
 int FileRead(FileHandle& file, void* buffer, std::size_t records);   // 100 when fewer are there
 int FileWrite(FileHandle& file, const void* buffer, std::size_t records);
 int FileSize(FileHandle& file, std::int64_t& records);  // whole records
 int FileClose(FileHandle& file);
 int FileDelete(const std::string& path);
-int FileRename(const std::string& from, const std::string& to);  // fails when `to` exists
+int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
 int FileSync(FileHandle& file);  // to disk (fsync)
 
 // Base names (extension removed) of the entries of `dir` whose name ends exactly in `extension`
