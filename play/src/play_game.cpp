@@ -23,8 +23,9 @@ void WriteAt(int x, int y, std::string_view text) {
 }
 
 void WriteTime(int row, Centiseconds t) {
-  WriteAt(31, row, TimeDisplayHours(t));
-  WriteAt(34, row + 1, TimeDisplaySeconds(t));
+  const TimeLines lines = TimeDisplay(t);
+  WriteAt(31, row, lines.first);
+  WriteAt(34, row + 1, lines.second);
 }
 
 void DrawPanel(Centiseconds bestTime, bool holdsBox, bool saving) {

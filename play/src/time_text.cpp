@@ -28,12 +28,10 @@ std::string PadLeft(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-std::string TimeDisplayHours(Centiseconds t) {
+TimeLines TimeDisplay(Centiseconds t) {
   t = Shown(t);
-  return Number(HoursOf(t), 2) + " h, " + Number(MinutesOf(t), 2) + " m";
+  return {Number(HoursOf(t), 2) + " h, " + Number(MinutesOf(t), 2) + " m", Seconds(t) + " s"};
 }
-
-std::string TimeDisplaySeconds(Centiseconds t) { return Seconds(Shown(t)) + " s"; }
 
 std::string ListTime(Centiseconds t) {
   t = Shown(t);

@@ -8,18 +8,18 @@ namespace morvane {
 namespace {
 
 TEST(TimeText, PanelLines) {
-  EXPECT_EQ(TimeDisplayHours(3723456), "10 h, 20 m");
-  EXPECT_EQ(TimeDisplaySeconds(3723456), "34.56 s");
-  EXPECT_EQ(TimeDisplayHours(705), " 0 h,  0 m");
-  EXPECT_EQ(TimeDisplaySeconds(705), " 7.05 s");
-  EXPECT_EQ(TimeDisplaySeconds(0), " 0.00 s");
+  EXPECT_EQ(TimeDisplay(3723456).first, "10 h, 20 m");
+  EXPECT_EQ(TimeDisplay(3723456).second, "34.56 s");
+  EXPECT_EQ(TimeDisplay(705).first, " 0 h,  0 m");
+  EXPECT_EQ(TimeDisplay(705).second, " 7.05 s");
+  EXPECT_EQ(TimeDisplay(0).second, " 0.00 s");
 }
 
 TEST(TimeText, HundredHoursAndMoreStayInTheirColumns) {
   for (Centiseconds t : {36000000, 92160000, 2147483647}) {
     SCOPED_TRACE(t);
-    EXPECT_EQ(TimeDisplayHours(t), "99 h, 59 m");
-    EXPECT_EQ(TimeDisplaySeconds(t), "59.99 s");
+    EXPECT_EQ(TimeDisplay(t).first, "99 h, 59 m");
+    EXPECT_EQ(TimeDisplay(t).second, "59.99 s");
     EXPECT_EQ(ListTime(t), "99h 59min 59.99");
   }
   EXPECT_EQ(ListTime(35999999), "99h 59min 59.99");

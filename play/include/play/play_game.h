@@ -3,6 +3,11 @@
 
 namespace morvane {
 
+// Plays the open world's areas one after another for the user, from area 1 or from the user's
+// saved game, until Esc, a given-up hazard or the end of the world. With saving on, every area
+// that ends leaves its state in the saved game: after Esc the area as it stands, after a win the
+// won area (continuing such a game goes on with the next area), after giving up the area's stored
+// layout with the time counted before the fatal key. An area without a start cell is refused.
 void PlayGame(const NameString& userName, const NameString& worldName, bool continueSaved, bool saving);
 
 }  // namespace morvane

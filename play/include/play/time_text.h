@@ -14,9 +14,13 @@ constexpr Centiseconds kLargestShownTime = 100 * kCentisecondsPerHour - 1;
 
 std::string PadLeft(const std::string& text, std::size_t width);
 
-// The panel's two lines: "hh h, mm m" (10 columns) and "ss.ss s" (7 columns).
-std::string TimeDisplayHours(Centiseconds t);
-std::string TimeDisplaySeconds(Centiseconds t);
+// The panel's two lines: "hh h, mm m" (10 columns, from column 31) and "ss.ss s" (7 columns, from
+// column 34 of the next row).
+struct TimeLines {
+  std::string first;
+  std::string second;
+};
+TimeLines TimeDisplay(Centiseconds t);
 
 // A time in the lists: hours "h " minutes "min " seconds, e.g. " 1h  2min  3.04" (15 columns).
 std::string ListTime(Centiseconds t);
