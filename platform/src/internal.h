@@ -13,4 +13,11 @@ struct ScriptExhausted {};
 void SetUnwindOnExit(bool on);
 void ClearPendingKeys();
 
+// A descriptor that turns readable when a signal has been noted, so that a key wait blocked in
+// poll() wakes and the console loop takes the signal. -1 before InstallSignalHandlers.
+int SignalWakeDescriptor();
+void DrainSignalWake();
+// Makes the descriptor readable; safe inside a signal handler.
+void WakeKeyWait();
+
 }  // namespace morvane::internal

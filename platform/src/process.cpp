@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +19,36 @@ namespace {
 bool gUnwindOnExit = false;
 CloseFilesHook gCloseFiles = nullptr;
 volatile std::sig_atomic_t gPendingSignal = 0;
+bool gClosingFiles = false;
+// Self-pipe: a noted signal makes the read end readable, which wakes a key wait in poll().
+int gWakePipe[2] = {-1, -1};
 
-void NoteSignal(int sig) { gPendingSignal = sig; }
+void NoteSignal(int sig) {
+  const int savedErrno = errno;
+  gPendingSignal = sig;
+  internal::WakeKeyWait();
+  errno = savedErrno;
+}
 
 }  // namespace
 
 void internal::SetUnwindOnExit(bool on) { gUnwindOnExit = on; }
+
+int internal::SignalWakeDescriptor() { return gWakePipe[0]; }
+
+void internal::DrainSignalWake() {
+  if (gWakePipe[0] < 0) return;
+  char buffer[64];
+  while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+void internal::WakeKeyWait() {
+  if (gWakePipe[1] < 0) return;
+  const char byte = 1;
+  // A full pipe already wakes the reader.
+  [[maybe_unused]] ssize_t written = write(gWakePipe[1], &byte, 1);
+}
 
 void WriteOutputLine(std::string_view cp437) {
   if (Backend* backend = CurrentBackend()) {
@@ -39,6 +67,7 @@ void ExitProgram(int status) {
 }
 
 void AbnormalEnd(int errorNumber, const char* file, int line) {
+  RunCloseFilesHook();
   ConsoleStop();
   std::string location = file;
   if (auto slash = location.find_last_of('/'); slash != std::string::npos) location.erase(0, slash + 1);
@@ -50,10 +79,20 @@ void AbnormalEnd(int errorNumber, const char* file, int line) {
 void SetCloseFilesHook(CloseFilesHook hook) { gCloseFiles = hook; }
 
 void RunCloseFilesHook() {
-  if (gCloseFiles) gCloseFiles();
+  // A failure while the hook closes the files ends the program again: the hook runs once.
+  if (!gCloseFiles || gClosingFiles) return;
+  struct Running {
+    Running() { gClosingFiles = true; }
+    ~Running() { gClosingFiles = false; }
+  } running;
+  gCloseFiles();
 }
 
 void InstallSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);

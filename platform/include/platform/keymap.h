@@ -1,0 +1,15 @@
+#pragma once
+// Terminal input to the game's key codes.
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+// One result of the terminal's wide-character read (ncurses get_wch): `functionKey` when it
+// delivered a key code (KEY_UP, KEY_F(1), ...), otherwise `value` is a Unicode character.
+// Returns the game's codes for it: one code for an ordinary key (Enter 13, Backspace 8, Tab 9,
+// Esc 27, a letter that code page 437 has as its byte), 0 and the scan code for an extended key,
+// nothing for input the game has no code for.
+std::string TerminalKeyCodes(bool functionKey, std::uint32_t value);
+
+}  // namespace morvane

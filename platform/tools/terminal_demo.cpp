@@ -1,0 +1,95 @@
+// Shows what the terminal backend draws and which codes typed keys give.
+//   terminal_demo        waits for keys (ReadKey)
+//   terminal_demo poll   polls (KeyPressed) and shows a running clock meanwhile
+// Keys: c shows or hides the cursor, q ends.
+#include <string>
+#include <string_view>
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+
+namespace morvane {
+namespace {
+
+void DrawStatic() {
+  TextBackground(0);
+  ClrScr();
+  TextColor(10);
+  GotoXY(1, 1);
+  Write("Terminal-Demo"_cp);
+  TextColor(15);
+  GotoXY(1, 3);
+  Write("☺☻■▲▼äöüßΣ↑↓→←"_cp);
+  GotoXY(1, 4);
+  Write("╔══╗┌──┐"_cp);
+  GotoXY(1, 5);
+  Write("║  ║│  │"_cp);
+  GotoXY(1, 6);
+  Write("╚══╝└──┘"_cp);
+  GotoXY(1, 8);
+  for (int colour = 0; colour < 16; ++colour) {
+    TextColor(colour);
+    Write("█"_cp);
+  }
+  GotoXY(1, 9);
+  TextColor(0);
+  for (int colour = 0; colour < 8; ++colour) {
+    TextBackground(colour);
+    Write("#");
+  }
+  TextBackground(0);
+  GotoXY(1, 10);
+  TextColor(14 + 16);
+  Write("Blinken");
+  TextColor(7);
+  GotoXY(1, 25);
+  Write("c Cursor  q Ende"_cp);
+  GotoXY(39, 25);
+  Write("E");  // the last column but one: writing the last cell would scroll the screen
+}
+
+void ShowKey(int count, const std::string& codes, bool cursorShown) {
+  TextColor(7);
+  GotoXY(1, 12);
+  ClrEol();
+  Write("Taste " + std::to_string(count) + ":" + codes + ".");
+  SetCursorShape(cursorShown ? CursorShown : CursorHidden);
+  GotoXY(5, 14);
+}
+
+}  // namespace
+}  // namespace morvane
+
+int main(int argc, char** argv) {
+  using namespace morvane;
+  const bool polling = argc > 1 && std::string_view(argv[1]) == "poll";
+  InstallSignalHandlers();
+  InstallBackend(MakeTerminalBackend());
+  ConsoleStart();
+  SetCursorShape(CursorHidden);
+  DrawStatic();
+  ShowKey(0, "", false);
+  bool cursorShown = false;
+  for (int count = 1;; ++count) {
+    if (polling) {
+      while (!KeyPressed()) {
+        TextColor(7);
+        GotoXY(1, 20);
+        Write("Zeit " + std::to_string(ClockNow() / 100));
+        GotoXY(5, 14);
+      }
+    }
+    std::string codes;
+    std::uint8_t code = ReadKey();
+    codes += " " + std::to_string(code);
+    if (code == 0) codes += " " + std::to_string(ReadKey());
+    if (code == 'q') break;
+    if (code == 'c') cursorShown = !cursorShown;
+    ShowKey(count, codes, cursorShown);
+  }
+  ConsoleStop();
+  WriteOutputLine("Demo beendet."_cp);
+  return 0;
+}

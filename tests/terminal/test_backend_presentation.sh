@@ -1,0 +1,53 @@
+# What the terminal shows of the screen model: glyphs, two columns per cell from 80 columns on,
+# centring, colours on 256- and 8-colour terminals, blink, and a non-UTF-8 locale.
+source "$MORVANE_TEST_LIB"
+demo="$MORVANE_BUILD_DIR/platform/terminal_demo"
+term_init
+
+# One column per cell below 80 columns, centred: 60 columns leave 10 on the left.
+term_start 60 27 "$demo"
+term_wait_for "Terminal-Demo"
+term_expect_row 2 "          Terminal-Demo"
+term_expect_row 4 "          ☺☻■▲▼äöüßΣ↑↓→←"
+term_expect_row 5 "          ╔══╗┌──┐"
+term_expect_row 6 "          ║  ║│  │"
+term_expect_row 26 "          c Cursor  q Ende                      E"
+term_pass "one column per cell, centred"
+
+# Two columns per cell; horizontal strokes continue into the second column.
+term_start 80 25 "$demo"
+term_wait_for "$(term_wide Terminal-Demo)"
+term_expect_row 3 "$(term_wide "☺☻■▲▼äöüßΣ↑↓→←")"
+term_expect_row 4 "╔═════╗ ┌─────┐"
+term_expect_row 5 "║     ║ │     │"
+term_expect_row 6 "╚═════╝ └─────┘"
+term_expect_row 25 "$(term_wide "c Cursor  q Ende")                                             E"
+term_pass "two columns per cell"
+
+# The 16 colours (row 8: █ in colours 0..15) as the VGA palette's xterm colours; blink.
+sgr_sequences() {  # the first N SGR parameter lists of row R of the screen: sgr_sequences R N
+  term_screen_escapes | sed -n "$1p" | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m' | head -n "$2" | tr '\n' ' '
+}
+vga="38;5;16 38;5;19 38;5;34 38;5;37 38;5;124 38;5;127 38;5;130 38;5;248 "
+vga+="38;5;240 38;5;63 38;5;83 38;5;87 38;5;203 38;5;207 38;5;227 38;5;231 "
+[ "$(sgr_sequences 8 16)" = "$vga" ] || term_fail "colours of row 8: $(sgr_sequences 8 16)"
+term_screen_escapes | sed -n 10p | grep -qF $'\e[5m' || term_fail "row 10 does not blink"
+term_pass "VGA colours on 256 colours, blink"
+
+# An 8-colour terminal: ANSI colours, the bright half in bold.
+TERM_TYPE=screen term_start 40 25 "$demo"
+term_wait_for "Terminal-Demo"
+ansi="30 34 32 36 31 35 33 37 1 30 34 32 36 31 35 33 37 "
+[ "$(sgr_sequences 8 17)" = "$ansi" ] || term_fail "colours of row 8: $(sgr_sequences 8 17)"
+term_pass "ANSI colours on 8 colours"
+
+# A non-UTF-8 locale still shows the glyphs.
+TERM_LANG=C term_start 40 25 "$demo"
+term_wait_for "Terminal-Demo"
+term_expect_row 3 "☺☻■▲▼äöüßΣ↑↓→←"
+term_type "ä"
+term_wait_for "Taste 1: 132."
+term_pass "UTF-8 under the C locale"
+term_keys q
+term_wait_exit 0 >/dev/null
+term_expect_restored
