@@ -83,5 +83,59 @@ TEST(InputForm, EscCancelsWithoutAMessage) {
   EXPECT_TRUE(h.Exhausted());
 }
 
+TEST(InputForm, TakenNameAndDifferingPasswordsGiveTwoMessagesThenTheFormKeepsTheName) {
+  Headless h;
+  NameList taken;
+  AppendName(taken, "ABCDEFGH");
+  h.Keys("abcdefgh")
+      .Down()
+      .Keys("one")
+      .Down()
+      .Keys("two")
+      .Enter()
+      .Check([&] {
+        EXPECT_EQ(h.Row(11, 2, 30), Cp437("Der eingegebene Benutzer-Name")) << h.Dump();
+        EXPECT_FALSE(h.CursorVisible());
+      })
+      .Enter()
+      .Check([&] { EXPECT_EQ(h.Row(11, 2, 34), Cp437("Die beiden eingegebene Passwörter")) << h.Dump(); })
+      .Enter()
+      .Check([&] {
+        EXPECT_EQ(h.Row(4, 23, 30), "ABCDEFGH");
+        EXPECT_EQ(h.Row(6, 23, 32), std::string(10, ' '));
+        EXPECT_EQ(h.Row(8, 23, 32), std::string(10, ' '));
+        EXPECT_EQ(h.Row(11, 1, 40), std::string(40, ' '));
+        EXPECT_EQ(h.Cell(1, 4).fg, 9);
+        EXPECT_EQ(h.CursorColumn(), 30);  // a full name: the cursor on its eighth cell
+        EXPECT_EQ(h.CursorRow(), 4);
+        EXPECT_TRUE(h.CursorVisible());
+      })
+      .Backspace()
+      .Keys("x")
+      .Down()
+      .Keys("same")
+      .Down()
+      .Keys("same")
+      .Enter();
+  NewNameAndPassword r = RunForm(h, SelectionKind::User, taken);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.name, "ABCDEFGX");
+  EXPECT_EQ(r.password, "same");
+}
+
+TEST(InputForm, EmptyNameIsRefusedAndEmptyPasswordsAreAllowed) {
+  Headless h;
+  NameList taken;
+  h.Enter()
+      .Check([&] { EXPECT_EQ(h.Row(11, 2, 35), Cp437("Der eingegebene Name ist ungültig.")) << h.Dump(); })
+      .Enter()
+      .Keys("w")
+      .Enter();
+  NewNameAndPassword r = RunForm(h, SelectionKind::World, taken);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.name, "W");
+  EXPECT_EQ(r.password, "");
+}
+
 }  // namespace
 }  // namespace morvane
