@@ -3,8 +3,11 @@
 
 namespace morvane {
 
+// Renames the current user's three files behind the user's password and opens them again under the
+// new name. False (nothing changed) after a wrong password; a failed rename ends the program.
 bool RenameUser(const NameString& newName, const PasswordString& password);
-bool RenameWorld(const NameString& newName, const PasswordString& password);
+// The same for the open world, whose files bear `currentName`.
+bool RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password);
 
 // Closes whichever of the five files are open, gives the screen back, writes the German stop line
 // and ends the program.

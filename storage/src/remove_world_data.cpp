@@ -1,0 +1,130 @@
+#include "storage/remove_world_data.h"
+
+#include <array>
+#include <string>
+
+#include "core/cp437.h"
+#include "platform/files.h"
+#include "record_io.h"
+#include "screenkit/message_box.h"
+#include "storage/rename.h"
+#include "storage/user_files.h"
+
+namespace morvane {
+namespace {
+
+using namespace record_io;
+
+constexpr std::uint32_t kTocRecordBytes = 1024;
+constexpr std::uint32_t kIndexRecordBytes = 13;
+constexpr std::size_t kSavedGameBytes = 781;
+constexpr std::size_t kBestTimesBlockBytes = 46;
+
+const char* const kTempData = "user/temp.tsr";
+const char* const kTempToc = "user/temp.ttc";
+const char* const kTempIndex = "user/temp.tin";
+
+struct TempFiles {
+  FileHandle data, toc, index;
+};
+
+// Creates the three temporary files; on failure the ones made so far are closed again.
+bool CreateTempFiles(TempFiles& temp) {
+  int code = FileCreate(temp.data, kTempData, 1);
+  if (code == 0) {
+    code = FileCreate(temp.toc, kTempToc, kTocRecordBytes);
+    if (code == 0) {
+      code = FileCreate(temp.index, kTempIndex, kIndexRecordBytes);
+      if (code != 0) Close(temp.toc);
+    }
+    if (code != 0) Close(temp.data);
+  }
+  if (code == 0) return true;
+  ShowFileOpenError(static_cast<std::int16_t>(code), "TemporΣr"_cp);
+  return false;
+}
+
+// Copies one block of `bytes` from the user's data file to the end of the new one and returns its
+// new offset.
+std::int32_t CopyBlock(FileHandle& to, std::int32_t offset, std::size_t bytes) {
+  std::array<std::uint8_t, kSavedGameBytes> block{};
+  Read(UserDataHandle(), offset, block.data(), bytes);
+  std::int32_t at = AppendOffset(to);
+  Write(to, at, block.data(), bytes);
+  return at;
+}
+
+// The user's files without the world's entry, its TOC record and its blocks, into the temporary
+// files: entries in index order, TOC records numbered in that order, blocks world by world.
+void CopyWithout(const NameString& world, TempFiles& temp) {
+  const std::int64_t entries = Size(UserIndexHandle());
+  std::int64_t kept = 0;
+  for (std::int64_t i = 0; i < entries; ++i) {
+    std::array<std::uint8_t, kIndexRecordBytes> entry{};
+    Read(UserIndexHandle(), i, entry.data(), 1);
+    if (GetName(entry.data()) == world) continue;
+    UserToc toc = ReadUserToc(GetInt32(entry.data() + kNameBytes));
+    if (toc[0] != 0) toc[0] = CopyBlock(temp.data, toc[0], kSavedGameBytes);
+    for (std::size_t area = 1; area < toc.size(); ++area) {
+      if (toc[area] != 0) toc[area] = CopyBlock(temp.data, toc[area], kBestTimesBlockBytes);
+    }
+    std::array<std::uint8_t, kTocRecordBytes> tocBytes{};
+    for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(tocBytes.data() + 4 * slot, toc[slot]);
+    Write(temp.toc, kept, tocBytes.data(), 1);
+    PutInt32(entry.data() + kNameBytes, static_cast<std::int32_t>(kept));
+    Write(temp.index, kept, entry.data(), 1);
+    ++kept;
+  }
+}
+
+void SyncAndClose(FileHandle& file) {
+  if (int code = FileSync(file)) Fail(code);
+  Close(file);
+}
+
+void DeleteOrStop(const std::string& path, std::string_view what) {
+  if (int code = FileDelete(path)) {
+    ShowDeleteError(static_cast<std::int16_t>(code), what);
+    FatalFileStop();
+  }
+}
+
+void RenameOrStop(const char* from, const std::string& to, std::string_view what) {
+  if (int code = FileRename(from, to)) {
+    ShowRenameError(static_cast<std::int16_t>(code), what);
+    FatalFileStop();
+  }
+}
+
+}  // namespace
+
+void RemoveWorldData(const NameString& world, const PasswordString& password) {
+  std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
+  Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
+  const PasswordString stored = GetPassword(passwordBlock.data());
+  if (stored != CutPassword(password)) {
+    ShowInvalidPassword();
+    return;
+  }
+  TempFiles temp;
+  if (!CreateTempFiles(temp)) return;
+  Write(temp.data, 0, passwordBlock.data(), passwordBlock.size());
+  CopyWithout(CutName(world), temp);
+  // The new files are on disk before the first old one goes.
+  SyncAndClose(temp.data);
+  SyncAndClose(temp.toc);
+  SyncAndClose(temp.index);
+
+  const NameString user = CurrentUserFileName();
+  const std::string base = "user/" + user;
+  CloseUserFiles();
+  DeleteOrStop(base + ".uin", "alte User-Index");
+  DeleteOrStop(base + ".utc", "alte User-TOC");
+  DeleteOrStop(base + ".usr", "alte User");
+  RenameOrStop(kTempIndex, base + ".uin", "User-Index");
+  RenameOrStop(kTempToc, base + ".utc", "User-TOC");
+  RenameOrStop(kTempData, base + ".usr", "User");
+  if (!OpenUserFiles(user, false, stored)) FatalFileStop();
+}
+
+}  // namespace morvane

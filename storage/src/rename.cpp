@@ -1,0 +1,66 @@
+#include "storage/rename.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "record_io.h"
+#include "screenkit/message_box.h"
+#include "screenkit/screen_mode.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+
+namespace morvane {
+namespace {
+
+// Renames dir/from+extension to dir/to+extension; the target must not exist. A failure is told
+// with its message and ends the program.
+void RenameOrStop(const std::string& dir, const NameString& from, const NameString& to, const char* extension,
+                  std::string_view what) {
+  if (int code = FileRename(dir + from + extension, dir + to + extension)) {
+    ShowRenameError(static_cast<std::int16_t>(code), what);
+    FatalFileStop();
+  }
+}
+
+}  // namespace
+
+bool RenameUser(const NameString& newName, const PasswordString& password) {
+  const PasswordString pw = CutPassword(password);
+  if (record_io::ReadPasswordBlock(UserDataHandle()) != pw) {
+    ShowInvalidPassword();
+    return false;
+  }
+  const NameString oldName = CurrentUserFileName();
+  const NameString name = CutName(newName);
+  CloseUserFiles();
+  for (const char* extension : {".usr", ".utc", ".uin"}) RenameOrStop("user/", oldName, name, extension, "Benutzer");
+  if (!OpenUserFiles(name, false, pw)) FatalFileStop();
+  return true;
+}
+
+bool RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password) {
+  if (!CheckWorldPassword(password)) {
+    ShowInvalidPassword();
+    return false;
+  }
+  const NameString oldName = CutName(currentName);
+  const NameString name = CutName(newName);
+  CloseWorld();
+  for (const char* extension : {".wlt", ".whs"}) RenameOrStop("welt/", oldName, name, extension, "Welt");
+  if (!OpenWorld(name)) FatalFileStop();
+  return true;
+}
+
+void FatalFileStop() {
+  for (FileHandle* file : {&WorldFileHandle(), &WorldHighscoreHandle(), &UserDataHandle(), &UserTocHandle(),
+                           &UserIndexHandle()}) {
+    if (file->IsOpen()) FileClose(*file);  // a failure here changes nothing any more
+  }
+  ScreenRestore();
+  WriteOutputLine(
+      "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.");
+  ExitProgram(0);
+}
+
+}  // namespace morvane

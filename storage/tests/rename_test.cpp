@@ -1,0 +1,123 @@
+#include "storage/rename.h"
+
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+class RenameTest : public StorageTest {
+ protected:
+  // A user with some data in all three files, logged in.
+  void MakeUser() {
+    Bytes data = TextBlock("pw", 10);
+    data.resize(11 + 46, 0x46);
+    WriteBytes("user/ANNA.usr", data);
+    WriteBytes("user/ANNA.utc", Bytes(1024, 0x10));
+    WriteBytes("user/ANNA.uin", Bytes(13, 0x13));
+    ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+  }
+  void MakeWorld() {
+    ASSERT_TRUE(CreateWorld("ALT", "wpw"));
+    WriteArea(1, FilledGrid(31));
+  }
+
+  RunResult Run(const std::function<void()>& body) { return RunHeadless(body); }
+
+  bool IsStopLine(const std::vector<std::string>& lines) const {
+    return lines == std::vector<std::string>{
+                        "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung "
+                        "beendet."};
+  }
+};
+
+TEST_F(RenameTest, UserWithTheRightPasswordMovesAllThreeFilesAndStaysLoggedIn) {
+  MakeUser();
+  const Bytes data = ReadBytes("user/ANNA.usr");
+  bool renamed = false;
+  ASSERT_EQ(Run([&] { renamed = RenameUser("BERTA", "pw"); }).end, RunEnd::Returned);
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(ReadBytes("user/BERTA.usr"), data);
+  EXPECT_EQ(ReadBytes("user/BERTA.utc"), Bytes(1024, 0x10));
+  EXPECT_EQ(ReadBytes("user/BERTA.uin"), Bytes(13, 0x13));
+  for (const char* old : {"user/ANNA.usr", "user/ANNA.utc", "user/ANNA.uin"}) EXPECT_EQ(SizeOf(old), -1) << old;
+  EXPECT_TRUE(UserFilesOpen());
+  EXPECT_EQ(CurrentUserFileName(), "BERTA");
+}
+
+TEST_F(RenameTest, AWrongPasswordChangesNothing) {
+  MakeUser();
+  MakeWorld();
+  AnswerMessage();
+  AnswerMessage();
+  bool userRenamed = true, worldRenamed = true;
+  ASSERT_EQ(Run([&] {
+              userRenamed = RenameUser("BERTA", "PW");
+              worldRenamed = RenameWorld("ALT", "NEU", "pw");
+            }).end,
+            RunEnd::Returned);
+  EXPECT_FALSE(userRenamed);
+  EXPECT_FALSE(worldRenamed);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(Shown(0, Cp437("Das eingegebene Passwort ist ungültig.")));
+  EXPECT_TRUE(Shown(1, Cp437("Das eingegebene Passwort ist ungültig.")));
+  EXPECT_EQ(SizeOf("user/BERTA.usr"), -1);
+  EXPECT_EQ(SizeOf("welt/NEU.wlt"), -1);
+  EXPECT_EQ(CurrentUserFileName(), "ANNA");
+  EXPECT_TRUE(UserFilesOpen());
+  EXPECT_TRUE(WorldIsOpen());
+  EXPECT_EQ(ReadArea(1), FilledGrid(31));
+}
+
+TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
+  MakeWorld();
+  bool renamed = false;
+  ASSERT_EQ(Run([&] { renamed = RenameWorld("ALT", "NEU", "wpw"); }).end, RunEnd::Returned);
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(SizeOf("welt/ALT.wlt"), -1);
+  EXPECT_EQ(SizeOf("welt/ALT.whs"), -1);
+  EXPECT_EQ(SizeOf("welt/NEU.wlt"), 761);
+  EXPECT_EQ(SizeOf("welt/NEU.whs"), 0);
+  EXPECT_TRUE(WorldIsOpen());
+  EXPECT_EQ(ReadArea(1), FilledGrid(31));
+}
+
+TEST_F(RenameTest, ATakenTargetIsNeverReplacedAndEndsTheProgram) {
+  MakeUser();
+  MakeWorld();
+  WriteBytes("user/BERTA.utc", {1, 2, 3});  // a leftover of another user
+  AnswerMessage();
+  RunResult end = Run([&] { RenameUser("BERTA", "pw"); });
+  EXPECT_EQ(end.end, RunEnd::Exited);
+  EXPECT_EQ(end.status, 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(Shown(0, Cp437("Fehler beim Umbenennen der temporären")));
+  EXPECT_TRUE(Shown(0, "Benutzer-Datei."));
+  EXPECT_TRUE(IsStopLine(screen_.OutputLines()));
+  // The data file has its new name; the TOC and index keep the old one; nothing was replaced.
+  EXPECT_EQ(SizeOf("user/BERTA.usr"), 57);
+  EXPECT_EQ(ReadBytes("user/BERTA.utc"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(SizeOf("user/ANNA.utc"), 1024);
+  EXPECT_EQ(SizeOf("user/ANNA.uin"), 13);
+  // Every file the stop found open is closed: the world's here, the user's were closed before.
+  EXPECT_FALSE(WorldFileHandle().IsOpen());
+  EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
+  EXPECT_FALSE(UserDataHandle().IsOpen());
+}
+
+TEST_F(RenameTest, ATakenWorldTargetEndsTheProgramWithTheUserFilesClosed) {
+  MakeUser();
+  MakeWorld();
+  WriteBytes("welt/NEU.wlt", {9});
+  AnswerMessage();
+  RunResult end = Run([&] { RenameWorld("ALT", "NEU", "wpw"); });
+  EXPECT_EQ(end.end, RunEnd::Exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(Shown(0, "Welt-Datei."));
+  EXPECT_TRUE(IsStopLine(screen_.OutputLines()));
+  EXPECT_EQ(ReadBytes("welt/NEU.wlt"), Bytes{9});
+  EXPECT_EQ(SizeOf("welt/ALT.wlt"), 761);
+  for (FileHandle* file : {&UserDataHandle(), &UserTocHandle(), &UserIndexHandle()}) EXPECT_FALSE(file->IsOpen());
+}
+
+}  // namespace
+}  // namespace morvane
