@@ -1,0 +1,89 @@
+#include <string>
+
+#include "accounts/rename_screens.h"
+#include "core/cp437.h"
+#include "core/name_list.h"
+#include "platform/console.h"
+#include "screenkit/message_box.h"
+#include "screenkit/scroll_list.h"
+#include "storage/name_lists.h"
+#include "storage/remove_world_data.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kTitleColour = 10;  // LightGreen
+constexpr int kTextColour = 3;    // Cyan
+constexpr int kFrameColour = 15;  // White
+
+// The J/N question; true for J.
+bool ConfirmDeleteWorldInfo() {
+  MessageLines lines;
+  lines.Add("Sie sind dabei, die Welt-Info");
+  lines.Add("UNWIEDERRUFLICH zu LÖSCHEN."_cp);
+  lines.Add("");
+  lines.Add("Wollen Sie die Welt-Info wirklich");
+  lines.Add("löschen [J/N]"_cp);
+  DrawMessageBox(lines, false, true);
+  char answer = 0;
+  for (;;) {
+    std::uint8_t code = ReadKey();
+    if (code == key::Enter && answer != 0) break;
+    char given = (code == 'J' || code == 'j') ? 'J' : (code == 'N' || code == 'n') ? 'N' : 0;
+    if (given != 0 && given != answer) {
+      answer = given;
+      WriteChar(static_cast<std::uint8_t>(answer));
+      WriteChar(8);
+    }
+  }
+  SetCursorShape(CursorHidden);
+  return answer == 'J';
+}
+
+}  // namespace
+
+void DeleteSavedWorldInfo() {
+  NameList worlds;
+  ListUserWorlds(worlds);
+  ScrollList list = MakeScrollList(worlds, 6, 15);
+
+  Window(1, 1, 40, 25);
+  ClrScr();
+  TextColor(kTitleColour);
+  Write("   gespeicherte Welt-Info löschen\n"_cp);
+  WriteLn();
+  TextColor(kTextColour);
+  Write("Welt auswählen, dessen gespeicherte\r\nDaten gelöscht werden sollen:"_cp);
+  WriteLn();
+  DrawScrollFrame(list, kFrameColour);
+  TextColor(kTextColour);
+  GotoXY(1, 23);
+  Write("[↑], [↓]: Welt anwählen\r\n[Enter]:  auswählen\r\n[Esc]:    zurück"_cp);
+  DrawScrollList(list);
+  EnterListWindow(list);
+
+  bool chosen = false;
+  for (;;) {
+    std::uint8_t code = ReadKey();
+    if (code == key::Esc) break;
+    if (code == key::Enter) {
+      // Without a saved world there is nothing to choose.
+      if (list.count == 0) continue;
+      chosen = true;
+      break;
+    }
+    if (code != 0) continue;
+    std::uint8_t scan = ReadKey();
+    if (scan == key::Up) ScrollListUp(list);
+    if (scan == key::Down) ScrollListDown(list);
+  }
+
+  Window(1, 1, 40, 25);
+  NameString world = list.shown;
+  DisposeNameList(worlds);
+  if (!chosen || !ConfirmDeleteWorldInfo()) return;
+  PasswordString password = AskPassword();
+  RemoveWorldData(world, password);
+}
+
+}  // namespace morvane

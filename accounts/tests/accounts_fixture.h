@@ -1,0 +1,65 @@
+#pragma once
+// A temporary game directory with the headless screen for the account screens; the open files are
+// closed afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "platform/headless.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+#include "testing/temp_dir.h"
+
+namespace morvane {
+
+using testing::ReadBytes;
+using testing::SizeOf;
+using testing::WriteBytes;
+
+class AccountsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    CloseUserFiles();
+    CloseWorld();
+  }
+
+  static void MakeUser(const std::string& name, const std::string& password) {
+    ASSERT_TRUE(OpenUserFiles(name, true, password));
+    CloseUserFiles();
+  }
+  static void MakeWorld(const std::string& name, const std::string& password) {
+    ASSERT_TRUE(CreateWorld(name, password));
+    CloseWorld();
+  }
+
+  // Runs a screen to its end; a script that runs out first, or keys left over, fail the test.
+  void RunToEnd(const std::function<void()>& body) {
+    RunResult result = RunHeadless(body);
+    EXPECT_EQ(result.end, RunEnd::Returned) << h.Dump();
+    EXPECT_TRUE(h.Exhausted()) << "keys left over\n" << h.Dump();
+  }
+
+  // Scripts a check that the message box showing now holds `utf8`, then the Enter that closes it.
+  Headless& Message(const std::string& utf8) {
+    return h
+        .Check([this, text = Cp437(utf8)] {
+          EXPECT_TRUE(ScreenHolds(text)) << "no \"" << Cp437ToUtf8(text) << "\" on\n" << h.Dump();
+        })
+        .Enter();
+  }
+  bool ScreenHolds(const std::string& cp437) const {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (h.Row(row).find(cp437) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testing::TempDir dir;
+  Headless h;
+};
+
+}  // namespace morvane
