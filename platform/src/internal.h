@@ -20,4 +20,7 @@ void DrainSignalWake();
 // Makes the descriptor readable; safe inside a signal handler.
 void WakeKeyWait();
 
+// Whether terminfo has an entry for $TERM.
+bool TerminalTypeKnown();
+
 }  // namespace morvane::internal

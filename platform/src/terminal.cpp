@@ -161,10 +161,9 @@ class TerminalBackend : public Backend {
       fds[1] = {internal::SignalWakeDescriptor(), POLLIN, 0};
       const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
       const int ready = poll(fds.data(), count, waitMs);
-      if (ready < 0 && errno != EINTR) return false;
       if (count == 2 && fds[1].revents) internal::DrainSignalWake();
-      // A terminal that has gone away ends the program like a hang-up.
-      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      // A terminal that has gone away (or cannot be waited on) ends the program like a hang-up.
+      if ((ready < 0 && errno != EINTR) || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
         std::raise(SIGHUP);
         return false;
       }
@@ -347,6 +346,9 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> MakeTerminalBackend() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !internal::TerminalTypeKnown()) return nullptr;
+  return std::make_unique<TerminalBackend>();
+}
 
 }  // namespace morvane

@@ -2,6 +2,8 @@
 //   terminal_demo        waits for keys (ReadKey)
 //   terminal_demo poll   polls (KeyPressed) and shows a running clock meanwhile
 // Keys: c shows or hides the cursor, q ends.
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -65,8 +67,13 @@ void ShowKey(int count, const std::string& codes, bool cursorShown) {
 int main(int argc, char** argv) {
   using namespace morvane;
   const bool polling = argc > 1 && std::string_view(argv[1]) == "poll";
+  std::unique_ptr<Backend> terminal = MakeTerminalBackend();
+  if (!terminal) {
+    std::fprintf(stderr, "terminal_demo: kein Terminal\n");
+    return 1;
+  }
   InstallSignalHandlers();
-  InstallBackend(MakeTerminalBackend());
+  InstallBackend(std::move(terminal));
   ConsoleStart();
   SetCursorShape(CursorHidden);
   DrawStatic();

@@ -41,6 +41,16 @@ ansi="30 34 32 36 31 35 33 37 1 30 34 32 36 31 35 33 37 "
 [ "$(sgr_sequences 8 17)" = "$ansi" ] || term_fail "colours of row 8: $(sgr_sequences 8 17)"
 term_pass "ANSI colours on 8 colours"
 
+# Only what changed is sent: while the demo polls, a running clock changes one digit a second.
+term_start 40 25 "$demo" poll
+term_wait_for "Zeit 1"
+term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >>'$TERM_SCRATCH/output'"
+term_wait_for "Zeit 3"
+term_tmux pipe-pane -t "$TERM_TARGET"
+sent=$(wc -c <"$TERM_SCRATCH/output")
+[ "$sent" -lt 600 ] || term_fail "$sent bytes sent for two changed digits"
+term_pass "only changes are sent"
+
 # A non-UTF-8 locale still shows the glyphs.
 TERM_LANG=C term_start 40 25 "$demo"
 term_wait_for "Terminal-Demo"

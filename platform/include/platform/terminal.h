@@ -8,6 +8,7 @@
 
 namespace morvane {
 
+// nullptr when standard input and output are not a terminal or terminfo does not know it.
 std::unique_ptr<Backend> MakeTerminalBackend();
 
 // The smallest terminal the game is shown on; below it a notice asks for a larger one.
