@@ -1,7 +1,5 @@
 #include "screenkit/selection_screen.h"
 
-#include <string>
-
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "screenkit/scroll_list.h"
