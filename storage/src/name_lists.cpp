@@ -17,18 +17,20 @@ bool IsListableName(const std::string& name) {
   return true;
 }
 
-void ListFolder(NameList& list, const char* folder, const char* extension) {
+void ListFolder(NameList& list, const char* folder, const char* extension, bool skipGuest) {
   NewNameList(list);
   for (const std::string& name : ListDirectory(folder, extension)) {
-    if (IsListableName(name)) AppendName(list, name);
+    if (IsListableName(name) && !(skipGuest && IsGuest(name))) AppendName(list, name);
   }
 }
 
 }  // namespace
 
-void ListWorlds(NameList& list) { ListFolder(list, "welt", ".wlt"); }
+void ListWorlds(NameList& list) { ListFolder(list, "welt", ".wlt", false); }
 
-void ListUsers(NameList& list) { ListFolder(list, "user", ".usr"); }
+// A file named like the guest could be logged in to, but would then be taken for the guest,
+// whose files are never closed; no typed name can make one, so it is not offered.
+void ListUsers(NameList& list) { ListFolder(list, "user", ".usr", true); }
 
 void ListUserWorlds(NameList& list) {
   NewNameList(list);

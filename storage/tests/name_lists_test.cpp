@@ -29,13 +29,14 @@ TEST_F(NameLists, WorldsAreListedOnceByBaseNameAndUnopenableNamesAreLeftOut) {
 }
 
 TEST_F(NameLists, UsersAreListedByTheirDataFile) {
-  for (const char* name : {"user/OTTO.usr", "user/OTTO.utc", "user/OTTO.uin", "user/temp.tsr", "user/ANNA.usr"}) {
+  for (const char* name : {"user/OTTO.usr", "user/OTTO.utc", "user/OTTO.uin", "user/temp.tsr", "user/ANNA.usr",
+                           "user/Gast.usr", "user/GAST.usr"}) {
     WriteBytes(name, {});
   }
   NameList list;
   AppendName(list, "OLD");
-  ListUsers(list);  // a new list replaces the old one
-  EXPECT_EQ(Sorted(list), (std::vector<std::string>{"ANNA", "OTTO"}));
+  ListUsers(list);  // a new list replaces the old one; a file under the guest's name is no user
+  EXPECT_EQ(Sorted(list), (std::vector<std::string>{"ANNA", "GAST", "OTTO"}));
 }
 
 TEST_F(NameLists, AMissingFolderGivesAnEmptyList) {
