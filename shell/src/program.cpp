@@ -28,7 +28,7 @@ int RunProgram() {
   }
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) {
-    std::fprintf(stderr, "Morvane: Das Terminal kann nicht benutzt werden.\n");
+    std::fprintf(stderr, "Morvane: Standardeingabe und -ausgabe müssen ein Terminal bekannten Typs (TERM) sein.\n");
     return 1;
   }
   InstallBackend(std::move(terminal));

@@ -75,9 +75,12 @@ check_missing() {
 mkdir -p "$TERM_SCRATCH/none" "$TERM_SCRATCH/nouser/welt"
 check_missing "$TERM_SCRATCH/none" 'Morvane: Im Arbeitsverzeichnis fehlen die Verzeichnisse "welt" und "user".'
 check_missing "$TERM_SCRATCH/nouser" 'Morvane: Im Arbeitsverzeichnis fehlt das Verzeichnis "user".'
+status=0
+(cd "$TERM_WORK" && "$MORVANE_BIN" </dev/null >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err") || status=$?
+[ "$status" = 1 ] && grep -qF "ein Terminal" "$TERM_SCRATCH/err" || term_fail "without a terminal: status $status"
 term_start 80 25 bash -c "cd '$TERM_SCRATCH/none' && exec '$MORVANE_BIN'"
 term_wait_exit 1 >/dev/null
 term_expect_restored
 [ "$(term_flag alternate_on)" = 0 ] || term_fail "the start-up check took the terminal"
 term_wait_for "fehlen die Verzeichnisse"
-term_pass "start-up check"
+term_pass "start-up check, and no terminal"
