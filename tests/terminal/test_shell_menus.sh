@@ -64,6 +64,18 @@ notice=$(printf '%s\n' "$screen" | grep -n "Morvane-Projekt" | head -1 | cut -d:
   term_fail "the closing notice is not below the empty line"
 term_pass "Esc leaves with the closing notice and the terminal restored"
 
+# A termination signal in the main menu ends the game in order.
+term_start 40 25 "$MORVANE_BIN"
+term_wait_for "Benutzer auswählen"
+term_keys Enter
+term_wait_for "PROBE"
+term_keys Tab Enter  # the world made above, from the list
+term_wait_for "Spielen"
+term_signal TERM
+term_wait_exit 143 >/dev/null
+term_expect_restored
+term_pass "SIGTERM in the main menu"
+
 # Start-up check: without welt/ or user/ one line on standard error and status 1, nothing else.
 check_missing() {
   local dir=$1 expected=$2 status=0
