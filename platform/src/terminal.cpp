@@ -18,7 +18,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cp437.h"
@@ -95,8 +97,7 @@ class TerminalBackend : public Backend {
     leaveok(stdscr, FALSE);
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
-    pairs_.fill(-1);
-    nextPair_ = 1;
+    pairs_.clear();
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
@@ -265,7 +266,8 @@ class TerminalBackend : public Backend {
     mvwadd_wchnstr(stdscr, y, x, glyphs.data(), width);
   }
 
-  // The colour pair of a PC text and background colour, made when first needed.
+  // The colour pair of a PC text and background colour, made when first needed. Pairs are kept
+  // by terminal colour: on 8 colours a bright text colour shares the pair of its dark half.
   short PairFor(int fg, int bg, attr_t& attrs) {
     const TerminalColour text = MapPcColour(fg, colours_);
     const TerminalColour back = MapPcColour(bg & 7, colours_);
@@ -274,12 +276,12 @@ class TerminalBackend : public Backend {
       if ((bg & 7) != 0) attrs |= A_REVERSE;
       return 0;
     }
-    short& pair = pairs_[static_cast<std::size_t>((fg & 15) * 8 + (bg & 7))];
-    if (pair < 0) {
-      if (nextPair_ >= COLOR_PAIRS) return 0;
-      pair = static_cast<short>(nextPair_++);
-      init_pair(pair, static_cast<short>(text.index), static_cast<short>(back.index));
-    }
+    const auto key = std::make_pair(text.index, back.index);
+    if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+    if (static_cast<int>(pairs_.size()) + 1 >= COLOR_PAIRS) return 0;  // none left: the default colours
+    const auto pair = static_cast<short>(pairs_.size() + 1);
+    init_pair(pair, static_cast<short>(text.index), static_cast<short>(back.index));
+    pairs_.emplace(key, pair);
     return pair;
   }
 
@@ -332,8 +334,7 @@ class TerminalBackend : public Backend {
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
   int colours_ = 0;
-  std::array<short, 16 * 8> pairs_{};
-  int nextPair_ = 1;
+  std::map<std::pair<int, int>, short> pairs_;  // terminal text and background colour
   int cursorState_ = -1;
   TextScreen model_{};
   bool haveModel_ = false;

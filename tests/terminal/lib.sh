@@ -147,8 +147,9 @@ term_wait_until() {
   done
 }
 
-# term_wait_exit [STATUS [SECONDS]]: waits until the program has ended and prints its exit
-# status; with STATUS given, fails the test when it differs.
+# term_wait_exit [STATUS [SECONDS]]: waits until the program has ended. With STATUS given, fails
+# the test when the exit status differs; without, prints the status. (Call it directly, not in
+# $(...), where a failure would end only the subshell.)
 term_wait_exit() {
   local want=${1:-} seconds=${2:-$TERM_TIMEOUT} tries=0
   while [ ! -s "$TERM_SCRATCH/status" ]; do
@@ -158,8 +159,11 @@ term_wait_exit() {
   done
   local status
   status=$(cat "$TERM_SCRATCH/status")
-  if [ -n "$want" ] && [ "$status" != "$want" ]; then term_fail "exit status $status, expected $want"; fi
-  echo "$status"
+  if [ -z "$want" ]; then
+    echo "$status"
+  elif [ "$status" != "$want" ]; then
+    term_fail "exit status $status, expected $want"
+  fi
 }
 
 # term_wait_stopped [SECONDS]: waits until Ctrl-Z has stopped the program and the shell is back.

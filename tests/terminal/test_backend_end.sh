@@ -9,7 +9,7 @@ term_wait_for "Taste 0:."
 term_keys c  # the cursor shown at the end too
 term_wait_for "Taste 1: 99."
 term_keys q
-term_wait_exit 0 >/dev/null
+term_wait_exit 0
 term_wait_for "Demo beendet."
 term_expect_restored
 term_pass "normal end"
@@ -17,14 +17,14 @@ term_pass "normal end"
 term_start 40 25 "$demo"
 term_wait_for "Taste 0:."
 term_signal TERM
-term_wait_exit 143 >/dev/null
+term_wait_exit 143
 term_expect_restored
 term_pass "SIGTERM in a key wait"
 
 term_start 80 25 "$demo" poll
 term_wait_for "$(term_wide "Zeit 1")"
 term_signal HUP
-term_wait_exit 129 >/dev/null
+term_wait_exit 129
 term_expect_restored
 term_pass "SIGHUP while polling"
 
@@ -42,6 +42,6 @@ term_wait_for "Taste 1: 0 80."
 term_pass "Ctrl-Z and resume"
 
 term_keys C-c
-term_wait_exit 130 >/dev/null
+term_wait_exit 130
 term_expect_restored
 term_pass "Ctrl-C"

@@ -48,6 +48,6 @@ expect_key type x 120
 term_pass "characters without a code are dropped"
 
 term_keys q
-term_wait_exit 0 >/dev/null
+term_wait_exit 0
 term_expect_restored
 term_pass "ends with the terminal as before"

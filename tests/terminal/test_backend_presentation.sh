@@ -59,5 +59,5 @@ term_type "ä"
 term_wait_for "Taste 1: 132."
 term_pass "UTF-8 under the C locale"
 term_keys q
-term_wait_exit 0 >/dev/null
+term_wait_exit 0
 term_expect_restored

@@ -33,6 +33,6 @@ term_wait_for "$(term_wide "Taste 2: 99.")"
 term_pass "cursor at the model's place, visible only when the model shows it"
 
 term_keys q
-term_wait_exit 0 >/dev/null
+term_wait_exit 0
 term_expect_restored
 term_pass "ends with the terminal as before"
