@@ -198,8 +198,10 @@ class TerminalBackend : public Backend {
     gResized = 0;
     gResumed = 0;
     FollowSize();
-    if (resumed) shownValid_ = false;
-    if (resumed) clearok(curscr, TRUE);
+    if (resumed) {
+      shownValid_ = false;
+      clearok(curscr, TRUE);
+    }
     Draw();
   }
 

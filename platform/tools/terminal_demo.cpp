@@ -49,7 +49,9 @@ void DrawStatic() {
   GotoXY(1, 25);
   Write("c Cursor  q Ende"_cp);
   GotoXY(39, 25);
-  Write("E");  // the last column but one: writing the last cell would scroll the screen
+  Write("E");
+  // The last cell, set in the model: writing it would scroll the screen.
+  MutableScreen().At(kScreenColumns, kScreenRows) = ScreenCell{'#', 7, 0, false};
 }
 
 void ShowKey(int count, const std::string& codes, bool cursorShown) {

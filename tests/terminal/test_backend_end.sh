@@ -6,6 +6,7 @@ term_init
 
 term_start 40 25 "$demo"
 term_wait_for "Taste 0:."
+[ "$(term_flag alternate_on)" = 1 ] || term_fail "the game is not on the alternate screen"
 term_keys c  # the cursor shown at the end too
 term_wait_for "Taste 1: 99."
 term_keys q

@@ -11,7 +11,7 @@ term_expect_row 2 "          Terminal-Demo"
 term_expect_row 4 "          ☺☻■▲▼äöüßΣ↑↓→←"
 term_expect_row 5 "          ╔══╗┌──┐"
 term_expect_row 6 "          ║  ║│  │"
-term_expect_row 26 "          c Cursor  q Ende                      E"
+term_expect_row 26 "          c Cursor  q Ende                      E#"
 term_pass "one column per cell, centred"
 
 # Two columns per cell; horizontal strokes continue into the second column.
@@ -21,7 +21,7 @@ term_expect_row 3 "$(term_wide "☺☻■▲▼äöüßΣ↑↓→←")"
 term_expect_row 4 "╔═════╗ ┌─────┐"
 term_expect_row 5 "║     ║ │     │"
 term_expect_row 6 "╚═════╝ └─────┘"
-term_expect_row 25 "$(term_wide "c Cursor  q Ende")                                             E"
+term_expect_row 25 "$(term_wide "c Cursor  q Ende")                                             E #"
 term_pass "two columns per cell"
 
 # The 16 colours (row 8: █ in colours 0..15) as the VGA palette's xterm colours; blink.
@@ -55,6 +55,7 @@ term_pass "only changes are sent"
 TERM_LANG=C term_start 40 25 "$demo"
 term_wait_for "Terminal-Demo"
 term_expect_row 3 "☺☻■▲▼äöüßΣ↑↓→←"
+term_expect_row 25 "c Cursor  q Ende                      E#"  # the bottom right corner too
 term_type "ä"
 term_wait_for "Taste 1: 132."
 term_pass "UTF-8 under the C locale"
