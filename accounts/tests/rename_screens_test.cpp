@@ -99,7 +99,7 @@ TEST_F(RenameScreensTest, ATargetFileThatExistsTakesTheFatalStop) {
   RunResult end = RunHeadless([&] { RenameScreen(NameKind::World, world); });
   EXPECT_EQ(end.end, RunEnd::Exited);
   EXPECT_EQ(end.status, 0);
-  ASSERT_EQ(h.OutputLines().size(), 1u);
+  ASSERT_EQ(h.OutputLines().size(), 2u);  // the stop line, then "Runtime error 0 at ..."
   EXPECT_EQ(ReadBytes("welt/NEU.whs"), std::vector<std::uint8_t>{7});
   EXPECT_EQ(SizeOf("welt/NEU.wlt"), 11);  // renamed before the failure
   EXPECT_EQ(SizeOf("welt/ALT.whs"), 0);

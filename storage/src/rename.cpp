@@ -60,7 +60,8 @@ void FatalFileStop() {
   ScreenRestore();
   WriteOutputLine(
       "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.");
-  ExitProgram(0);
+  // Then the ordinary abnormal end, with error number 0: its line, and status 0.
+  MORVANE_ABNORMAL_END(0);
 }
 
 }  // namespace morvane

@@ -23,10 +23,12 @@ class RenameTest : public StorageTest {
 
   RunResult Run(const std::function<void()>& body) { return RunHeadless(body); }
 
+  // The German stop line, then the line of the abnormal end with error number 0.
   bool IsStopLine(const std::vector<std::string>& lines) const {
-    return lines == std::vector<std::string>{
-                        "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung "
-                        "beendet."};
+    return lines.size() == 2 &&
+           lines[0] ==
+               "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet." &&
+           lines[1].starts_with("Runtime error 0 at ") && lines[1].ends_with(".");
   }
 };
 

@@ -10,7 +10,7 @@ bool RenameUser(const NameString& newName, const PasswordString& password);
 bool RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password);
 
 // Closes whichever of the five files are open, gives the screen back, writes the German stop line
-// and ends the program.
+// and ends the program as an abnormal end with error number 0 ("Runtime error 0 at ...", status 0).
 [[noreturn]] void FatalFileStop();
 
 }  // namespace morvane
