@@ -95,8 +95,10 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
           done = true;
         }
       } else if (code >= '0' && code <= '9') {
+        // A leading zero adds nothing to the number and would leave the field showing digits
+        // that entry does not hold.
         const int next = entry * 10 + (code - '0');
-        if (next <= areaCount) {
+        if (next > 0 && next <= areaCount) {
           WriteChar(code);
           entry = next;
           GotoXY(kFieldColumn + Digits(entry), kBottomRow);

@@ -117,6 +117,22 @@ TEST_F(ViewerTest, TheInputFieldAppendsDigitsWithinTheAreaCount) {
   View(false);
 }
 
+TEST_F(ViewerTest, ALeadingZeroIsNotTyped) {
+  AddAreas(12);
+  AreaHighscores list{};
+  list[0] = {"ZWOELF", 100};
+  WriteAreaHighscores(12, list);
+  h_.Backspace()
+      .Keys("0")
+      .Check([&] { ExpectField("    ", 18); })
+      .Keys("120")  // 120 is more than 12: the last zero is ignored
+      .Check([&] { ExpectField("12  ", 20); })
+      .Enter()
+      .Check([&] { EXPECT_EQ(h_.Row(6, 1, 31), "    1   ZWOELF  0h  0min  1.00s"); })
+      .Esc();
+  View(false);
+}
+
 TEST_F(ViewerTest, AWorldWithoutAreasShowsTheMessage) {
   h_.Check([&] { EXPECT_EQ(h_.Row(12, 2, 30), "Keine Areas in Welt vorhanden"); }).Esc().Enter();
   View(false);
