@@ -1,6 +1,8 @@
 // The play screen: a world's areas one after another, with the panel, the clock and the moves.
 #include "play/play_game.h"
 
+#include <algorithm>
+
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "play/area_completion.h"
@@ -152,7 +154,9 @@ AreaEnd PlayArea(AreaRun& run) {
       if (gaveUp) return AreaEnd::GaveUp;
       if (areaOver) return AreaEnd::Left;
       if (s.boxesOffTarget == 0) {
-        AreaCompleted(elapsed, highscores, run.areaNumber, run.user, run.world);
+        // A time of 0 marks an empty place in the lists: a win within the first hundredth (a key
+        // typed ahead) counts one hundredth.
+        AreaCompleted(std::max(elapsed, Centiseconds{1}), highscores, run.areaNumber, run.user, run.world);
         return AreaEnd::Won;
       }
     }

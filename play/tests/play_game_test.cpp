@@ -111,6 +111,21 @@ TEST_F(PlayGameTest, RegisteredUserGetsTheUserPartAndTheBestTimeOnThePanel) {
   EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{705, 900, 0, 0, 0}));
 }
 
+TEST_F(PlayGameTest, AWinInTheFirstHundredthEntersBothListsWithOneHundredth) {
+  Register();
+  AddArea(Corridor("#SBT#"));
+  h_.Right()  // typed ahead: read on the first pass, at 0.00 s
+      .Check([&] {
+        EXPECT_EQ(h_.Row(6, 2, 32), "    1  0h  0min  0.01s     ANNA") << h_.Dump();
+        EXPECT_EQ(h_.Row(18, 2, 23), "    1  0h  0min  0.01s");
+      })
+      .Enter()
+      .Enter();
+  Play("ANNA", false, true);
+  EXPECT_EQ(ReadAreaHighscores(1)[0], (HighscoreEntry{"ANNA", 1}));
+  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{1, 0, 0, 0, 0}));
+}
+
 TEST_F(PlayGameTest, F1RestartsTheLayoutAndKeepsTheTime) {
   AddArea(Corridor("#S.BT#"));
   h_.Right()
