@@ -5,12 +5,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/fault_injection.h"
 
 namespace morvane {
 namespace {
@@ -24,16 +27,25 @@ constexpr unsigned kRenameNoReplace = RENAME_NOREPLACE;
 // The system calls, one per kind. Each returns 0 or an errno value.
 namespace sys {
 
+using fault_injection::Take;
+
 int Open(const std::string& path, int flags, int& fd) {
+  fd = -1;
+  if (int err = Take((flags & O_CREAT) != 0 ? FileCall::Create : FileCall::Open)) return err;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd < 0 ? errno : 0;
 }
 
+// Positioning moves no system file pointer (reads and writes name their offset), but it is a
+// call of its own kind for the seam.
+int Position(std::int64_t offset) { return offset < 0 ? EINVAL : Take(FileCall::Position); }
+
 // Reads up to `size` bytes at `offset`; `got` tells how many arrived (fewer only at the end).
 int Read(int fd, void* buffer, std::size_t size, std::int64_t offset, std::size_t& got) {
   got = 0;
+  if (int err = Take(FileCall::Read)) return err;
   auto* bytes = static_cast<unsigned char*>(buffer);
   while (got < size) {
     ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
@@ -47,7 +59,7 @@ int Read(int fd, void* buffer, std::size_t size, std::int64_t offset, std::size_
   return 0;
 }
 
-int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+int WriteAll(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
   std::size_t done = 0;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (done < size) {
@@ -62,7 +74,17 @@ int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
   return 0;
 }
 
+int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+  std::size_t partial = 0;
+  if (int err = Take(FileCall::Write, &partial)) {
+    if (partial > 0) WriteAll(fd, buffer, partial < size ? partial : size, offset);
+    return err;
+  }
+  return WriteAll(fd, buffer, size, offset);
+}
+
 int Size(int fd, std::int64_t& bytes) {
+  if (int err = Take(FileCall::Size)) return err;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return errno;
   bytes = static_cast<std::int64_t>(st.st_size);
@@ -70,14 +92,22 @@ int Size(int fd, std::int64_t& bytes) {
 }
 
 int Close(int fd) {
+  if (int err = Take(FileCall::Close)) {
+    ::close(fd);  // the descriptor is gone all the same, as after a failed close(2)
+    return err;
+  }
   // A close interrupted by a signal has still released the descriptor on Linux.
   if (::close(fd) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
-int Delete(const std::string& path) { return ::unlink(path.c_str()) != 0 ? errno : 0; }
+int Delete(const std::string& path) {
+  if (int err = Take(FileCall::Delete)) return err;
+  return ::unlink(path.c_str()) != 0 ? errno : 0;
+}
 
 int Rename(const std::string& from, const std::string& to) {
+  if (int err = Take(FileCall::Rename)) return err;
   if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
@@ -91,7 +121,20 @@ int Rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
-int Sync(int fd) { return ::fsync(fd) != 0 ? errno : 0; }
+int Sync(int fd) {
+  if (int err = Take(FileCall::Sync)) return err;
+  return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// An advisory lock of the whole file (flock: held by the open file, so two handles of one process
+// exclude each other as two processes do). Waits until it is granted.
+int Lock(int fd, int operation) {
+  if (int err = Take(FileCall::Lock)) return err;
+  while (::flock(fd, operation) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
 
 int List(const std::string& dir, std::vector<std::string>& names) {
   DIR* d = ::opendir(dir.c_str());
@@ -168,6 +211,7 @@ int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit) {
 int FileSeek(FileHandle& file, std::int64_t record) {
   if (!file.IsOpen()) return kFileNotOpen;
   if (record < 0 || record > INT64_MAX / file.unit) return kSeekError;
+  if (int err = sys::Position(record * file.unit)) return MapErrno(err, kSeekError);
   file.position = record * file.unit;
   return 0;
 }
@@ -213,6 +257,12 @@ int FileRename(const std::string& from, const std::string& to) { return ErrorNum
 int FileSync(FileHandle& file) {
   if (!file.IsOpen()) return kFileNotOpen;
   return WriteErrorNumber(sys::Sync(file.fd));
+}
+
+int FileLock(FileHandle& file, FileLockMode mode) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  const int operation = mode == FileLockMode::Shared ? LOCK_SH : mode == FileLockMode::Exclusive ? LOCK_EX : LOCK_UN;
+  return ErrorNumberFromErrno(sys::Lock(file.fd, operation));
 }
 
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension) {

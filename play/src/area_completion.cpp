@@ -61,9 +61,12 @@ CompletionNotice BuildCompletionNotice(const AreaHighscores& list, int worldPlac
   return notice;
 }
 
-void AreaCompleted(Centiseconds time, const AreaHighscores& list, std::uint8_t areaNumber, const NameString& userName,
-                   const NameString& worldName) {
-  AreaHighscores topTen = list;
+// The time is ranked into both lists as they are on disk now, each read and written back under
+// the lock of its files: for one player that is the list the area started with, and a second
+// player who finished the same area in the meantime keeps the entry.
+void AreaCompleted(Centiseconds time, const AreaHighscores& /*listAtStart*/, std::uint8_t areaNumber,
+                   const NameString& userName, const NameString& worldName) {
+  AreaHighscores topTen{};
   const NameString user = CutName(userName);
   const NameString world = CutName(worldName);
   const bool registered = !IsGuest(user);
@@ -71,12 +74,16 @@ void AreaCompleted(Centiseconds time, const AreaHighscores& list, std::uint8_t a
   UserBestTimes times{};
   int userPlace = kNoPlace;
   if (registered) {
-    times = ReadUserBestTimes(world, areaNumber);
-    userPlace = RankTime(times, time);
-    WriteUserBestTimes(world, areaNumber, times);
+    UpdateUserBestTimes(world, areaNumber, [&](UserBestTimes& onDisk) {
+      userPlace = RankTime(onDisk, time);
+      times = onDisk;
+    });
   }
-  const int worldPlace = RankTime(topTen, time, user);
-  WriteAreaHighscores(areaNumber, topTen);
+  int worldPlace = kNoPlace;
+  UpdateAreaHighscores(areaNumber, [&](AreaHighscores& onDisk) {
+    worldPlace = RankTime(onDisk, time, user);
+    topTen = onDisk;
+  });
 
   const CompletionNotice notice = BuildCompletionNotice(topTen, worldPlace, registered ? &times : nullptr, userPlace);
   DrawMessageBox(notice.lines, false, false, notice.highlight);

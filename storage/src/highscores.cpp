@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "file_lock.h"
 #include "record_io.h"
 #include "storage/fingerprints.h"
 #include "storage/user_files.h"
@@ -24,6 +25,7 @@ using BestTimesBlock = std::array<std::uint8_t, kBestTimesBlockBytes>;
 }  // namespace
 
 AreaHighscores ReadAreaHighscores(std::uint8_t n) {
+  FileLockScope lock(WorldFileHandle(), LockKind::Shared);
   FileHandle& file = WorldHighscoreHandle();
   if (Size(file) < n) return {};
   HighscoreRecord record;
@@ -45,11 +47,20 @@ void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
     PutName(at, entries[i].name);
     PutInt32(at + kNameBytes, entries[i].time);
   }
+  FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
   PutFingerprint(record.data() + kEntriesBytes, AreaFingerprint(n));
   Write(WorldHighscoreHandle(), n - 1, record.data(), 1);
 }
 
+void UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscores&)>& change) {
+  FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
+  AreaHighscores entries = ReadAreaHighscores(n);
+  change(entries);
+  WriteAreaHighscores(n, entries);
+}
+
 UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
+  FileLockScope lock(UserDataHandle(), LockKind::Shared);
   std::int32_t entry = FindWorldEntry(world);
   if (entry < 0) return {};
   UserToc toc = ReadUserToc(entry);
@@ -66,7 +77,14 @@ void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestT
   BestTimesBlock block{};
   for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
   PutFingerprint(block.data() + kTimesBytes, AreaFingerprint(n));
-  Write(UserDataHandle(), PlaceUserRecord(world, n), block.data(), block.size());
+  WriteUserRecord(world, n, block.data(), block.size());
+}
+
+void UpdateUserBestTimes(const NameString& world, std::uint8_t n, const std::function<void(UserBestTimes&)>& change) {
+  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);
+  UserBestTimes times = ReadUserBestTimes(world, n);
+  change(times);
+  WriteUserBestTimes(world, n, times);
 }
 
 }  // namespace morvane

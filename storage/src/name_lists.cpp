@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "file_lock.h"
 #include "record_io.h"
 #include "storage/user_files.h"
 
@@ -34,6 +35,7 @@ void ListUsers(NameList& list) { ListFolder(list, "user", ".usr", true); }
 
 void ListUserWorlds(NameList& list) {
   NewNameList(list);
+  FileLockScope lock(UserDataHandle(), LockKind::Shared);
   FileHandle& index = UserIndexHandle();
   std::int64_t records = record_io::Size(index);
   std::array<std::uint8_t, 13> record;

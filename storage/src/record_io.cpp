@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "file_lock.h"
 #include "platform/process.h"
 
 namespace morvane::record_io {
@@ -38,6 +39,7 @@ std::int32_t AppendOffset(FileHandle& file, std::source_location where) {
 
 void Close(FileHandle& file, std::source_location where) {
   if (!file.IsOpen()) return;
+  ForgetLocks(file);
   if (int code = FileClose(file)) Fail(code, where);
 }
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
+#include "file_lock.h"
 #include "record_io.h"
 #include "screenkit/message_box.h"
 #include "storage/fingerprints.h"
@@ -40,6 +42,39 @@ IndexRecord ReadIndexRecord(std::int64_t at) {
   IndexRecord record;
   Read(gIndex, at, record.data(), 1);
   return record;
+}
+
+// The user's lock: held on the data file, it covers all three files.
+FileLockScope UserLock(LockKind kind) { return FileLockScope(gData, kind); }
+
+// Inserts (name, toc record) into the index so that it stays sorted. The entries that sort behind
+// the name are read from the last one back and written one place further on together with the new
+// entry, in one write: the index is either as it was or complete.
+void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
+  const std::int64_t records = Size(gIndex);
+  std::int64_t at = records;
+  std::vector<std::uint8_t> tail;
+  while (at > 0) {
+    IndexRecord before = ReadIndexRecord(at - 1);
+    if (IndexName(before).compare(name) <= 0) break;
+    tail.insert(tail.begin(), before.begin(), before.end());
+    --at;
+  }
+  IndexRecord entry{};
+  PutName(entry.data(), name);
+  PutInt32(entry.data() + kNameBytes, tocRecord);
+  tail.insert(tail.begin(), entry.begin(), entry.end());
+  Write(gIndex, at, tail.data(), tail.size() / kIndexRecordBytes);
+}
+
+// Appends a TOC record and then the index entry that names it.
+std::int32_t AppendWorldEntry(const NameString& name, const UserToc& toc) {
+  std::int64_t tocRecords = Size(gToc);
+  if (tocRecords > INT32_MAX) Fail(101);
+  const auto r = static_cast<std::int32_t>(tocRecords);
+  WriteUserToc(r, toc);
+  InsertIndexEntry(name, r);
+  return r;
 }
 
 // The world's saved game as stored, or false when its TOC has no saved game.
@@ -93,6 +128,7 @@ bool UserFilesOpen() { return gData.IsOpen(); }
 const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  FileLockScope lock = UserLock(LockKind::Exclusive);
   if (ReadPasswordBlock(gData) != CutPassword(oldPassword)) {
     ShowInvalidPassword();
     return;
@@ -102,6 +138,7 @@ void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString&
 
 std::int32_t FindWorldEntry(const NameString& world) {
   const NameString name = CutName(world);
+  FileLockScope lock = UserLock(LockKind::Shared);
   std::int64_t lo = 0;
   std::int64_t hi = Size(gIndex) - 1;
   while (lo <= hi) {
@@ -123,29 +160,13 @@ std::int32_t FindWorldEntry(const NameString& world) {
 }
 
 std::int32_t AddWorldEntry(const NameString& world, UserToc& toc) {
-  const NameString name = CutName(world);
+  FileLockScope lock = UserLock(LockKind::Exclusive);
   toc.fill(0);
-  std::int64_t tocRecords = Size(gToc);
-  if (tocRecords > INT32_MAX) Fail(101);
-  const auto r = static_cast<std::int32_t>(tocRecords);
-  WriteUserToc(r, toc);
-
-  IndexRecord entry{};
-  PutName(entry.data(), name);
-  PutInt32(entry.data() + kNameBytes, r);
-  // Move every entry that sorts behind the new name one place on, from the last one back.
-  std::int64_t at = Size(gIndex);
-  while (at > 0) {
-    IndexRecord before = ReadIndexRecord(at - 1);
-    if (IndexName(before).compare(name) <= 0) break;
-    Write(gIndex, at, before.data(), 1);
-    --at;
-  }
-  Write(gIndex, at, entry.data(), 1);
-  return r;
+  return AppendWorldEntry(CutName(world), toc);
 }
 
 UserToc ReadUserToc(std::int32_t record) {
+  FileLockScope lock = UserLock(LockKind::Shared);
   TocRecord bytes;
   Read(gToc, record, bytes.data(), 1);
   UserToc toc;
@@ -154,27 +175,37 @@ UserToc ReadUserToc(std::int32_t record) {
 }
 
 void WriteUserToc(std::int32_t record, const UserToc& toc) {
+  FileLockScope lock = UserLock(LockKind::Exclusive);
   TocRecord bytes;
   for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(bytes.data() + 4 * slot, toc[slot]);
   Write(gToc, record, bytes.data(), 1);
 }
 
-std::int32_t PlaceUserRecord(const NameString& world, std::size_t slot) {
-  UserToc toc;
-  std::int32_t entry = FindWorldEntry(world);
-  if (entry < 0) {
-    entry = AddWorldEntry(world, toc);
-  } else {
+void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size) {
+  const NameString name = CutName(world);
+  FileLockScope lock = UserLock(LockKind::Exclusive);
+  // The record is on disk before any slot names it: a failure in between leaves only bytes that
+  // nothing reaches.
+  std::int32_t entry = FindWorldEntry(name);
+  UserToc toc{};
+  if (entry >= 0) {
     toc = ReadUserToc(entry);
+    if (toc[slot] != 0) {
+      Write(gData, toc[slot], bytes, size);
+      return;
+    }
   }
-  if (toc[slot] == 0) {
-    toc[slot] = AppendOffset(gData);
+  toc[slot] = AppendOffset(gData);
+  Write(gData, toc[slot], bytes, size);
+  if (entry >= 0) {
     WriteUserToc(entry, toc);
+  } else {
+    AppendWorldEntry(name, toc);
   }
-  return toc[slot];
 }
 
 bool HasSavedGame(const NameString& world) {
+  FileLockScope lock = UserLock(LockKind::Shared);
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return false;
   std::uint8_t area = record[kAreaBytes];
@@ -186,6 +217,7 @@ bool HasSavedGame(const NameString& world) {
 }
 
 SavedState ReadSavedGame(const NameString& world) {
+  FileLockScope lock = UserLock(LockKind::Shared);
   SavedState state;
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return state;
@@ -202,7 +234,7 @@ void WriteSavedGame(const NameString& world, const SavedState& state) {
   PutInt32(record.data() + kAreaBytes + 1, state.time);
   PutFingerprint(record.data() + kSavedStateBytes, WorldPrefixFingerprint(state.areaNumber));
 
-  Write(gData, PlaceUserRecord(world, 0), record.data(), record.size());
+  WriteUserRecord(world, 0, record.data(), record.size());
 }
 
 FileHandle& UserDataHandle() { return gData; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "file_lock.h"
 #include "record_io.h"
 #include "screenkit/message_box.h"
 
@@ -61,10 +62,12 @@ void CloseWorld() {
 bool WorldIsOpen() { return gWorld.IsOpen(); }
 
 bool CheckWorldPassword(const PasswordString& password) {
+  FileLockScope lock(gWorld, LockKind::Shared);
   return ReadPasswordBlock(gWorld) == CutPassword(password);
 }
 
 void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  FileLockScope lock(gWorld, LockKind::Exclusive);
   if (ReadPasswordBlock(gWorld) != CutPassword(oldPassword)) {
     ShowInvalidPassword();
     return;
@@ -73,14 +76,19 @@ void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString
 }
 
 AreaGrid ReadArea(std::uint8_t n) {
+  FileLockScope lock(gWorld, LockKind::Shared);
   AreaGrid grid;
   Read(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
   return grid;
 }
 
-void WriteArea(std::uint8_t n, const AreaGrid& grid) { Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes); }
+void WriteArea(std::uint8_t n, const AreaGrid& grid) {
+  FileLockScope lock(gWorld, LockKind::Exclusive);
+  Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
+}
 
 std::uint8_t AreaCount() {
+  FileLockScope lock(gWorld, LockKind::Shared);
   std::int64_t areas = (Size(gWorld) - kAreasStart) / kAreaSize;
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(areas, 0, kAreaCountMax));
 }

@@ -28,6 +28,11 @@ int FileDelete(const std::string& path);
 int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
 int FileSync(FileHandle& file);  // to disk (fsync)
 
+// Advisory lock of the whole file, shared between instances of the program that use the same
+// directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too.
+enum class FileLockMode { Shared, Exclusive, Unlock };
+int FileLock(FileHandle& file, FileLockMode mode);
+
 // Base names (extension removed) of the entries of `dir` whose name ends exactly in `extension`
 // (".wlt"), in the order the system delivers them. A missing directory gives an empty list.
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension);

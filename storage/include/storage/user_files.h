@@ -32,10 +32,10 @@ std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends a
 UserToc ReadUserToc(std::int32_t record);
 void WriteUserToc(std::int32_t record, const UserToc& toc);
 
-// Where the world's record of `slot` (0 saved game, n best times of area n) lies in the data file.
-// A slot still 0 is set to the file's end, where the record is to be appended; a world without an
-// entry gets one first (AddWorldEntry).
-std::int32_t PlaceUserRecord(const NameString& world, std::size_t slot);
+// Writes the world's record of `slot` (0 saved game, n best times of area n) into the data file:
+// over the one the slot names, or appended at the file's end, and only then is the slot set (in
+// the world's TOC record, or in a new one with its index entry for a world without an entry).
+void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size);
 
 bool HasSavedGame(const NameString& world);
 SavedState ReadSavedGame(const NameString& world);

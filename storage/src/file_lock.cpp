@@ -1,0 +1,56 @@
+#include "file_lock.h"
+
+#include <vector>
+
+#include "record_io.h"
+
+namespace morvane {
+namespace {
+
+struct Held {
+  FileHandle* file;
+  int fd;
+  int depth;
+};
+
+std::vector<Held> gHeld;
+
+Held* Find(FileHandle& file) {
+  for (Held& held : gHeld) {
+    if (held.file == &file && held.fd == file.fd) return &held;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FileLockScope::FileLockScope(FileHandle& f, LockKind kind) : file(&f) {
+  if (!f.IsOpen()) return;  // the operation's own access reports the closed file
+  if (Held* held = Find(f)) {
+    ++held->depth;
+    return;
+  }
+  if (int code = FileLock(f, kind == LockKind::Shared ? FileLockMode::Shared : FileLockMode::Exclusive)) {
+    record_io::Fail(code);
+  }
+  gHeld.push_back({&f, f.fd, 1});
+  outermost = true;
+}
+
+FileLockScope::~FileLockScope() {
+  // By handle alone: the handle may have been closed in the scope (the fatal stop does that).
+  Held* held = nullptr;
+  for (Held& h : gHeld) {
+    if (h.file == file) held = &h;
+  }
+  if (held == nullptr) return;
+  if (--held->depth > 0) return;
+  if (file->IsOpen() && file->fd == held->fd) FileLock(*file, FileLockMode::Unlock);  // closing gives it back as well
+  std::erase_if(gHeld, [&](const Held& h) { return &h == held; });
+}
+
+void ForgetLocks(FileHandle& file) {
+  std::erase_if(gHeld, [&](const Held& h) { return h.file == &file; });
+}
+
+}  // namespace morvane
