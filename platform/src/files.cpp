@@ -127,9 +127,12 @@ int Sync(int fd) {
 }
 
 // An advisory lock of the whole file (flock: held by the open file, so two handles of one process
-// exclude each other as two processes do). Waits until it is granted.
+// exclude each other as two processes do). Waits until it is granted. Giving it back is no call
+// of the seam: nothing depends on its result, closing gives it back as well.
 int Lock(int fd, int operation) {
-  if (int err = Take(FileCall::Lock)) return err;
+  if (operation != LOCK_UN) {
+    if (int err = Take(FileCall::Lock)) return err;
+  }
   while (::flock(fd, operation) != 0) {
     if (errno != EINTR) return errno;
   }

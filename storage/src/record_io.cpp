@@ -90,4 +90,16 @@ void WritePasswordBlock(FileHandle& file, std::string_view password, std::source
   Write(file, 0, block.data(), block.size(), where);
 }
 
+void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
+                             std::source_location where) {
+  std::array<std::uint8_t, kPasswordBlockBytes> block{};
+  PutPassword(block.data(), password);
+  int code = FileSeek(file, 0);
+  if (code == 0) code = FileWrite(file, block.data(), block.size());
+  if (code == 0) return;
+  FileClose(file);
+  FileDelete(path);
+  Fail(code, where);
+}
+
 }  // namespace morvane::record_io

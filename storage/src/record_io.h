@@ -54,5 +54,9 @@ Fingerprint GetFingerprint(const std::uint8_t* at);
 PasswordString ReadPasswordBlock(FileHandle& file, std::source_location where = std::source_location::current());
 void WritePasswordBlock(FileHandle& file, std::string_view password,
                         std::source_location where = std::source_location::current());
+// The same for a file just created at `path`: when the block cannot be written, the file is closed
+// and removed again before the abnormal end, so that no world or user is left without its password.
+void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
+                             std::source_location where = std::source_location::current());
 
 }  // namespace morvane::record_io

@@ -97,7 +97,7 @@ bool OpenUserFiles(const NameString& name, bool create, const PasswordString& pa
     return false;
   }
   if (create) {
-    WritePasswordBlock(gData, pw);
+    WriteFirstPasswordBlock(gData, UserPath(gCurrentUserFileName, ".usr"), pw);
   } else if (ReadPasswordBlock(gData) != pw) {
     Close(gData);
     ShowInvalidPassword();

@@ -45,7 +45,7 @@ bool CreateWorld(const NameString& name, const PasswordString& password) {
     ShowFileOpenError(static_cast<std::int16_t>(code), "Welt");
     return false;
   }
-  WritePasswordBlock(gWorld, CutPassword(password));
+  WriteFirstPasswordBlock(gWorld, WorldPath(name, ".wlt"), CutPassword(password));
   if (int code = FileCreate(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) {
     Close(gWorld);
     ShowFileOpenError(static_cast<std::int16_t>(code), "Welt-Highscore");

@@ -1,0 +1,441 @@
+// Every storage operation with every kind of file call it makes failing in turn, at each of its
+// calls of that kind: the operation ends as its failure rules say, and the files on disk are
+// either as they were or in their complete new state (or in the state the rules name for that
+// failure), never torn.
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "core/cp437.h"
+#include "platform/fault_injection.h"
+#include "storage/fingerprints.h"
+#include "storage/highscores.h"
+#include "storage/name_lists.h"
+#include "storage/remove_world_data.h"
+#include "storage/rename.h"
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+using Files = std::map<std::string, Bytes>;
+
+constexpr std::array kAllCalls = {FileCall::Open,  FileCall::Create, FileCall::Position, FileCall::Read,
+                                  FileCall::Write, FileCall::Size,   FileCall::Close,    FileCall::Delete,
+                                  FileCall::Rename, FileCall::Sync,  FileCall::Lock};
+
+// The errno each kind fails with, and the error number the game makes of it.
+struct InjectedError {
+  int errnoValue;
+  int number;
+};
+InjectedError ErrorFor(FileCall call) {
+  switch (call) {
+    case FileCall::Open: return {EACCES, 5};
+    case FileCall::Create: return {EROFS, 150};
+    case FileCall::Position: return {EINVAL, 156};
+    case FileCall::Read: return {EIO, 100};
+    case FileCall::Write: return {ENOSPC, 101};
+    case FileCall::Size: return {EIO, 162};
+    case FileCall::Close: return {EIO, 162};
+    case FileCall::Delete: return {EACCES, 5};
+    case FileCall::Rename: return {EEXIST, 5};
+    case FileCall::Sync: return {EIO, 101};
+    case FileCall::Lock: return {EIO, 162};
+  }
+  return {EIO, 0};
+}
+
+Files Snapshot() {
+  Files files;
+  for (const char* dir : {"welt", "user"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string path = std::string(dir) + "/" + entry.path().filename().string();
+      files[path] = ReadBytes(path);
+    }
+  }
+  return files;
+}
+
+void Restore(const Files& files) {
+  for (const char* dir : {"welt", "user"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry.path());
+  }
+  for (const auto& [path, bytes] : files) WriteBytes(path, bytes);
+}
+
+std::int32_t Int32At(const Bytes& bytes, std::size_t at) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+// What a user's files hold as seen through the index: the password block, then per index entry its
+// name and every record a TOC slot reaches. Bytes that no slot reaches (a record appended by a write
+// that failed before its slot was set) are not part of it. A broken reference shows as "BROKEN".
+std::string UserView(const Files& files, const std::string& user) {
+  const auto usr = files.find("user/" + user + ".usr");
+  const auto utc = files.find("user/" + user + ".utc");
+  const auto uin = files.find("user/" + user + ".uin");
+  if (usr == files.end() && utc == files.end() && uin == files.end()) return "no user";
+  if (usr == files.end() || utc == files.end() || uin == files.end()) return "BROKEN: files missing";
+  const Bytes& data = usr->second;
+  const Bytes& toc = utc->second;
+  const Bytes& index = uin->second;
+  if (data.size() < 11 || toc.size() % 1024 != 0 || index.size() % 13 != 0) return "BROKEN: sizes";
+  std::string view(data.begin(), data.begin() + 11);
+  std::string previous;
+  for (std::size_t at = 0; at < index.size(); at += 13) {
+    const std::string name(index.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                           index.begin() + static_cast<std::ptrdiff_t>(at + 1 + std::min<std::uint8_t>(index[at], 8)));
+    if (at > 0 && !(previous < name)) return "BROKEN: index order";
+    previous = name;
+    const std::int32_t record = Int32At(index, at + 9);
+    if (record < 0 || static_cast<std::size_t>(record) >= toc.size() / 1024) return "BROKEN: TOC record";
+    view += "|" + name + ":";
+    for (std::size_t slot = 0; slot < 256; ++slot) {
+      const std::int32_t offset = Int32At(toc, static_cast<std::size_t>(record) * 1024 + 4 * slot);
+      if (offset == 0) continue;
+      const std::size_t size = slot == 0 ? 781 : 46;
+      if (offset < 11 || static_cast<std::size_t>(offset) + size > data.size()) return "BROKEN: offset";
+      view += std::to_string(slot) + "=" +
+              std::string(data.begin() + offset, data.begin() + offset + static_cast<std::ptrdiff_t>(size)) + ";";
+    }
+  }
+  return view;
+}
+
+std::string WorldView(const Files& files, const std::string& world) {
+  const auto wlt = files.find("welt/" + world + ".wlt");
+  const auto whs = files.find("welt/" + world + ".whs");
+  std::string view = wlt == files.end() ? "-" : std::string(wlt->second.begin(), wlt->second.end());
+  view += "|";
+  view += whs == files.end() ? "-" : std::string(whs->second.begin(), whs->second.end());
+  if (wlt != files.end() && (wlt->second.size() < 11 || (wlt->second.size() - 11) % 750 != 0)) return "BROKEN: world";
+  return view;
+}
+
+// All users and worlds that occur in any of the snapshots, as views.
+std::string View(const Files& files, const std::vector<std::string>& users, const std::vector<std::string>& worlds) {
+  std::string view;
+  for (const std::string& u : users) view += "[" + u + "]" + UserView(files, u);
+  for (const std::string& w : worlds) view += "[" + w + "]" + WorldView(files, w);
+  return view;
+}
+
+// How an operation ends when a call of a kind fails.
+enum class Outcome {
+  Fatal,           // the abnormal end with the call's error number
+  MessageFalse,    // a message, then false
+  MessageReturn,   // a message, then a return (an operation without a result)
+  MessageStop,     // a message, then the fatal file-handling stop
+};
+
+struct Scenario {
+  const char* name;
+  bool openWorld = true;
+  bool openUser = true;
+  std::function<bool()> run;  // the operation; its bool result, true when it has none
+  std::map<FileCall, Outcome> outcomes;  // kinds that do not end in the abnormal end
+  // States the rules name for a failure, besides "as before" and "complete": given the failed call,
+  // the number of the failing call and the snapshots, whether the files are right.
+  std::function<bool(FileCall, int, const Files& before, const Files& after, const Files& now)> namedState;
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+// A user with data for three worlds (best times of AAA, a saved game and best times of WELT, the
+// same of ZZZ), a world WELT of three areas with two top-ten lists, and a second world ZZZ.
+Files MakeGameFiles() {
+  testing::TempDir dir;
+  Headless screen;
+  RunResult made = RunHeadless([] {
+    CreateWorld("WELT", "wpw");
+    for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n)));
+    AreaHighscores list{};
+    list[0] = {"ANNA", 1234};
+    WriteAreaHighscores(1, list);
+    list[1] = {"BERT", 2345};
+    WriteAreaHighscores(2, list);
+    OpenUserFiles("ANNA", true, "pw");
+    WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
+    WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
+    SavedState state{FilledGrid(33), 2, 4567};
+    WriteSavedGame("WELT", state);
+    WriteUserBestTimes("WELT", 1, {800, 900, 0, 0, 0});
+    WriteUserBestTimes("WELT", 2, {1000, 0, 0, 0, 0});
+    WriteSavedGame("ZZZ", state);
+    CloseUserFiles();
+    CloseWorld();
+    CreateWorld("ZZZ", "zpw");
+    WriteArea(1, FilledGrid(44));
+    CloseWorld();
+  });
+  EXPECT_EQ(made.end, RunEnd::Returned);
+  return Snapshot();
+}
+
+const Files& GameFiles() {
+  static const Files files = MakeGameFiles();
+  return files;
+}
+
+// Scenarios leave out what they do not need.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+std::vector<Scenario> Scenarios() {
+  using enum FileCall;
+  const std::map<FileCall, Outcome> opening = {{Open, Outcome::MessageFalse}, {Create, Outcome::MessageFalse}};
+  // A half-made new world or user: the files created before the failing one stay, holding their
+  // password; nothing else has changed.
+  auto leftOver = [](std::vector<std::string> paths) {
+    return [paths](FileCall call, int, const Files& before, const Files&, const Files& now) {
+      if (call != Create && call != Open) return false;
+      Files expected = before;
+      for (const std::string& p : paths) {
+        if (now.count(p) != 0) expected[p] = now.at(p);
+      }
+      return expected == now;
+    };
+  };
+  return {
+      {"OpenWorld", false, false, [] { return OpenWorld("WELT"); }, opening},
+      {"CreateWorld", false, false, [] { return CreateWorld("NEU", "np"); }, opening, leftOver({"welt/NEU.wlt"})},
+      {"CloseWorld", true, false, [] { CloseWorld(); return true; }},
+      {"CheckWorldPassword", true, false, [] { return CheckWorldPassword("wpw"); }},
+      {"ChangeWorldPassword", true, false, [] { ChangeWorldPassword("wpw", "neu"); return true; }},
+      {"ReadArea", true, false, [] { return ReadArea(2).cells[0] == 32; }},
+      {"WriteArea in place", true, false, [] { WriteArea(2, FilledGrid(55)); return true; }},
+      {"WriteArea appended", true, false, [] { WriteArea(4, FilledGrid(56)); return true; }},
+      {"AreaCount", true, false, [] { return AreaCount() == 3; }},
+      {"AreaFingerprint", true, false, [] { return AreaFingerprint(2).length == 25; }},
+      {"WorldPrefixFingerprint", true, false, [] { return WorldPrefixFingerprint(3).length == 25; }},
+      {"ReadAreaHighscores", true, false, [] { return ReadAreaHighscores(2)[1].time == 2345; }},
+      {"WriteAreaHighscores in place", true, false, [] { WriteAreaHighscores(1, {}); return true; }},
+      {"WriteAreaHighscores grows", true, false, [] { WriteAreaHighscores(3, {}); return true; }},
+      {"UpdateAreaHighscores", true, false,
+       [] {
+         UpdateAreaHighscores(2, [](AreaHighscores& list) { list[2] = {"CARL", 3456}; });
+         return true;
+       }},
+      {"OpenUserFiles login", true, false, [] { return OpenUserFiles("ANNA", false, "pw"); }, opening},
+      {"OpenUserFiles create", true, false, [] { return OpenUserFiles("BERT", true, "b"); }, opening,
+       leftOver({"user/BERT.usr", "user/BERT.utc"})},
+      {"CloseUserFiles", true, true, [] { CloseUserFiles(); return true; }},
+      {"ChangeUserPassword", true, true, [] { ChangeUserPassword("pw", "neu"); return true; }},
+      {"FindWorldEntry", true, true, [] { return FindWorldEntry("WELT") >= 0 && FindWorldEntry("MMM") == -1; }},
+      {"AddWorldEntry", true, true, [] { UserToc toc; return AddWorldEntry("MMM", toc) == 3; }},
+      {"HasSavedGame", true, true, [] { return HasSavedGame("WELT"); }},
+      {"ReadSavedGame", true, true, [] { return ReadSavedGame("WELT").time == 4567; }},
+      {"WriteSavedGame in place", true, true,
+       [] { WriteSavedGame("WELT", {FilledGrid(34), 3, 99}); return true; }},
+      {"WriteSavedGame new world", true, true,
+       [] { WriteSavedGame("MMM", {FilledGrid(34), 1, 99}); return true; }},
+      {"ReadUserBestTimes", true, true, [] { return ReadUserBestTimes("WELT", 1)[0] == 800; }},
+      {"WriteUserBestTimes in place", true, true,
+       [] { WriteUserBestTimes("WELT", 1, {1, 2, 3, 4, 5}); return true; }},
+      {"WriteUserBestTimes new slot", true, true,
+       [] { WriteUserBestTimes("WELT", 3, {1, 2, 3, 4, 5}); return true; }},
+      {"WriteUserBestTimes new world", true, true,
+       [] { WriteUserBestTimes("MMM", 1, {1, 2, 3, 4, 5}); return true; }},
+      {"UpdateUserBestTimes", true, true,
+       [] {
+         UpdateUserBestTimes("WELT", 2, [](UserBestTimes& times) { times[1] = 1500; });
+         return true;
+       }},
+      {"ListUserWorlds", true, true,
+       [] {
+         NameList list;
+         ListUserWorlds(list);
+         const bool three = NameCount(list) == 3;
+         DisposeNameList(list);
+         return three;
+       }},
+      {"RemoveWorldData", true, true, [] { RemoveWorldData("AAA", "pw"); return true; },
+       {{Create, Outcome::MessageReturn}, {Open, Outcome::MessageStop}, {Delete, Outcome::MessageStop},
+        {Rename, Outcome::MessageStop}},
+       [](FileCall call, int nth, const Files& before, const Files& after, const Files& now) {
+         const char* old[] = {"user/ANNA.uin", "user/ANNA.utc", "user/ANNA.usr"};
+         const char* temp[] = {"user/temp.tin", "user/temp.ttc", "user/temp.tsr"};
+         Files expected = before;
+         if (call == Create) {  // the temporary files made so far stay, empty
+           for (int i = 0; i < nth - 1; ++i) expected[temp[2 - i]] = {};
+           return expected == now;
+         }
+         if (call != Delete && call != Rename) {  // failed before the first old file went
+           for (const char* t : temp) {
+             if (now.count(t) != 0) expected[t] = now.at(t);
+           }
+           return expected == now;
+         }
+         // The old files deleted so far are gone, the temporary files renamed so far carry the
+         // user's names, the others keep their temporary names.
+         const int deleted = call == Delete ? nth - 1 : 3;
+         const int renamed = call == Rename ? nth - 1 : 0;
+         for (int i = 0; i < 3; ++i) {
+           expected[temp[i]] = after.at(old[i]);
+           if (i < deleted) expected.erase(old[i]);
+         }
+         for (int i = 0; i < renamed; ++i) {
+           expected[old[i]] = expected[temp[i]];
+           expected.erase(temp[i]);
+         }
+         return expected == now;
+       }},
+      {"RenameUser", true, true, [] { return RenameUser("NEU", "pw"); },
+       {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
+       [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
+         if (call != Rename) return false;
+         Files expected = before;
+         const char* extensions[] = {".usr", ".utc", ".uin"};
+         for (int i = 0; i < nth - 1; ++i) {
+           expected["user/NEU" + std::string(extensions[i])] = before.at("user/ANNA" + std::string(extensions[i]));
+           expected.erase("user/ANNA" + std::string(extensions[i]));
+         }
+         return expected == now;
+       }},
+      {"RenameWorld", true, false, [] { return RenameWorld("WELT", "NEU", "wpw"); },
+       {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
+       [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
+         if (call != Rename || nth != 2) return false;
+         Files expected = before;
+         expected["welt/NEU.wlt"] = before.at("welt/WELT.wlt");
+         expected.erase("welt/WELT.wlt");
+         return expected == now;
+       }},
+  };
+}
+
+struct FaultRun {
+  RunResult result;
+  bool value = false;
+  std::vector<std::string> shown;   // screens at each message
+  std::vector<std::string> output;  // lines after the screen was given back
+  Files files;
+  std::array<int, kFileCallKinds> counts{};  // calls of each kind the operation made
+};
+
+class StorageFaults : public ::testing::TestWithParam<Scenario> {
+ protected:
+  void TearDown() override {
+    ClearFaults();
+    CloseUserFiles();
+    CloseWorld();
+  }
+
+  // Lays out the game files, opens what the operation needs, then runs it with `fault` planted.
+  FaultRun RunWith(const Scenario& s, std::optional<PlantedFault> fault) {
+    testing::TempDir dir;
+    Restore(GameFiles());
+    FaultRun run;
+    Headless screen;
+    for (int i = 0; i < 3; ++i) {
+      screen.Check([&] {
+        std::string rows;
+        for (int row = 1; row <= kScreenRows; ++row) rows += screen.Row(row) + "\n";
+        run.shown.push_back(rows);
+      }).Enter();
+    }
+    RunResult opened = RunHeadless([&] {
+      if (s.openWorld) {
+        EXPECT_TRUE(OpenWorld("WELT"));
+      }
+      if (s.openUser) {
+        EXPECT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+      }
+    });
+    EXPECT_EQ(opened.end, RunEnd::Returned);
+    ClearFaults();
+    if (fault) PlantFault(*fault);
+    run.result = RunHeadless([&] { run.value = s.run(); });
+    if (fault) {
+      EXPECT_TRUE(AllFaultsFired());
+    }
+    for (FileCall call : kAllCalls) run.counts[static_cast<std::size_t>(call)] = FileCallCount(call);
+    ClearFaults();
+    run.output = screen.OutputLines();
+    // What an abnormal end leaves open stays open in a test; the files are read by name.
+    for (FileHandle* f : {&UserDataHandle(), &UserTocHandle(), &UserIndexHandle(), &WorldFileHandle(),
+                          &WorldHighscoreHandle()}) {
+      if (f->IsOpen()) FileClose(*f);
+    }
+    run.files = Snapshot();
+    return run;
+  }
+};
+
+const std::vector<std::string> kUsers = {"ANNA", "BERT", "NEU"};
+const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
+
+TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
+  const Scenario& s = GetParam();
+  const Files before = GameFiles();
+  // The fault-free run: the complete new state, and how many calls of each kind it makes.
+  const FaultRun clean = RunWith(s, std::nullopt);
+  ASSERT_EQ(clean.result.end, RunEnd::Returned);
+  ASSERT_TRUE(clean.value);
+  const std::string beforeView = View(before, kUsers, kWorlds);
+  const std::string afterView = View(clean.files, kUsers, kWorlds);
+  ASSERT_EQ(beforeView.find("BROKEN"), std::string::npos);
+  ASSERT_EQ(afterView.find("BROKEN"), std::string::npos);
+
+  int tried = 0;
+  for (FileCall call : kAllCalls) {
+    const int calls = clean.counts[static_cast<std::size_t>(call)];
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(s.name) + ": " + std::string(FileCallName(call)) + " #" + std::to_string(nth) +
+                   " of " + std::to_string(calls));
+      const InjectedError error = ErrorFor(call);
+      FaultRun run = RunWith(s, PlantedFault{call, nth, error.errnoValue});
+      ++tried;
+      const auto rule = s.outcomes.find(call);
+      const Outcome outcome = rule == s.outcomes.end() ? Outcome::Fatal : rule->second;
+      switch (outcome) {
+        case Outcome::Fatal:
+          EXPECT_EQ(run.result.end, RunEnd::Exited);
+          EXPECT_EQ(run.result.status, error.number);
+          ASSERT_FALSE(run.output.empty());
+          EXPECT_EQ(run.output.back().rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u)
+              << run.output.back();
+          break;
+        case Outcome::MessageFalse:
+          EXPECT_EQ(run.result.end, RunEnd::Returned);
+          EXPECT_FALSE(run.value);
+          ASSERT_EQ(run.shown.size(), 1u);
+          EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
+          break;
+        case Outcome::MessageReturn:
+          EXPECT_EQ(run.result.end, RunEnd::Returned);
+          ASSERT_EQ(run.shown.size(), 1u);
+          EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
+          break;
+        case Outcome::MessageStop:
+          EXPECT_EQ(run.result.end, RunEnd::Exited);
+          EXPECT_EQ(run.result.status, 0);
+          EXPECT_EQ(run.shown.size(), 1u);
+          ASSERT_FALSE(run.output.empty());
+          EXPECT_EQ(run.output.back(),
+                    "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung "
+                    "beendet.");
+          break;
+      }
+      const std::string nowView = View(run.files, kUsers, kWorlds);
+      const bool named = s.namedState && s.namedState(call, nth, before, clean.files, run.files);
+      EXPECT_TRUE(nowView == beforeView || nowView == afterView || named)
+          << "neither as before nor complete:\n" << nowView.substr(0, 400);
+    }
+  }
+  EXPECT_GT(tried, 0);
+  RecordProperty("faults", tried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, StorageFaults, ::testing::ValuesIn(Scenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace morvane
