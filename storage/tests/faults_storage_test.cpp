@@ -414,10 +414,11 @@ TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
           EXPECT_EQ(run.result.end, RunEnd::Exited);
           EXPECT_EQ(run.result.status, 0);
           EXPECT_EQ(run.shown.size(), 1u);
-          ASSERT_FALSE(run.output.empty());
-          EXPECT_EQ(run.output.back(),
+          ASSERT_GE(run.output.size(), 2u);
+          EXPECT_EQ(run.output[run.output.size() - 2],
                     "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung "
                     "beendet.");
+          EXPECT_EQ(run.output.back().rfind("Runtime error 0 at ", 0), 0u) << run.output.back();
           break;
       }
       const std::string nowView = View(run.files, kUsers, kWorlds);
