@@ -14,6 +14,7 @@ TextScreen gScreen;
 std::unique_ptr<Backend> gBackend;
 std::string gPendingCodes;  // key codes read from the backend, not yet taken
 bool gStarted = false;
+bool gGivenBack = false;  // the screen was taken over and given back again
 
 void TakeSignal() {
   if (int sig = PendingTerminationSignal()) EndOnSignal(sig);
@@ -24,7 +25,10 @@ void TakeSignal() {
 void internal::ClearPendingKeys() { gPendingCodes.clear(); }
 
 void Window(int x1, int y1, int x2, int y2) { ScreenSetWindow(gScreen, x1, y1, x2, y2); }
-void ClrScr() { ScreenClearWindow(gScreen); }
+void ClrScr() {
+  ScreenClearWindow(gScreen);
+  if (gBackend && gGivenBack) gBackend->ClearOutput();
+}
 void ClrEol() { ScreenClearToEol(gScreen); }
 void InsLine() { ScreenInsertRow(gScreen); }
 void GotoXY(int x, int y) { ScreenGotoXY(gScreen, x, y); }
@@ -79,6 +83,7 @@ std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
   gBackend = std::move(backend);
   gPendingCodes.clear();
   gStarted = false;
+  gGivenBack = false;
   return previous;
 }
 
@@ -87,10 +92,14 @@ Backend* CurrentBackend() { return gBackend.get(); }
 void ConsoleStart() {
   if (gBackend && !gStarted) gBackend->Start();
   gStarted = true;
+  gGivenBack = false;
 }
 
 void ConsoleStop() {
-  if (gBackend && gStarted) gBackend->Stop();
+  if (gBackend && gStarted) {
+    gBackend->Stop();
+    gGivenBack = true;
+  }
   gStarted = false;
 }
 

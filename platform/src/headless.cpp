@@ -48,6 +48,11 @@ class HeadlessBackend : public Backend {
 
   void WriteOutputLine(std::string_view cp437) override { owner_->output_.emplace_back(cp437); }
 
+  void ClearOutput() override {
+    owner_->output_.clear();
+    ++owner_->outputClears_;
+  }
+
   // An empty poll lets the clock run on.
   void IdlePoll() { owner_->now_ += owner_->pollAdvance_; }
 

@@ -22,5 +22,7 @@ void WakeKeyWait();
 
 // Whether terminfo has an entry for $TERM.
 bool TerminalTypeKnown();
+// Clears the terminal with terminfo's clear capability, cursor to the top left (outside curses).
+void ClearTerminalScreen();
 
 }  // namespace morvane::internal

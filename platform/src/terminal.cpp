@@ -112,6 +112,11 @@ class TerminalBackend : public Backend {
     RestoreHandlers();
   }
 
+  // The normal screen, after the game gave it back, is cleared the same way.
+  void ClearOutput() override {
+    if (!screen_) internal::ClearTerminalScreen();
+  }
+
   void Present(const TextScreen& screen) override {
     model_ = screen;
     haveModel_ = true;

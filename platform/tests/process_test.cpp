@@ -69,5 +69,24 @@ TEST_F(ProcessEnd, AFailingCloseFilesHookRunsOnce) {
   EXPECT_EQ(gFilesClosed, 1);
 }
 
+// ClrScr clears only the model while the game has the screen; once the screen has been given
+// back it clears the terminal as well, so that the closing lines start at the top.
+TEST(ConsoleGivenBack, ClrScrClearsTheTerminalOnlyAfterTheScreenWasGivenBack) {
+  Headless h;
+  ClrScr();
+  ConsoleStart();
+  ClrScr();
+  EXPECT_EQ(h.OutputClears(), 0);
+  ConsoleStop();
+  WriteOutputLine("vorher");
+  ClrScr();
+  EXPECT_EQ(h.OutputClears(), 1);
+  EXPECT_TRUE(h.OutputLines().empty());
+  ConsoleStart();
+  ClrScr();
+  EXPECT_EQ(h.OutputClears(), 1);
+  ConsoleStop();
+}
+
 }  // namespace
 }  // namespace morvane

@@ -276,6 +276,7 @@ TEST(ExitSequence, ScreenGivenBackThenTheClosingLines) {
   EXPECT_EQ(RunGameWith(r).end, RunEnd::Returned);
   EXPECT_FALSE(ConsoleStarted());
   EXPECT_EQ(ReadCursorShape(), 0x0607);
+  EXPECT_EQ(h.OutputClears(), 1);  // the terminal is cleared before the lines are written
   const std::vector<std::string>& lines = h.OutputLines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_NE(lines[0].find("Morvane"), std::string::npos);

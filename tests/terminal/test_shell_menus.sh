@@ -59,6 +59,7 @@ term_wait_for "Vielen Dank, dass Sie Morvane gespielt haben!"
 term_expect_restored
 screen=$(term_screen)
 notice=$(printf '%s\n' "$screen" | grep -n "Morvane-Projekt" | head -1 | cut -d: -f1)
+[ "$notice" = 1 ] || term_fail "the screen was not cleared before the closing lines (rights notice on row $notice)"
 [ "$(printf '%s\n' "$screen" | sed -n "$((notice + 1))p")" = "" ] || term_fail "no empty line after the rights notice"
 [ "$(printf '%s\n' "$screen" | sed -n "$((notice + 2))p")" = "Vielen Dank, dass Sie Morvane gespielt haben!" ] ||
   term_fail "the closing notice is not below the empty line"
@@ -75,6 +76,22 @@ term_signal TERM
 term_wait_exit 143 >/dev/null
 term_expect_restored
 term_pass "SIGTERM in the main menu"
+
+# A terminal without an alternate screen still shows the game's last screen when it is given
+# back: the exit clears it, and the closing lines start at the top.
+TERM_TYPE=linux term_start 40 25 "$MORVANE_BIN"
+term_wait_for "Benutzer auswählen"
+term_keys Enter
+term_wait_for "PROBE"
+term_keys Tab Enter
+term_wait_for "Spielen"
+term_keys Escape
+term_wait_exit 0 >/dev/null
+term_wait_for "Auf Wiedersehen."
+[ "$(term_screen | grep -n "Morvane-Projekt" | head -1 | cut -d: -f1)" = 1 ] ||
+  term_fail "the last screen was not cleared before the closing lines: $(term_screen)"
+term_screen | grep -q "Spielen" && term_fail "the main menu is still on the screen after the end"
+term_pass "the closing lines on a cleared screen without an alternate screen"
 
 # Start-up check: without welt/ or user/ one line on standard error and status 1, nothing else.
 check_missing() {

@@ -59,6 +59,8 @@ class Backend {
   virtual Centiseconds Now() = 0;
   // Lines written to the process's output once the screen has been given back.
   virtual void WriteOutputLine(std::string_view cp437);
+  // Clears the terminal once the screen has been given back (ClrScr at that time).
+  virtual void ClearOutput() {}
 };
 
 // Installs a backend (nullptr: none; the screen model still works). Returns the previous one.

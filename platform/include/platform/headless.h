@@ -41,7 +41,9 @@ class Headless {
   void SetNow(Centiseconds now) { now_ = now; }
   bool Exhausted() const { return next_ >= steps_.size(); }
   int PresentCount() const { return presents_; }
+  // Lines written after the screen was given back; a ClrScr then empties them and is counted.
   const std::vector<std::string>& OutputLines() const { return output_; }
+  int OutputClears() const { return outputClears_; }
 
   // Reading the model (whole-screen positions).
   const ScreenCell& Cell(int column, int row) const;
@@ -66,6 +68,7 @@ class Headless {
   Centiseconds pollAdvance_ = 1;
   int presents_ = 0;
   std::vector<std::string> output_;
+  int outputClears_ = 0;
   std::unique_ptr<Backend> previous_;
 };
 
