@@ -1,0 +1,124 @@
+// Two instances of the program in one game directory, as two processes that change the same files
+// at the same time: every change is made on the files as they are at that moment, none is lost,
+// and the user's index stays sorted with one entry per world.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "storage/highscores.h"
+#include "storage/name_lists.h"
+#include "storage_fixture.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kRounds = 150;
+
+// Runs `body` in two child processes that start together; true when both ended with status 0.
+bool InTwoProcesses(const std::function<bool(int instance)>& body) {
+  int go[2];
+  if (pipe(go) != 0) return false;
+  pid_t children[2];
+  for (int instance = 0; instance < 2; ++instance) {
+    children[instance] = fork();
+    if (children[instance] == 0) {
+      close(go[1]);
+      char byte;
+      [[maybe_unused]] ssize_t got = read(go[0], &byte, 1);  // both wait for the start
+      Headless screen;
+      bool ok = false;
+      RunResult result = RunHeadless([&] { ok = body(instance); });
+      _exit(result.end == RunEnd::Returned && ok ? 0 : 1);
+    }
+  }
+  close(go[0]);
+  close(go[1]);  // the start: both reads return
+  bool ok = true;
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ok;
+}
+
+class TwoInstancesTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    RunResult made = RunHeadless([] {
+      ASSERT_TRUE(CreateWorld("WELT", ""));
+      WriteArea(1, FilledGrid(33));
+      CloseWorld();
+      for (const char* user : {"ANNA", "BERT"}) {
+        ASSERT_TRUE(OpenUserFiles(user, true, "pw"));
+        CloseUserFiles();
+      }
+    });
+    ASSERT_EQ(made.end, RunEnd::Returned);
+  }
+};
+
+// Each change counts one up in the first place of the list; a change made on a list read before the
+// other instance wrote would lose the other's count.
+TEST_F(TwoInstancesTest, TwoPlayersFinishingTheSameAreaBothKeepTheirEntries) {
+  EXPECT_TRUE(InTwoProcesses([](int instance) {
+    if (!OpenWorld("WELT") || !OpenUserFiles(instance == 0 ? "ANNA" : "BERT", false, "pw")) return false;
+    for (int i = 0; i < kRounds; ++i) {
+      UpdateAreaHighscores(1, [&](AreaHighscores& list) {
+        list[0].name = "COUNT";
+        list[0].time += 1;
+        list[1 + instance].name = instance == 0 ? "ANNA" : "BERT";
+        list[1 + instance].time = i + 1;
+      });
+    }
+    CloseUserFiles();
+    CloseWorld();
+    return true;
+  }));
+  ASSERT_TRUE(OpenWorld("WELT"));
+  const AreaHighscores list = ReadAreaHighscores(1);
+  EXPECT_EQ(list[0].time, 2 * kRounds);
+  EXPECT_EQ(list[1], (HighscoreEntry{"ANNA", kRounds}));
+  EXPECT_EQ(list[2], (HighscoreEntry{"BERT", kRounds}));
+}
+
+// One user logged in twice: both instances count the same best times up, and each saves games of
+// worlds of its own, so that index entries are inserted by both at the same time.
+TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
+  EXPECT_TRUE(InTwoProcesses([](int instance) {
+    if (!OpenWorld("WELT") || !OpenUserFiles("ANNA", false, "pw")) return false;
+    for (int i = 0; i < kRounds; ++i) {
+      UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; });
+      if (i % 5 == 0) {
+        const std::string world = std::string(instance == 0 ? "A" : "B") + std::to_string(i);
+        WriteSavedGame(world, {FilledGrid(33), 1, i + 1});
+      }
+    }
+    CloseUserFiles();
+    CloseWorld();
+    return true;
+  }));
+  ASSERT_TRUE(OpenWorld("WELT"));
+  ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+  EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 2 * kRounds);
+  NameList worlds;
+  ListUserWorlds(worlds);
+  EXPECT_EQ(NameCount(worlds), 1 + 2 * kRounds / 5);
+  RewindList(worlds);
+  std::string previous;
+  for (int i = 0; i < NameCount(worlds); ++i) {
+    const std::string name = CurrentName(worlds);
+    EXPECT_LT(previous, name);
+    previous = name;
+    if (name != "WELT") {
+      EXPECT_TRUE(HasSavedGame(name)) << name;
+      EXPECT_EQ(ReadSavedGame(name).time, std::stoi(name.substr(1)) + 1) << name;
+    }
+    if (HasNextName(worlds)) NextName(worlds);
+  }
+  DisposeNameList(worlds);
+}
+
+}  // namespace
+}  // namespace morvane
