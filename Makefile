@@ -1,11 +1,13 @@
 # make play  - release build, then the game in ./run (welt/ and user/ made if missing)
 # make test  - sanitizer build, then every test through ctest
+# make install PREFIX=...  - release build, then a CMake install under PREFIX
 JOBS        ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
+PREFIX      ?= /usr/local
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build clean
+.PHONY: play release test test-build install clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -13,6 +15,7 @@ release:
 
 play: release
 	mkdir -p run/welt run/user
+	for w in $(RELEASE_DIR)/tools/welt/*.wlt; do n=$$(basename "$$w" .wlt); [ -e "run/welt/$$n.wlt" ] || [ -e "run/welt/$$n.whs" ] || cp "$$w" "$(RELEASE_DIR)/tools/welt/$$n.whs" run/welt/; done
 	cd run && ../$(RELEASE_DIR)/shell/morvane
 
 test-build:
@@ -22,6 +25,9 @@ test-build:
 
 test: test-build
 	ctest --test-dir $(TEST_DIR) -j $(JOBS) --output-on-failure
+
+install: release
+	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

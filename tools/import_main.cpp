@@ -1,0 +1,121 @@
+// morvane-import [--dir DIR] [--password-file FILE] WORLD FILE...
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/import.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: morvane-import [--dir DIR] [--password-file FILE] WORLD FILE...\n"
+    "Imports the Sokoban levels of FILE... as areas of the world WORLD in DIR/welt (DIR: the\n"
+    "current directory). A new world is created with the password, an existing one needs its\n"
+    "password. The password is the first line of FILE (- for standard input), is asked for on the\n"
+    "terminal without echo, or is the first line of standard input.\n";
+
+bool ReadLine(std::istream& in, std::string& line) {
+  std::getline(in, line);  // an empty file gives the empty password
+  if (in.bad()) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// Asks on the terminal with echo off; false when there is no terminal.
+bool AskOnTerminal(const std::string& prompt, std::string& answer) {
+  std::FILE* tty = std::fopen("/dev/tty", "r+");
+  if (tty == nullptr) return false;
+  const int fd = ::fileno(tty);
+  termios before{};
+  const bool haveTerminal = ::tcgetattr(fd, &before) == 0;
+  if (haveTerminal) {
+    termios quiet = before;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;
+    ::tcsetattr(fd, TCSAFLUSH, &quiet);
+  }
+  std::fputs(prompt.c_str(), tty);
+  std::fflush(tty);
+  answer.clear();
+  int c;
+  while ((c = std::fgetc(tty)) != EOF && c != '\n') answer.push_back(static_cast<char>(c));
+  if (haveTerminal) ::tcsetattr(fd, TCSAFLUSH, &before);
+  std::fclose(tty);
+  return c != EOF || !answer.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  morvane::ImportRequest request;
+  std::string passwordFile;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
+      (arg == "--dir" ? request.gameDir : passwordFile) = argv[++i];
+    } else if (arg == "--") {
+      ++i;
+      break;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << kUsage;
+      return 2;
+    } else {
+      break;
+    }
+  }
+  if (argc - i < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  request.world = argv[i++];
+  for (; i < argc; ++i) request.files.emplace_back(argv[i]);
+  if (!morvane::IsWorldName(request.world)) {
+    std::cerr << "morvane-import: \"" << request.world << "\" is no world name (1 to 8 digits, capitals, _ or ~)\n";
+    return 1;
+  }
+
+  std::string typed;
+  bool read = false;
+  if (passwordFile == "-") {
+    read = ReadLine(std::cin, typed);
+  } else if (!passwordFile.empty()) {
+    std::ifstream in(passwordFile);
+    read = in && ReadLine(in, typed);
+  } else if (::isatty(STDIN_FILENO)) {
+    struct stat info {};
+    const bool exists = ::stat((request.gameDir + "/welt/" + request.world + ".wlt").c_str(), &info) == 0;
+    std::string again;
+    read = AskOnTerminal(exists ? "Password of world " + request.world + ": "
+                                : "Password for the new world " + request.world + ": ",
+                         typed);
+    if (read && !exists) {
+      read = AskOnTerminal("The same password again: ", again);
+      if (read && again != typed) {
+        std::cerr << "morvane-import: the passwords differ\n";
+        return 1;
+      }
+    }
+  } else {
+    read = ReadLine(std::cin, typed);
+  }
+  if (!read) {
+    std::cerr << "morvane-import: no password could be read\n";
+    return 1;
+  }
+  std::string error;
+  if (!morvane::PasswordFromText(typed, request.password, error)) {
+    std::cerr << "morvane-import: " << error << "\n";
+    return 1;
+  }
+  return morvane::RunImport(request, std::cout, std::cerr);
+}

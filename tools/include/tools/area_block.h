@@ -1,0 +1,41 @@
+#pragma once
+// An area given as a block of text rows, one character a cell, as the sample worlds and imported
+// levels are written. The block is placed in the middle of the 30 x 25 field; the cells around it
+// hold `outside`, and every wall gets the piece that joins it to its neighbours, as the editor
+// gives it.
+#include <string>
+#include <vector>
+
+#include "core/area_grid.h"
+
+namespace morvane {
+
+// Turns one character into a cell code; returns false for a character it does not know.
+using CellOfCharacter = bool (*)(char c, CellCode& code);
+
+struct BlockSize {
+  int columns = 0;  // the longest row
+  int rows = 0;
+};
+BlockSize SizeOfBlock(const std::vector<std::string>& rows);
+constexpr bool FitsField(BlockSize size) { return size.columns <= kAreaColumns && size.rows <= kAreaRows; }
+
+// The block must fit the field and hold only characters that cellOf knows (short rows are filled
+// with `outside`); returns false, with the offending character in `bad`, otherwise.
+bool PlaceBlock(const std::vector<std::string>& rows, CellOfCharacter cellOf, CellCode outside, AreaGrid& grid,
+                char& bad);
+
+// What decides whether an area can be played and won.
+struct AreaCensus {
+  int starts = 0;          // start cells on any ground (11, 12, 14)
+  int boxesOffTarget = 0;  // 21, 22
+  int freeTargets = 0;     // 34, and the target under a start on a target (14)
+};
+AreaCensus CountArea(const AreaGrid& grid);
+
+// One start, at least one box to push, and a free target for every box off a target.
+constexpr bool IsWinnable(const AreaCensus& c) {
+  return c.starts == 1 && c.boxesOffTarget > 0 && c.boxesOffTarget == c.freeTargets;
+}
+
+}  // namespace morvane

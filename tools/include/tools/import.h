@@ -1,0 +1,30 @@
+#pragma once
+// morvane-import: Sokoban levels into the areas of a world under welt/.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/names.h"
+
+namespace morvane {
+
+struct ImportRequest {
+  std::string gameDir = ".";        // the directory that holds welt/
+  NameString world;
+  PasswordString password;          // code page 437
+  std::vector<std::string> files;   // level files, read in this order
+};
+
+// Reads every file first; an unreadable file, a wrong password or no level to import is an error
+// (status 1) and nothing is written. A level that does not fit the game is skipped with a line on
+// `err`. Creates the world when welt/WORLD.wlt does not exist, else appends to it.
+int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err);
+
+// A world name as the game accepts it: 1 to 8 digits, capitals, '_' or '~'.
+bool IsWorldName(std::string_view name);
+
+// The typed or stored password (UTF-8, without its line end) as the game compares it: code page
+// 437, at most 10 characters, none of the codes the game's input cannot give (0, 8, 13, 27).
+bool PasswordFromText(std::string_view text, PasswordString& password, std::string& error);
+
+}  // namespace morvane

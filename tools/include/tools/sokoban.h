@@ -1,0 +1,31 @@
+#pragma once
+// Levels in the common Sokoban text format: '#' wall, '@' player, '+' player on a goal, '$' box,
+// '*' box on a goal, '.' goal, blank, '-' or '_' floor. A file holds any number of levels, with
+// titles ("Title: ..." after a level, or a line of text or a "; ..." comment before it).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/area_grid.h"
+
+namespace morvane {
+
+struct SokobanLevel {
+  int number = 0;     // 1, 2, ... in the order of the file
+  std::string title;  // empty when the file gives none
+  int line = 0;       // first row of the level in the file
+  std::vector<std::string> rows;
+};
+
+std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text);
+
+// How a level is named in messages: `level 3 "Title"` or `level 3 (line 17)`.
+std::string LevelLabel(const SokobanLevel& level);
+
+// The level as an area: centred in the field, floor (31) around it and on every blank, walls
+// shaped, '@' 11, '+' 14, '$' 21, '*' 24, '.' 34. Returns false with the reason the level cannot
+// be played in this game (too large, not exactly one player, boxes and goals not matching, nothing
+// left to push).
+bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reason);
+
+}  // namespace morvane

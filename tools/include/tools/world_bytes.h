@@ -1,0 +1,30 @@
+#pragma once
+// World files for the command-line tools, written directly with the layout the game reads
+// (welt/NAME.wlt: an 11-byte password block, then 750 bytes per area; welt/NAME.whs: one record
+// per area, empty for a new world). Failures come back as a text instead of a message box.
+#include <string>
+#include <vector>
+
+#include "core/area_grid.h"
+#include "core/names.h"
+
+namespace morvane {
+
+constexpr std::size_t kPasswordBlockBytes = 11;
+constexpr int kMaxAreas = 255;
+
+// Length byte, the characters, zeros behind them.
+std::string PasswordBlock(const PasswordString& password);
+
+// A new world in `weltDir`. With `replace` false an existing file of either name is an error and
+// nothing is changed; with it true both files are made anew. On failure nothing stays behind.
+bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const PasswordString& password,
+                      const std::vector<AreaGrid>& areas, bool replace, std::string& error);
+
+// Appends the areas to an existing world whose password is `password`. A wrong password, a
+// missing file or too many areas is an error, and the world stays as it was. `count` gets the
+// number of areas after the append.
+bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const PasswordString& password,
+                      const std::vector<AreaGrid>& areas, int& count, std::string& error);
+
+}  // namespace morvane

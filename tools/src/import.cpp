@@ -1,0 +1,104 @@
+#include "tools/import.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "core/cp437.h"
+#include "tools/sokoban.h"
+#include "tools/world_bytes.h"
+
+namespace morvane {
+
+bool IsWorldName(std::string_view name) {
+  if (name.empty() || name.size() > kNameMax) return false;
+  for (char c : name) {
+    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool PasswordFromText(std::string_view text, PasswordString& password, std::string& error) {
+  const std::string bytes = Cp437(text);
+  if (Cp437ToUtf8(bytes) != text) {
+    error = "the password holds a character the game cannot take";
+    return false;
+  }
+  if (bytes.size() > kPasswordMax) {
+    error = "a password has at most 10 characters";
+    return false;
+  }
+  for (char c : bytes) {
+    if (c == 0 || c == 8 || c == 13 || c == 27) {
+      error = "the password holds a control character the game cannot take";
+      return false;
+    }
+  }
+  password = bytes;
+  return true;
+}
+
+namespace {
+
+std::string Areas(std::size_t n) { return std::to_string(n) + (n == 1 ? " area" : " areas"); }
+
+}  // namespace
+
+int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {
+  if (!IsWorldName(request.world)) {
+    err << "morvane-import: \"" << request.world << "\" is no world name (1 to 8 digits, capitals, _ or ~)\n";
+    return 1;
+  }
+  const std::string welt = request.gameDir + "/welt";
+  struct stat info {};
+  if (::stat(welt.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    err << "morvane-import: " << welt << " is no directory\n";
+    return 1;
+  }
+
+  std::vector<AreaGrid> areas;
+  for (const std::string& file : request.files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad() || (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+      err << "morvane-import: " << file << ": cannot be read\n";
+      return 1;
+    }
+    for (const SokobanLevel& level : ReadSokobanLevels(text.str())) {
+      AreaGrid grid;
+      std::string reason;
+      if (SokobanToArea(level, grid, reason)) {
+        areas.push_back(grid);
+      } else {
+        err << file << ": " << LevelLabel(level) << " skipped: " << reason << "\n";
+      }
+    }
+  }
+  if (areas.empty()) {
+    err << "morvane-import: no level to import\n";
+    return 1;
+  }
+
+  std::string error;
+  const std::string worldPath = welt + "/" + request.world + ".wlt";
+  if (::stat(worldPath.c_str(), &info) != 0) {
+    if (!CreateWorldFiles(welt, request.world, request.password, areas, false, error)) {
+      err << "morvane-import: " << error << "\n";
+      return 1;
+    }
+    out << request.world << ": world created with " << Areas(areas.size()) << "\n";
+    return 0;
+  }
+  int count = 0;
+  if (!AppendWorldAreas(welt, request.world, request.password, areas, count, error)) {
+    err << "morvane-import: " << error << "\n";
+    return 1;
+  }
+  out << request.world << ": " << Areas(areas.size()) << " appended, " << count << " in all\n";
+  return 0;
+}
+
+}  // namespace morvane

@@ -1,0 +1,172 @@
+#include "tools/sample_world.h"
+
+#include "core/cp437.h"
+#include "platform/console.h"
+#include "tools/area_block.h"
+
+namespace morvane {
+namespace {
+
+bool StartsWith(std::string_view line, std::string_view word) {
+  return line.substr(0, word.size()) == word &&
+         (line.size() == word.size() || line[word.size()] == ' ');
+}
+
+std::string_view Rest(std::string_view line, std::string_view word) {
+  return line.size() > word.size() ? line.substr(word.size() + 1) : std::string_view{};
+}
+
+bool ValidWorldName(std::string_view name) {
+  if (name.empty() || name.size() > kNameMax) return false;
+  for (char c : name) {
+    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+struct Pending {
+  SampleArea area;
+  std::vector<std::string> rows;
+  std::string keys;
+};
+
+bool FinishArea(Pending& p, SampleWorld& world, std::string& error) {
+  const std::string where = "area \"" + p.area.title + "\" (line " + std::to_string(p.area.line) + "): ";
+  if (p.rows.empty()) {
+    error = where + "no rows";
+    return false;
+  }
+  char bad = 0;
+  if (!FitsField(SizeOfBlock(p.rows))) {
+    error = where + "larger than 30 x 25";
+    return false;
+  }
+  if (!PlaceBlock(p.rows, SampleCellCode, MakeCell(terrain::Floor, kind::Stable), p.area.grid, bad)) {
+    error = where + "unknown cell character '" + std::string(1, bad) + "'";
+    return false;
+  }
+  if (!IsWinnable(CountArea(p.area.grid))) {
+    error = where + "needs one start and as many free targets as boxes off a target";
+    return false;
+  }
+  if (!ParseKeys(p.keys, p.area.solution) || p.area.solution.empty()) {
+    error = where + "missing or unreadable keys";
+    return false;
+  }
+  world.areas.push_back(std::move(p.area));
+  return true;
+}
+
+}  // namespace
+
+bool SampleCellCode(char c, CellCode& code) {
+  switch (c) {
+    case ' ': code = 31; break;  // floor
+    case '~': code = 32; break;  // unstable floor
+    case '^': code = 33; break;  // lava
+    case '.': code = 34; break;  // target
+    case '@': code = 11; break;  // start
+    case '&': code = 12; break;  // start on unstable ground
+    case '+': code = 14; break;  // start on a target
+    case '$': code = 21; break;  // box
+    case '%': code = 22; break;  // box on unstable ground
+    case '*': code = 24; break;  // box on a target
+    case '#': code = 151; break;  // wall; the piece follows from its neighbours
+    case '=': code = 152; break;  // wall on unstable ground
+    case 'X': code = 153; break;  // wall on lava
+    default: return false;
+  }
+  return true;
+}
+
+bool ParseKeys(std::string_view text, std::vector<PlayKey>& keys) {
+  keys.clear();
+  int count = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      count = count * 10 + (c - '0');
+      if (count > 1000) return false;
+      continue;
+    }
+    PlayKey k;
+    switch (c) {
+      case ' ': if (count != 0) return false; continue;
+      case '^': k = {true, key::Up}; break;
+      case 'v': k = {true, key::Down}; break;
+      case '<': k = {true, key::Left}; break;
+      case '>': k = {true, key::Right}; break;
+      case 'W': case 'S': case 'A': case 'D': k = {false, static_cast<std::uint8_t>(c)}; break;
+      default: return false;
+    }
+    keys.insert(keys.end(), static_cast<std::size_t>(count == 0 ? 1 : count), k);
+    count = 0;
+  }
+  return count == 0;
+}
+
+bool ParseSampleWorld(std::string_view text, SampleWorld& world, std::string& error) {
+  world = SampleWorld{};
+  bool haveName = false;
+  Pending pending;
+  bool inArea = false;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string at = "line " + std::to_string(lineNumber) + ": ";
+
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '|') {
+      if (!inArea) {
+        error = at + "a row outside an area";
+        return false;
+      }
+      std::string_view row = line.substr(1);
+      if (!row.empty() && row.back() == '|') row.remove_suffix(1);
+      pending.rows.emplace_back(row);
+    } else if (StartsWith(line, "keys")) {
+      if (!inArea) {
+        error = at + "keys outside an area";
+        return false;
+      }
+      pending.keys += Rest(line, "keys");
+    } else if (StartsWith(line, "area")) {
+      if (inArea && !FinishArea(pending, world, error)) return false;
+      pending = Pending{};
+      pending.area.title = Rest(line, "area");
+      pending.area.line = lineNumber;
+      inArea = true;
+    } else if (StartsWith(line, "world") && !inArea) {
+      world.name = Rest(line, "world");
+      if (!ValidWorldName(world.name)) {
+        error = at + "a world name is 1 to 8 digits, capitals, '_' or '~'";
+        return false;
+      }
+      haveName = true;
+    } else if (StartsWith(line, "password") && !inArea) {
+      world.password = Cp437(Rest(line, "password"));
+      if (world.password.size() > kPasswordMax) {
+        error = at + "a password has at most 10 characters";
+        return false;
+      }
+    } else {
+      error = at + "not understood: " + std::string(line);
+      return false;
+    }
+  }
+  if (inArea && !FinishArea(pending, world, error)) return false;
+  if (!haveName) {
+    error = "no world name";
+    return false;
+  }
+  if (world.areas.empty() || world.areas.size() > 255) {
+    error = "a world holds 1 to 255 areas";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace morvane

@@ -1,0 +1,138 @@
+#include "tools/sokoban.h"
+
+#include "tools/area_block.h"
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kBoardCharacters = "#@+$*.-_ ";
+
+bool IsBoardRow(std::string_view line, bool insideLevel) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (line.find_first_not_of(kBoardCharacters) != std::string_view::npos) return false;
+  return insideLevel || line.find('#') != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+bool TitleField(std::string_view line, std::string_view& title) {
+  constexpr std::string_view kTitle = "title:";
+  if (line.size() < kTitle.size()) return false;
+  for (std::size_t i = 0; i < kTitle.size(); ++i) {
+    if ((line[i] | 0x20) != kTitle[i]) return false;
+  }
+  title = Trim(line.substr(kTitle.size()));
+  return true;
+}
+
+// "Author: ...", "Comment: ..." and the like describe a level but do not name it.
+bool IsField(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  return colon != std::string_view::npos && colon > 0 && line.substr(0, colon).find(' ') == std::string_view::npos;
+}
+
+bool CellOfSokoban(char c, CellCode& code) {
+  switch (c) {
+    case '#': code = 151; break;
+    case '@': code = 11; break;
+    case '+': code = 14; break;
+    case '$': code = 21; break;
+    case '*': code = 24; break;
+    case '.': code = 34; break;
+    case ' ': case '-': case '_': code = 31; break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
+  std::vector<SokobanLevel> levels;
+  std::string lastText;      // the last line of text since the previous level
+  bool titlesAfter = false;  // the file names its levels with "Title:" lines behind them
+  bool inside = false;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (IsBoardRow(line, inside)) {
+      if (!inside) {
+        SokobanLevel level;
+        level.number = static_cast<int>(levels.size()) + 1;
+        level.line = lineNumber;
+        level.title = lastText;
+        levels.push_back(std::move(level));
+        lastText.clear();
+        inside = true;
+      }
+      const std::size_t last = line.find_last_not_of(' ');
+      levels.back().rows.emplace_back(line.substr(0, last + 1));
+      continue;
+    }
+    inside = false;
+    std::string_view body = Trim(line);
+    std::string_view title;
+    if (TitleField(body, title)) {
+      if (!titlesAfter) {
+        // From the first "Title:" on, titles stand behind their levels.
+        titlesAfter = true;
+        for (SokobanLevel& level : levels) level.title.clear();
+      }
+      if (!levels.empty() && levels.back().title.empty()) levels.back().title = title;
+      continue;
+    }
+    if (titlesAfter || body.empty() || IsField(body)) continue;
+    if (body[0] == ';') body = Trim(body.substr(1));
+    if (!body.empty()) lastText = body;
+  }
+  return levels;
+}
+
+std::string LevelLabel(const SokobanLevel& level) {
+  std::string label = "level " + std::to_string(level.number);
+  if (level.title.empty()) return label + " (line " + std::to_string(level.line) + ")";
+  return label + " \"" + level.title + "\"";
+}
+
+bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reason) {
+  const BlockSize size = SizeOfBlock(level.rows);
+  if (!FitsField(size)) {
+    reason = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " is larger than 30 x 25";
+    return false;
+  }
+  int players = 0, boxes = 0, goals = 0, boxesOffGoal = 0;
+  for (const std::string& row : level.rows) {
+    for (char c : row) {
+      players += c == '@' || c == '+';
+      boxes += c == '$' || c == '*';
+      goals += c == '.' || c == '*' || c == '+';
+      boxesOffGoal += c == '$';
+    }
+  }
+  if (players != 1) {
+    reason = players == 0 ? "no player" : std::to_string(players) + " players";
+    return false;
+  }
+  if (boxes != goals) {
+    reason = std::to_string(boxes) + " boxes and " + std::to_string(goals) + " goals";
+    return false;
+  }
+  if (boxesOffGoal == 0) {
+    reason = "no box off a goal";
+    return false;
+  }
+  char bad = 0;
+  return PlaceBlock(level.rows, CellOfSokoban, MakeCell(terrain::Floor, kind::Stable), grid, bad);
+}
+
+}  // namespace morvane

@@ -1,0 +1,217 @@
+// Sokoban levels: reading a file of several levels, turning a level into an area, and the import
+// into a new or an existing world.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/cp437.h"
+#include "testing/temp_dir.h"
+#include "tools/import.h"
+#include "tools/sokoban.h"
+#include "tools/world_bytes.h"
+
+namespace morvane {
+namespace {
+
+using testing::ReadBytes;
+using testing::SizeOf;
+
+constexpr const char* kFile =
+    "; A small collection\n"
+    "\n"
+    "; Hello\n"
+    "#####\n"
+    "#@$.#\n"
+    "#####\n"
+    "\n"
+    "Second one\n"
+    "  ####\n"
+    "###  #\n"
+    "#.$+ #\n"
+    "#* $ #\n"
+    "######\n";
+
+TEST(SokobanLevels, TitlesFromCommentsOrTextBeforeALevel) {
+  const std::vector<SokobanLevel> levels = ReadSokobanLevels(kFile);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].title, "Hello");
+  EXPECT_EQ(levels[0].line, 4);
+  EXPECT_EQ(levels[0].rows, (std::vector<std::string>{"#####", "#@$.#", "#####"}));
+  EXPECT_EQ(levels[1].title, "Second one");
+  EXPECT_EQ(levels[1].rows.size(), 5u);
+  EXPECT_EQ(LevelLabel(levels[1]), "level 2 \"Second one\"");
+}
+
+TEST(SokobanLevels, TitlesBehindTheLevelWithMetadataAndCrLf) {
+  const std::vector<SokobanLevel> levels = ReadSokobanLevels(
+      "Author: Somebody\r\n\r\n#####\r\n#@$.#\r\n#####\r\nTitle: First\r\nComment: easy\r\n\r\n"
+      "-####\r\n_#@$.#\r\n-####\r\nTitle: Second\r\n\r\n####\r\n#@$.#\r\n####\r\n");
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0].title, "First");
+  EXPECT_EQ(levels[1].title, "Second");
+  EXPECT_EQ(levels[1].rows[1], "_#@$.#");
+  EXPECT_EQ(levels[2].title, "");
+  EXPECT_EQ(LevelLabel(levels[2]), "level 3 (line 14)");
+}
+
+TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
+  const std::vector<SokobanLevel> levels = ReadSokobanLevels(kFile);
+  AreaGrid g;
+  std::string reason;
+  ASSERT_TRUE(SokobanToArea(levels[1], g, reason)) << reason;
+  // 6 x 5 starts at column 13, row 11.
+  const int x0 = 12, y0 = 10;
+  EXPECT_EQ(g.At(x0 + 1, y0 + 1), 31);  // blank outside the walls: floor
+  EXPECT_EQ(g.At(x0 + 3, y0 + 1), 91);  // ╔
+  EXPECT_EQ(g.At(x0 + 6, y0 + 1), 61);  // ╗
+  EXPECT_EQ(g.At(x0 + 1, y0 + 2), 91);  // ╔
+  EXPECT_EQ(g.At(x0 + 3, y0 + 2), 71);  // ╝
+  EXPECT_EQ(g.At(x0 + 1, y0 + 3), 51);  // ║
+  EXPECT_EQ(g.At(x0 + 2, y0 + 3), 34);
+  EXPECT_EQ(g.At(x0 + 3, y0 + 3), 21);
+  EXPECT_EQ(g.At(x0 + 4, y0 + 3), 14);  // player on a goal: a start on a target
+  EXPECT_EQ(g.At(x0 + 5, y0 + 3), 31);
+  EXPECT_EQ(g.At(x0 + 2, y0 + 4), 24);  // box on a goal
+  EXPECT_EQ(g.At(x0 + 4, y0 + 4), 21);
+  EXPECT_EQ(g.At(x0 + 1, y0 + 5), 81);  // ╚
+  EXPECT_EQ(g.At(x0 + 4, y0 + 5), 131);  // ═
+  EXPECT_EQ(g.At(1, 1), 31);
+  EXPECT_EQ(g.At(30, 25), 31);
+}
+
+TEST(SokobanLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
+  const std::string wide = "#" + std::string(29, ' ') + "#\n";
+  std::string tall;
+  for (int i = 0; i < 26; ++i) tall += "#@$.#\n";
+  const std::pair<std::string, const char*> cases[] = {
+      {wide + "#@$." + std::string(26, ' ') + "#\n" + wide, "31 x 3 is larger than 30 x 25"},
+      {tall, "5 x 26 is larger than 30 x 25"},
+      {"#####\n# $.#\n#####\n", "no player"},
+      {"#####\n#@$.@#\n#####\n", "2 players"},
+      {"#####\n#@$$.#\n#####\n", "2 boxes and 1 goals"},
+      {"#####\n#@*#\n#####\n", "no box off a goal"},
+  };
+  for (const auto& [text, reason] : cases) {
+    const std::vector<SokobanLevel> levels = ReadSokobanLevels(text);
+    ASSERT_EQ(levels.size(), 1u) << text;
+    AreaGrid g;
+    std::string got;
+    EXPECT_FALSE(SokobanToArea(levels[0], g, got)) << text;
+    EXPECT_EQ(got, reason);
+  }
+  // The largest level that fits.
+  std::string full;
+  for (int i = 0; i < 25; ++i) full += i == 0 ? "#@$." + std::string(26, '#') + "\n" : std::string(30, '#') + "\n";
+  AreaGrid g;
+  std::string reason;
+  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels(full)[0], g, reason)) << reason;
+  EXPECT_EQ(g.At(2, 1), 11);
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  int Import(const std::string& world, const PasswordString& password, std::vector<std::string> files) {
+    out_.str("");
+    err_.str("");
+    return RunImport({".", world, password, std::move(files)}, out_, err_);
+  }
+  void WriteLevels(const std::string& path, const std::string& text) {
+    testing::WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  testing::TempDir dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ImportTest, CreatesAWorldAndAppendsToIt) {
+  WriteLevels("a.txt", std::string(kFile) + "\nBad\n#####\n#@$$.#\n#####\n");
+  ASSERT_EQ(Import("SOKO", "pw", {"a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "SOKO: world created with 2 areas\n");
+  EXPECT_EQ(err_.str(), "a.txt: level 3 \"Bad\" skipped: 2 boxes and 1 goals\n");
+  std::vector<std::uint8_t> bytes = ReadBytes("welt/SOKO.wlt");
+  ASSERT_EQ(bytes.size(), 11u + 2 * 750);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), std::string("\x02pw"));
+  EXPECT_EQ(SizeOf("welt/SOKO.whs"), 0);
+  AreaGrid second;
+  std::string reason;
+  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], second, reason));
+  EXPECT_TRUE(std::equal(second.cells.begin(), second.cells.end(), bytes.begin() + 11 + 750));
+
+  WriteLevels("b.txt", "#####\n#@$.#\n#####\n");
+  ASSERT_EQ(Import("SOKO", "pw", {"b.txt", "a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "SOKO: 3 areas appended, 5 in all\n");
+  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 5 * 750);
+}
+
+TEST_F(ImportTest, AppendingStartsAtTheLastWholeArea) {
+  std::string error;
+  ASSERT_TRUE(CreateWorldFiles("welt", "W", "", {}, false, error)) << error;
+  std::vector<std::uint8_t> bytes = ReadBytes("welt/W.wlt");
+  bytes.resize(11 + 100, 7);  // a partial area at the end does not count
+  testing::WriteBytes("welt/W.wlt", bytes);
+  WriteLevels("a.txt", "#####\n#@$.#\n#####\n");
+  ASSERT_EQ(Import("W", "", {"a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "W: 1 area appended, 1 in all\n");
+  EXPECT_EQ(SizeOf("welt/W.wlt"), 11 + 750);
+}
+
+TEST_F(ImportTest, ErrorsWriteNothing) {
+  WriteLevels("a.txt", kFile);
+  WriteLevels("none.txt", "just words\n");
+  ASSERT_EQ(Import("SOKO", "Pw", {"a.txt"}), 0);
+  const std::vector<std::uint8_t> before = ReadBytes("welt/SOKO.wlt");
+  std::filesystem::create_directory("adir");
+
+  struct Case {
+    std::string world;
+    PasswordString password;
+    std::vector<std::string> files;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SOKO", "pw", {"a.txt"}, "welt/SOKO.wlt: wrong password"},
+      {"SOKO", "Pw", {"a.txt", "missing.txt"}, "missing.txt: cannot be read"},
+      {"SOKO", "Pw", {"adir"}, "adir: cannot be read"},
+      {"SOKO", "Pw", {"none.txt"}, "no level to import"},
+      {"NEW", "", {"a.txt", "missing.txt"}, "missing.txt: cannot be read"},
+      {"soko", "Pw", {"a.txt"}, "is no world name"},
+      {"../X", "Pw", {"a.txt"}, "is no world name"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(c.world, c.password, c.files), 1) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+  EXPECT_EQ(SizeOf("welt/NEW.wlt"), -1);
+
+  std::filesystem::remove("welt/SOKO.whs");  // the game could not open it; leave it alone
+  EXPECT_EQ(Import("SOKO", "Pw", {"a.txt"}), 1);
+  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+}
+
+TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "#####\n#@$.#\n#####\n\n";
+  WriteLevels("many.txt", many);
+  ASSERT_EQ(Import("BIG", "", {"many.txt"}), 0);
+  EXPECT_EQ(Import("BIG", "", {"many.txt"}), 1);
+  EXPECT_NE(err_.str().find("200 areas, and a world holds at most 255"), std::string::npos) << err_.str();
+  EXPECT_EQ(SizeOf("welt/BIG.wlt"), 11 + 200 * 750);
+}
+
+TEST(ImportPassword, AsTheGameTakesIt) {
+  PasswordString pw;
+  std::string error;
+  EXPECT_TRUE(PasswordFromText("Größe", pw, error));
+  EXPECT_EQ(pw, "Größe"_cp);
+  EXPECT_TRUE(PasswordFromText("", pw, error));
+  EXPECT_EQ(pw, "");
+  EXPECT_TRUE(PasswordFromText("0123456789", pw, error));
+  EXPECT_FALSE(PasswordFromText("01234567890", pw, error));
+  EXPECT_FALSE(PasswordFromText("a\x1b", pw, error));
+  EXPECT_FALSE(PasswordFromText("€uro", pw, error));
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,179 @@
+// The shipped sample worlds: well-formed, walls shaped as the editor shapes them, the built files
+// as the game reads them, and every area won by its recorded keys on the game's own play screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/cp437.h"
+#include "editor/area_rules.h"
+#include "platform/headless.h"
+#include "play/play_game.h"
+#include "storage/world_file.h"
+#include "testing/temp_dir.h"
+#include "tools/area_block.h"
+#include "tools/sample_world.h"
+#include "tools/world_bytes.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<fs::path> SampleTexts() {
+  std::vector<fs::path> texts;
+  for (const auto& entry : fs::directory_iterator(MORVANE_SAMPLE_TEXTS)) {
+    if (entry.path().extension() == ".txt") texts.push_back(entry.path());
+  }
+  return texts;
+}
+
+SampleWorld Load(const fs::path& text) {
+  SampleWorld world;
+  std::string error;
+  EXPECT_TRUE(ParseSampleWorld(ReadText(text), world, error)) << text << ": " << error;
+  return world;
+}
+
+TEST(SampleWorlds, AtLeastOneWorldOfTwelveAreas) {
+  std::size_t most = 0;
+  for (const fs::path& text : SampleTexts()) most = std::max(most, Load(text).areas.size());
+  EXPECT_GE(most, 12u);
+}
+
+TEST(SampleWorlds, AreasArePlayableAsTheEditorSeesThemAndWallsAreShaped) {
+  for (const fs::path& text : SampleTexts()) {
+    for (const SampleArea& area : Load(text).areas) {
+      AreaGrid again = area.grid;
+      const RewriteCounts counts = RewriteArea(again);
+      EXPECT_EQ(again, area.grid) << area.title << ": a wall without its shape";
+      EXPECT_TRUE(IsPlayable(counts)) << area.title;
+    }
+  }
+}
+
+TEST(SampleWorlds, BuiltFilesHoldThePasswordBlockAndTheAreas) {
+  for (const fs::path& text : SampleTexts()) {
+    const SampleWorld world = Load(text);
+    const fs::path built = fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + ".wlt");
+    const std::vector<std::uint8_t> bytes = testing::ReadBytes(built.string());
+    ASSERT_EQ(bytes.size(), kPasswordBlockBytes + world.areas.size() * kAreaBytes) << built;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kPasswordBlockBytes), PasswordBlock(world.password));
+    for (std::size_t n = 0; n < world.areas.size(); ++n) {
+      const auto* area = bytes.data() + kPasswordBlockBytes + n * kAreaBytes;
+      EXPECT_TRUE(std::equal(area, area + kAreaBytes, world.areas[n].grid.cells.begin())) << "area " << n + 1;
+    }
+    EXPECT_EQ(testing::SizeOf((fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + ".whs")).string()), 0);
+  }
+}
+
+// Plays the built world as the guest, area after area, with the recorded keys; each area must end
+// in the completion notice exactly at its last key, and the world in the closing notice.
+TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
+  for (const fs::path& text : SampleTexts()) {
+    const SampleWorld world = Load(text);
+    testing::TempDir dir;
+    for (const char* extension : {".wlt", ".whs"}) {
+      fs::copy_file(fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + extension), fs::path("welt") / (world.name + extension));
+    }
+    ASSERT_TRUE(OpenWorld(world.name));
+    Headless h;
+    auto noticeShown = [&h] {
+      for (int row = 1; row <= kScreenRows; ++row) {
+        if (h.Row(row).find("Glückwunsch! Sie haben diese Area"_cp) != std::string::npos) return true;
+      }
+      return false;
+    };
+    for (std::size_t n = 0; n < world.areas.size(); ++n) {
+      const SampleArea& area = world.areas[n];
+      h.Check([&h, &area, n] {
+        const std::string label = "Area " + std::to_string(n + 1) + " ";
+        EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label)
+            << area.title << " did not start where it should\n" << h.Dump();
+      });
+      for (const PlayKey& k : area.solution) {
+        if (k.arrow) {
+          h.Ext(k.code);
+        } else {
+          h.Key(k.code);
+        }
+      }
+      h.Check([&, n] { EXPECT_TRUE(noticeShown()) << world.name << " area " << n + 1 << " (" << area.title
+                                                  << ") is not won by its keys\n" << h.Dump(); });
+      h.Enter();
+    }
+    h.Check([&] { EXPECT_NE(h.Row(13).find("Sie haben alle Areas gemeistert!"), std::string::npos) << h.Dump(); });
+    h.Enter();
+    const RunResult r = RunHeadless([&] { PlayGame("Gast", world.name, false, false); });
+    EXPECT_EQ(r.end, RunEnd::Returned) << h.Dump();
+    EXPECT_TRUE(h.Exhausted());
+    CloseWorld();
+  }
+}
+
+TEST(SampleWorldText, KeysWithCountsAndTheLegend) {
+  std::vector<PlayKey> keys;
+  ASSERT_TRUE(ParseKeys("3> vW 2A", keys));
+  const std::vector<PlayKey> expected = {{true, key::Right}, {true, key::Right}, {true, key::Right},
+                                         {true, key::Down},  {false, 'W'},       {false, 'A'},
+                                         {false, 'A'}};
+  EXPECT_EQ(keys, expected);
+  EXPECT_FALSE(ParseKeys("2", keys));
+  EXPECT_FALSE(ParseKeys(">x", keys));
+
+  const std::pair<char, CellCode> legend[] = {{' ', 31}, {'~', 32}, {'^', 33}, {'.', 34}, {'@', 11},
+                                              {'&', 12}, {'+', 14}, {'$', 21}, {'%', 22}, {'*', 24},
+                                              {'#', 151}, {'=', 152}, {'X', 153}};
+  for (const auto& [c, code] : legend) {
+    CellCode got = 0;
+    EXPECT_TRUE(SampleCellCode(c, got)) << c;
+    EXPECT_EQ(got, code) << c;
+  }
+  CellCode got = 0;
+  EXPECT_FALSE(SampleCellCode('?', got));
+}
+
+TEST(SampleWorldText, BlockIsCentredWithFloorAroundAndWallsOfEveryKindShaped) {
+  SampleWorld world;
+  std::string error;
+  ASSERT_TRUE(ParseSampleWorld("world TEST\npassword geheim\narea one\nkeys >\n|#=X|\n|@$.|\n", world, error)) << error;
+  EXPECT_EQ(world.password, "geheim");
+  ASSERT_EQ(world.areas.size(), 1u);
+  const AreaGrid& g = world.areas[0].grid;
+  // A block of 4 x 2 starts at column (30 - 4) / 2 + 1 = 14 and row (25 - 2) / 2 + 1 = 12.
+  EXPECT_EQ(g.At(13, 12), 31);
+  EXPECT_EQ(g.At(14, 12), 131);  // ═ on stable ground
+  EXPECT_EQ(g.At(15, 12), 132);  // ═ on unstable ground
+  EXPECT_EQ(g.At(16, 12), 133);  // ═ on lava, its left neighbour only: still ═
+  EXPECT_EQ(g.At(14, 13), 11);
+  EXPECT_EQ(g.At(17, 13), 31);
+}
+
+TEST(SampleWorldText, ErrorsNameTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"world TEST\narea a\nkeys >\n|@$?.|\n", "unknown cell character '?'"},
+      {"world TEST\narea a\nkeys >\n|@$$.|\n", "as many free targets"},
+      {"world TEST\narea a\n|@$.|\n", "keys"},
+      {"world test\n", "line 1: a world name"},
+      {"world TEST\n|@$.|\n", "line 2: a row outside an area"},
+      {"area a\nkeys >\n|@$.|\n", "no world name"},
+      {"world TEST\nfrobnicate\n", "line 2: not understood"},
+  };
+  for (const auto& [text, message] : cases) {
+    SampleWorld world;
+    std::string error;
+    EXPECT_FALSE(ParseSampleWorld(text, world, error)) << text;
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace morvane
