@@ -1,6 +1,7 @@
 #include "tools/world_bytes.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,9 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
   if (fd < 0) {
     error = Reason(world);
     return false;
+  }
+  // The game takes the same lock around its own reads and writes of the file.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat info {};
   char block[kPasswordBlockBytes];
