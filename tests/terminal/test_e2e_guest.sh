@@ -1,0 +1,77 @@
+# The guest on the shipped sample world in an 80-column terminal: the first area won with its
+# recorded keys, the top-ten list in the world's file and in the viewer, no user files. Then the
+# fatal stop when the world file is cut short under the running game, and a terminal that is too
+# small at first.
+source "$MORVANE_TEST_LIB"
+term_init
+mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
+cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.whs "$TERM_WORK/welt/"
+bytes_tool="$(dirname "$MORVANE_TEST_LIB")/e2e_bytes.py"
+expect_bytes() {
+  local out
+  out=$(python3 "$bytes_tool" "$TERM_WORK" "$1" "$2") || term_fail "$out"
+}
+
+# The guest and the sample world, from the lists.
+choose_guest_and_sample_world() {
+  term_wait_for "$1"
+  term_keys Enter
+  term_wait_for "$2"
+  term_keys Tab Enter
+}
+
+term_start 80 25 "$MORVANE_BIN"
+choose_guest_and_sample_world "$(term_wide "Benutzer auswählen")" "$(term_wide "MORVANE")"
+term_wait_for "$(term_wide "Welt:     MORVANE")"
+term_wait_for "$(term_wide "Benutzer: Gast")"
+term_keys Enter  # the guest plays at once, without saving
+term_wait_for "$(term_wide "Area 1")"
+term_wait_for "$(term_wide "geben")"
+term_keys Right Right Right Right
+term_wait_for "$(term_wide "Glückwunsch! Sie haben diese Area")"
+term_wait_for "$(term_wide "Gast")"
+term_screen | grep -qF "$(term_wide "Highscores - Benutzer:")" && term_fail "the guest got a user part"
+term_keys Enter
+term_wait_for "$(term_wide "Area 2")"
+term_keys Escape
+term_wait_for "$(term_wide "Highscore")"
+expect_bytes "([n for n, t in top_ten('MORVANE', 1)], size('welt/MORVANE.whs'), os.listdir('user'))" "(['Gast'], 156, [])"
+expect_bytes "size('welt/MORVANE.wlt')" "$((11 + 14 * 750))"
+term_pass "the guest wins the first sample area at double width"
+
+term_keys Down Enter
+term_wait_for "$(term_wide "Gast")"
+term_screen | grep -qF "$(term_wide "User-Highscore:")" && term_fail "the viewer shows the guest a user part"
+term_keys Escape Escape
+term_wait_exit 0
+term_expect_restored
+term_pass "highscore viewer without a user part; Exit"
+
+# The world file loses its areas while an area is played: restarting it (F1) must read the area
+# again and cannot. The program stops with its line and the error number, the terminal given back.
+term_start 40 25 "$MORVANE_BIN"
+choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
+term_wait_for "Spielen"
+term_keys Enter
+term_wait_for "Area 1"
+truncate -s 111 "$TERM_WORK/welt/MORVANE.wlt"
+term_keys F1
+status=$(term_wait_exit)
+[ "$status" = 100 ] || term_fail "exit status $status after a short read, expected 100"
+term_wait_for "Runtime error 100 at "
+term_expect_restored
+term_pass "the fatal stop gives the terminal back"
+cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$TERM_WORK/welt/"
+
+# Too small at first: the notice, then the game once the terminal is large enough.
+term_start 36 20 "$MORVANE_BIN"
+term_wait_for "(36 x 20)"
+term_resize 40 25
+choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
+term_wait_for "Spielen"
+term_keys Enter
+term_wait_for "Area 1"
+term_signal TERM
+term_wait_exit 143
+term_expect_restored
+term_pass "too small, resized, then SIGTERM while playing"

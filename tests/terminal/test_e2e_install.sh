@@ -1,0 +1,97 @@
+# The installed game: morvane-play makes the player's game directory with the sample worlds on
+# first use and never overwrites them; morvane-import asks for a password without echo, and the
+# imported level plays in the game.
+source "$MORVANE_TEST_LIB"
+term_init
+prefix="$TERM_SCRATCH/prefix"
+cmake --install "$MORVANE_BUILD_DIR" --prefix "$prefix" >/dev/null || term_fail "install failed"
+for f in bin/morvane bin/morvane-import bin/morvane-play share/man/man6/morvane.6 share/man/man6/morvane-import.6 \
+  share/morvane/welt/MORVANE.wlt share/morvane/welt/MORVANE.whs; do
+  [ -e "$prefix/$f" ] || term_fail "not installed: $f"
+done
+term_pass "install"
+
+home="$TERM_SCRATCH/home"
+game="$home/.local/share/morvane"
+mkdir -p "$home"
+term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/morvane-play"
+term_wait_for "Benutzer auswählen"
+[ -d "$game/user" ] || term_fail "no user/ in $game"
+cmp -s "$game/welt/MORVANE.wlt" "$prefix/share/morvane/welt/MORVANE.wlt" || term_fail "the sample world was not copied"
+[ -e "$game/welt/MORVANE.whs" ] || term_fail "the sample world's highscore file was not copied"
+term_keys Enter
+term_wait_for "MORVANE"
+term_keys Tab Enter
+term_wait_for "Welt:     MORVANE"
+term_keys Escape
+term_wait_exit 0
+term_expect_restored
+term_pass "first start in ~/.local/share/morvane"
+
+# What the player's game directory holds stays as it is.
+printf 'x' >>"$game/welt/MORVANE.wlt"
+before=$(cksum <"$game/welt/MORVANE.wlt")
+term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/morvane-play"
+term_wait_for "Benutzer auswählen"
+[ "$(cksum <"$game/welt/MORVANE.wlt")" = "$before" ] || term_fail "the player's world was overwritten"
+term_signal TERM
+term_wait_exit 143
+
+xdg="$TERM_SCRATCH/xdg"
+term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/morvane-play"
+term_wait_for "Benutzer auswählen"
+[ -f "$xdg/morvane/welt/MORVANE.wlt" ] && [ -d "$xdg/morvane/user" ] || term_fail "nothing in \$XDG_DATA_HOME/morvane"
+term_signal TERM
+term_wait_exit 143
+term_pass "later starts keep the player's files; \$XDG_DATA_HOME is used when set"
+
+# Import with the password typed on the terminal: twice for a new world, never shown.
+printf '; Erster Versuch\n#####\n#@$.#\n#####\n\n; Zu gross\n%s\n' "$(printf '#%.0s' $(seq 31))" >"$TERM_SCRATCH/levels.txt"
+term_start 100 10 "$prefix/bin/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt"
+term_wait_for "Password for the new world SOKO:"
+term_type "Geheim"
+term_keys Enter
+term_wait_for "The same password again:"
+term_type "Geheim"
+term_keys Enter
+term_wait_exit 0
+term_wait_for "level 2 \"Zu gross\" skipped: 31 x 1 is larger than 30 x 25"
+term_wait_for "SOKO: world created with 1 area"
+term_screen | grep -q "Geheim" && term_fail "the password was shown"
+[ "$(head -c 7 "$xdg/morvane/welt/SOKO.wlt" | od -An -c | tr -s ' ')" = " 006 G e h e i m" ] ||
+  term_fail "password block: $(head -c 7 "$xdg/morvane/welt/SOKO.wlt" | od -An -c)"
+term_pass "importing with the password asked for on the terminal"
+
+# A wrong password, given on standard input, is refused and changes nothing.
+before=$(cksum <"$xdg/morvane/welt/SOKO.wlt")
+status=0
+echo "geheim" | "$prefix/bin/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt" \
+  >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err" || status=$?
+[ "$status" = 1 ] && grep -q "wrong password" "$TERM_SCRATCH/err" || term_fail "wrong password: status $status"
+[ "$(cksum <"$xdg/morvane/welt/SOKO.wlt")" = "$before" ] || term_fail "a refused import changed the world"
+term_pass "a wrong password writes nothing"
+
+# The imported level in the game: centred, walls joined, won with one push.
+term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/morvane-play"
+term_wait_for "Benutzer auswählen"
+term_keys Enter
+term_wait_for "SOKO"
+term_keys Tab
+# The list is in the order the directory gives; the first name is highlighted.
+sample_row=$(term_screen | grep -n "│ MORVANE" | cut -d: -f1)
+import_row=$(term_screen | grep -n "│ SOKO" | cut -d: -f1)
+[ "$import_row" -lt "$sample_row" ] || term_keys Down
+term_keys Enter
+term_wait_for "Welt:     SOKO"
+term_keys Enter
+term_wait_for "Area 1"
+term_expect_row 12 "            ╔═══╗             ↑,↓,→,←:"
+term_expect_row 13 "            ║☺■ ║              bewegen"
+term_keys Right
+term_wait_for "Glückwunsch! Sie haben diese Area"
+term_keys Enter
+term_wait_for "Sie haben alle Areas gemeistert!"
+term_keys Enter Escape
+term_wait_exit 0
+term_expect_restored
+term_pass "the imported level plays"
