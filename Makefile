@@ -1,13 +1,18 @@
 # make play  - release build, then the game in ./run (welt/ and user/ made if missing)
 # make test  - sanitizer build, then every test through ctest
 # make install PREFIX=...  - release build, then a CMake install under PREFIX
+# make fuzz  - clang libFuzzer build, then each fuzz target for FUZZ_SECONDS (default 20)
 JOBS        ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
 PREFIX      ?= /usr/local
+FUZZ_DIR    ?= build/fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
+FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build install clean
+.PHONY: play release test test-build install fuzz fuzz-build clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -28,6 +33,14 @@ test: test-build
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMORVANE_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_DIR)
 
 clean:
 	rm -rf build

@@ -9,35 +9,35 @@
 
 namespace morvane::record_io {
 
-void Fail(int code, std::source_location where) {
+void Fail(int code, CallSite where) {
   AbnormalEnd(code, where.file_name(), static_cast<int>(where.line()));
 }
 
-void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, std::source_location where) {
+void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where) {
   if (at < 0) Fail(kReadError, where);
   if (int code = FileSeek(file, at)) Fail(code, where);
   if (int code = FileRead(file, buffer, records)) Fail(code, where);
 }
 
-void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, std::source_location where) {
+void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, CallSite where) {
   if (at < 0) Fail(kReadError, where);
   if (int code = FileSeek(file, at)) Fail(code, where);
   if (int code = FileWrite(file, buffer, records)) Fail(code, where);
 }
 
-std::int64_t Size(FileHandle& file, std::source_location where) {
+std::int64_t Size(FileHandle& file, CallSite where) {
   std::int64_t records = 0;
   if (int code = FileSize(file, records)) Fail(code, where);
   return records;
 }
 
-std::int32_t AppendOffset(FileHandle& file, std::source_location where) {
+std::int32_t AppendOffset(FileHandle& file, CallSite where) {
   std::int64_t size = Size(file, where);
   if (size > INT32_MAX) Fail(101, where);  // no slot could hold the offset of a record written there
   return static_cast<std::int32_t>(size);
 }
 
-void Close(FileHandle& file, std::source_location where) {
+void Close(FileHandle& file, CallSite where) {
   if (!file.IsOpen()) return;
   ForgetLocks(file);
   if (int code = FileClose(file)) Fail(code, where);
@@ -78,20 +78,20 @@ Fingerprint GetFingerprint(const std::uint8_t* at) {
   return fingerprint;
 }
 
-PasswordString ReadPasswordBlock(FileHandle& file, std::source_location where) {
+PasswordString ReadPasswordBlock(FileHandle& file, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   Read(file, 0, block.data(), block.size(), where);
   return GetPassword(block.data());
 }
 
-void WritePasswordBlock(FileHandle& file, std::string_view password, std::source_location where) {
+void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   PutPassword(block.data(), password);
   Write(file, 0, block.data(), block.size(), where);
 }
 
 void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
-                             std::source_location where) {
+                             CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   PutPassword(block.data(), password);
   int code = FileSeek(file, 0);

@@ -5,7 +5,6 @@
 // error 100.
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -20,18 +19,34 @@ constexpr std::size_t kPasswordBlockBytes = 11;
 constexpr std::size_t kNameBytes = 9;
 constexpr std::size_t kFingerprintBytes = 26;
 
-[[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
+// Where a checked call was made, for the line of the abnormal end (as std::source_location,
+// which not every compiler of the project's builds provides).
+class CallSite {
+ public:
+  static constexpr CallSite Here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return CallSite(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr int line() const { return line_; }
+
+ private:
+  constexpr CallSite(const char* file, int line) : file_(file), line_(line) {}
+  const char* file_;
+  int line_;
+};
+
+[[noreturn]] void Fail(int code, CallSite where = CallSite::Here());
 
 // `records` records of the handle's unit at record `at`.
 void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records,
-          std::source_location where = std::source_location::current());
+          CallSite where = CallSite::Here());
 void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,
-           std::source_location where = std::source_location::current());
-std::int64_t Size(FileHandle& file, std::source_location where = std::source_location::current());
+           CallSite where = CallSite::Here());
+std::int64_t Size(FileHandle& file, CallSite where = CallSite::Here());
 // The size of a byte file as an offset for a TOC slot (the offset of a record appended now).
-std::int32_t AppendOffset(FileHandle& file, std::source_location where = std::source_location::current());
+std::int32_t AppendOffset(FileHandle& file, CallSite where = CallSite::Here());
 // Closes an open handle; a closed one is left alone.
-void Close(FileHandle& file, std::source_location where = std::source_location::current());
+void Close(FileHandle& file, CallSite where = CallSite::Here());
 
 // Little-endian signed 32-bit number.
 void PutInt32(std::uint8_t* at, std::int32_t value);
@@ -51,12 +66,12 @@ void PutFingerprint(std::uint8_t* at, const Fingerprint& fingerprint);
 Fingerprint GetFingerprint(const std::uint8_t* at);
 
 // The password block at byte 0 of a world file or a user data file (unit 1).
-PasswordString ReadPasswordBlock(FileHandle& file, std::source_location where = std::source_location::current());
+PasswordString ReadPasswordBlock(FileHandle& file, CallSite where = CallSite::Here());
 void WritePasswordBlock(FileHandle& file, std::string_view password,
-                        std::source_location where = std::source_location::current());
+                        CallSite where = CallSite::Here());
 // The same for a file just created at `path`: when the block cannot be written, the file is closed
 // and removed again before the abnormal end, so that no world or user is left without its password.
 void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
-                             std::source_location where = std::source_location::current());
+                             CallSite where = CallSite::Here());
 
 }  // namespace morvane::record_io

@@ -1,0 +1,48 @@
+// A world file and its highscore file of any content and size, read through the game's
+// operations: area count, every area, both fingerprints, every top-ten list, the password test,
+// the world list, and a top-ten list written back.
+#include <cstdint>
+
+#include "harness.h"
+#include "storage/fingerprints.h"
+#include "storage/highscores.h"
+#include "storage/name_lists.h"
+#include "storage/world_file.h"
+
+using namespace morvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::EnterGameDirectory();
+  fuzz::ClearGameDirectory();
+  const std::vector<fuzz::Bytes> files = fuzz::Split(data, size, 2);
+  fuzz::WriteFile("welt/W.wlt", files[0]);
+  fuzz::WriteFile("welt/W.whs", files[1]);
+
+  fuzz::RunOperations([&] {
+    NameList worlds;
+    ListWorlds(worlds);
+    fuzz::Require(NameCount(worlds) == 1);
+    DisposeNameList(worlds);
+    if (!OpenWorld("W")) return;
+    const std::uint8_t count = AreaCount();
+    const std::int64_t complete = files[0].size() < 11 ? 0 : (static_cast<std::int64_t>(files[0].size()) - 11) / 750;
+    fuzz::Require(count == (complete > 255 ? 255 : complete));
+    CheckWorldPassword("");
+    for (int n = 1; n <= count; ++n) {
+      const auto area = static_cast<std::uint8_t>(n);
+      const AreaGrid grid = ReadArea(area);
+      fuzz::Require(AreaFingerprint(area) == GridFingerprint(grid));
+      for (const HighscoreEntry& entry : ReadAreaHighscores(area)) fuzz::Require(entry.name.size() <= kNameMax);
+    }
+    fuzz::Require(WorldPrefixFingerprint(count).length == kFingerprintLength);
+    if (count > 0) {
+      UpdateAreaHighscores(count, [](AreaHighscores& list) { list[9] = {"FUZZ", 1}; });
+      fuzz::Require(ReadAreaHighscores(count)[9] == (HighscoreEntry{"FUZZ", 1}));
+    }
+    CloseWorld();
+  });
+  for (FileHandle* f : {&WorldFileHandle(), &WorldHighscoreHandle()}) {
+    if (f->IsOpen()) FileClose(*f);
+  }
+  return 0;
+}

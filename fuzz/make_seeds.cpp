@@ -1,0 +1,93 @@
+// Writes the seed inputs of the fuzz targets into corpus/world and corpus/user (the folder given
+// as the argument): game directories made by the game's own operations, packed as the targets
+// read them.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "harness.h"
+#include "storage/highscores.h"
+#include "storage/remove_world_data.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+
+using namespace morvane;
+
+namespace {
+
+std::filesystem::path gOut;
+
+AreaGrid NewArea(CellCode fill) {
+  AreaGrid grid;
+  grid.cells.fill(fill);
+  grid.At(1, 1) = 12;
+  return grid;
+}
+
+void Save(const char* target, const std::string& name, const std::vector<const char*>& paths) {
+  std::vector<fuzz::Bytes> files;
+  for (const char* path : paths) files.push_back(fuzz::ReadFile(path));
+  const fuzz::Bytes packed = fuzz::Pack(files);
+  const auto path = gOut / target / name;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(packed.data(), 1, packed.size(), out);
+  std::fclose(out);
+}
+
+void SaveWorld(const std::string& name) { Save("world", name, {"welt/W.wlt", "welt/W.whs"}); }
+void SaveUser(const std::string& name) {
+  Save("user", name, {"welt/W.wlt", "welt/W.whs", "user/ANNA.usr", "user/ANNA.utc", "user/ANNA.uin"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  gOut = std::filesystem::absolute(argv[1]);
+  fuzz::EnterGameDirectory();
+  fuzz::RunOperations([] {
+    CreateWorld("W", "geheim");
+    CloseWorld();
+    SaveWorld("fresh");
+
+    OpenWorld("W");
+    for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, NewArea(static_cast<CellCode>(31 + n)));
+    AreaHighscores list{};
+    list[0] = {"ANNA", 1234};
+    list[1] = {"BERT", 2345};
+    WriteAreaHighscores(1, list);
+    WriteAreaHighscores(3, list);
+    CloseWorld();
+    SaveWorld("three_areas");
+
+    OpenWorld("W");
+    OpenUserFiles("ANNA", true, "pw");
+    CloseUserFiles();
+    CloseWorld();
+    SaveUser("fresh_user");
+
+    OpenWorld("W");
+    OpenUserFiles("ANNA", false, "pw");
+    WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
+    WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
+    WriteSavedGame("W", {NewArea(33), 2, 4567});
+    WriteUserBestTimes("W", 1, {800, 900, 0, 0, 0});
+    WriteUserBestTimes("W", 3, {1000, 0, 0, 0, 0});
+    WriteSavedGame("ZZZ", {NewArea(34), 0, 0});
+    CloseUserFiles();
+    // An area changed after the lists were written: its records are stale.
+    WriteArea(1, NewArea(35));
+    CloseWorld();
+    SaveUser("three_worlds");
+    SaveWorld("stale_list");
+
+    OpenWorld("W");
+    OpenUserFiles("ANNA", false, "pw");
+    RemoveWorldData("AAA", "pw");
+    CloseUserFiles();
+    CloseWorld();
+    SaveUser("after_removal");
+  });
+  return 0;
+}
