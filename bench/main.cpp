@@ -1,0 +1,22 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "limits.h"
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--make-limits") == 0) {
+    if (argc != 3) {
+      std::fprintf(stderr, "usage: %s --make-limits DIR\n", argv[0]);
+      return 2;
+    }
+    morvane::bench::MakeLimits(argv[2]);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

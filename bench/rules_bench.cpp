@@ -1,0 +1,121 @@
+// The rules and the screen-model work of the play screen: moves, counting, fingerprints of a grid,
+// ranking a time, the panel's time text and drawing an area into the model.
+#include <benchmark/benchmark.h>
+
+#include "limits.h"
+#include "platform/console.h"
+#include "play/area_completion.h"
+#include "play/moves.h"
+#include "play/time_text.h"
+#include "screenkit/draw_area.h"
+#include "storage/fingerprints.h"
+
+namespace morvane::bench {
+namespace {
+
+PlayState OpenField() {
+  PlayState s;
+  s.grid = LimitArea(1);
+  s.grid.At(5, 5) = MakeCell(terrain::Floor, kind::Stable);
+  s.playerColumn = 5;
+  s.playerRow = 5;
+  s.boxesOffTarget = CountBoxesOffTarget(s.grid);
+  return s;
+}
+
+void BM_WalkOnFloor(benchmark::State& state) {
+  PlayState s = OpenField();
+  int dx = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Walk(s, dx, 0));
+    dx = -dx;
+  }
+}
+BENCHMARK(BM_WalkOnFloor);
+
+void BM_WalkPushingBox(benchmark::State& state) {
+  const PlayState start = [] {
+    PlayState s = OpenField();
+    s.playerColumn = 18;
+    s.playerRow = 20;
+    return s;
+  }();
+  for (auto _ : state) {
+    PlayState s = start;
+    benchmark::DoNotOptimize(Walk(s, 1, 0));
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_WalkPushingBox);
+
+void BM_CarryPickUpAndPutDown(benchmark::State& state) {
+  PlayState s = OpenField();
+  s.playerColumn = 19;
+  s.playerRow = 20;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Carry(s, 1, 0));  // picks the box up, then puts it down again
+  }
+}
+BENCHMARK(BM_CarryPickUpAndPutDown);
+
+void BM_CountBoxesOffTarget(benchmark::State& state) {
+  const AreaGrid grid = LimitArea(7);
+  for (auto _ : state) benchmark::DoNotOptimize(CountBoxesOffTarget(grid));
+}
+BENCHMARK(BM_CountBoxesOffTarget);
+
+void BM_GridFingerprint(benchmark::State& state) {
+  const AreaGrid grid = LimitArea(7);
+  for (auto _ : state) benchmark::DoNotOptimize(GridFingerprint(grid));
+}
+BENCHMARK(BM_GridFingerprint);
+
+void BM_RankTimeIntoFullTopTen(benchmark::State& state) {
+  AreaHighscores full;
+  for (std::size_t i = 0; i < full.size(); ++i) full[i] = {"NAME" + std::to_string(i), static_cast<Centiseconds>(100 * (i + 1))};
+  for (auto _ : state) {
+    AreaHighscores list = full;
+    benchmark::DoNotOptimize(RankTime(list, 550, "NEU"));
+    benchmark::DoNotOptimize(list);
+  }
+}
+BENCHMARK(BM_RankTimeIntoFullTopTen);
+
+void BM_RankTimeIntoBestTimes(benchmark::State& state) {
+  for (auto _ : state) {
+    UserBestTimes times = {100, 200, 300, 0, 0};
+    benchmark::DoNotOptimize(RankTime(times, 250));
+    benchmark::DoNotOptimize(times);
+  }
+}
+BENCHMARK(BM_RankTimeIntoBestTimes);
+
+// One idle pass of the play loop in the model: the elapsed time as text, written to the panel.
+void BM_PanelTimeIntoModel(benchmark::State& state) {
+  Centiseconds t = 360000 + 6000 + 1234;
+  for (auto _ : state) {
+    const TimeLines lines = TimeDisplay(t++);
+    TextBackground(7);
+    TextColor(0);
+    GotoXY(31, 9);
+    Write(lines.first);
+    GotoXY(34, 10);
+    Write(lines.second);
+  }
+  benchmark::DoNotOptimize(Screen());
+}
+BENCHMARK(BM_PanelTimeIntoModel);
+
+void BM_DrawAreaIntoModel(benchmark::State& state) {
+  const AreaGrid grid = LimitArea(7);
+  for (auto _ : state) {
+    std::uint8_t column = 0, row = 0;
+    bool holdsBox = false;
+    DrawArea(grid, 255, column, row, holdsBox);
+    benchmark::DoNotOptimize(column);
+  }
+}
+BENCHMARK(BM_DrawAreaIntoModel);
+
+}  // namespace
+}  // namespace morvane::bench

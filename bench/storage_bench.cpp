@@ -1,0 +1,204 @@
+// The storage paths at the limits of the data model, on real files in a temporary directory: the
+// world of 255 areas, the user with data for 1,000 worlds, directories of 1,000 users and worlds.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "accounts/select_user.h"
+#include "core/name_list.h"
+#include "limits.h"
+#include "platform/headless.h"
+#include "storage/fingerprints.h"
+#include "storage/highscores.h"
+#include "storage/name_lists.h"
+#include "storage/remove_world_data.h"
+#include "storage/user_files.h"
+#include "storage/world_file.h"
+#include "testing/temp_dir.h"
+
+namespace morvane::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUserExtensions[] = {".usr", ".utc", ".uin"};
+
+// The limits directory, made once and the working directory from then on, with the big world and
+// the big user open.
+class Limits {
+ public:
+  static Limits& Get() {
+    static Limits limits;
+    return limits;
+  }
+  void OpenAll() {
+    if (!WorldIsOpen() && !OpenWorld(kBigWorld)) std::abort();
+    if (!UserFilesOpen() && !OpenUserFiles(kBigUser, false, kBigUserPassword)) std::abort();
+  }
+  // Puts the big user's files back as they were made.
+  void RestoreUser() {
+    if (UserFilesOpen()) CloseUserFiles();
+    for (const char* ext : kUserExtensions) {
+      fs::copy_file(backup_ / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
+    }
+    OpenAll();
+  }
+
+ private:
+  Limits() : dir_(false) {
+    MakeLimits(".");
+    backup_ = dir_.Path() / "backup";
+    fs::create_directory(backup_);
+    for (const char* ext : kUserExtensions) fs::copy_file(fs::path("user") / (kBigUser + ext), backup_ / (kBigUser + ext));
+    OpenAll();
+  }
+  testing::TempDir dir_;
+  fs::path backup_;
+};
+
+Limits& Open() {
+  Limits& limits = Limits::Get();
+  limits.OpenAll();
+  return limits;
+}
+
+void BM_ReadArea255(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadArea(255));
+}
+BENCHMARK(BM_ReadArea255);
+
+void BM_AreaFingerprint255(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(AreaFingerprint(255));
+}
+BENCHMARK(BM_AreaFingerprint255);
+
+void BM_WorldPrefixFingerprint255(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(WorldPrefixFingerprint(255));
+}
+BENCHMARK(BM_WorldPrefixFingerprint255)->Unit(benchmark::kMicrosecond);
+
+// The main menu's test whether the big world's game (in area 255) can be continued.
+void BM_HasSavedGameArea255(benchmark::State& state) {
+  Open();
+  if (!HasSavedGame(kBigWorld)) state.SkipWithError("the saved game does not pass the test");
+  for (auto _ : state) benchmark::DoNotOptimize(HasSavedGame(kBigWorld));
+}
+BENCHMARK(BM_HasSavedGameArea255)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteSavedGameArea255(benchmark::State& state) {
+  Open();
+  SavedState saved = ReadSavedGame(kBigWorld);
+  for (auto _ : state) WriteSavedGame(kBigWorld, saved);
+}
+BENCHMARK(BM_WriteSavedGameArea255)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadAreaHighscores255(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAreaHighscores(255));
+}
+BENCHMARK(BM_ReadAreaHighscores255);
+
+void BM_ReadUserBestTimesOf1000Worlds(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadUserBestTimes(kBigWorld, 255));
+}
+BENCHMARK(BM_ReadUserBestTimesOf1000Worlds);
+
+void BM_WriteUserBestTimesOf1000Worlds(benchmark::State& state) {
+  Open();
+  const UserBestTimes times = ReadUserBestTimes(kBigWorld, 255);
+  for (auto _ : state) WriteUserBestTimes(kBigWorld, 255, times);
+}
+BENCHMARK(BM_WriteUserBestTimesOf1000Worlds);
+
+void BM_FindWorldEntryOf1000(benchmark::State& state) {
+  Open();
+  for (auto _ : state) benchmark::DoNotOptimize(FindWorldEntry("W998"));
+}
+BENCHMARK(BM_FindWorldEntryOf1000);
+
+// A name that sorts before all 1,000: every index record moves one place.
+void BM_AddWorldEntryBefore1000(benchmark::State& state) {
+  Limits& limits = Open();
+  for (auto _ : state) {
+    UserToc toc;
+    benchmark::DoNotOptimize(AddWorldEntry("A", toc));
+    state.PauseTiming();
+    limits.RestoreUser();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AddWorldEntryBefore1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ListUsers1001(benchmark::State& state) {
+  Open();
+  NameList list;
+  for (auto _ : state) {
+    ListUsers(list);
+    benchmark::DoNotOptimize(NameCount(list));
+  }
+  DisposeNameList(list);
+}
+BENCHMARK(BM_ListUsers1001)->Unit(benchmark::kMicrosecond);
+
+void BM_ListWorlds1001(benchmark::State& state) {
+  Open();
+  NameList list;
+  for (auto _ : state) {
+    ListWorlds(list);
+    benchmark::DoNotOptimize(NameCount(list));
+  }
+  DisposeNameList(list);
+}
+BENCHMARK(BM_ListWorlds1001)->Unit(benchmark::kMicrosecond);
+
+void BM_ListUserWorlds1000(benchmark::State& state) {
+  Open();
+  NameList list;
+  for (auto _ : state) {
+    ListUserWorlds(list);
+    benchmark::DoNotOptimize(NameCount(list));
+  }
+  DisposeNameList(list);
+}
+BENCHMARK(BM_ListUserWorlds1000)->Unit(benchmark::kMicrosecond);
+
+// Removing one world's data from the user with 1,000 worlds: the three files rebuilt without it
+// (a saved game and 255 best-time blocks for each of the other 999 worlds).
+void BM_RemoveWorldDataOf1000(benchmark::State& state) {
+  Limits& limits = Open();
+  for (auto _ : state) {
+    RemoveWorldData("W500", kBigUserPassword);
+    state.PauseTiming();
+    limits.RestoreUser();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemoveWorldDataOf1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The user selection with 1,001 users, scrolled from the first name to the last and back: the
+// time per key, on the headless screen.
+void BM_SelectUserScrollPerKey(benchmark::State& state) {
+  Open();
+  constexpr int kKeys = 2 * 1000;
+  for (auto _ : state) {
+    Headless screen;
+    screen.Tab();
+    for (int i = 0; i < kKeys / 2; ++i) screen.Down();
+    for (int i = 0; i < kKeys / 2; ++i) screen.Up();
+    NameString user;
+    RunHeadless([&] { SelectUser(user); });
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+BENCHMARK(BM_SelectUserScrollPerKey)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace morvane::bench
