@@ -169,6 +169,7 @@ class Session:
                 break
             self.pump(0.01)
         status = self.process.poll()
+        self.pump(0.05)  # what it wrote last may still wait in the terminal
         self.after = termios.tcgetattr(self.master)
         if status is None:
             os.killpg(self.process.pid, signal.SIGKILL)
