@@ -21,7 +21,7 @@ std::size_t Index(FileCall call) { return static_cast<std::size_t>(call); }
 
 std::string_view FileCallName(FileCall call) {
   static constexpr std::array<std::string_view, kFileCallKinds> kNames = {
-      "open", "create", "position", "read", "write", "size", "close", "delete", "rename", "sync", "lock"};
+      "open", "create", "position", "read", "write", "size", "close", "delete", "rename", "sync", "lock", "truncate"};
   return kNames[Index(call)];
 }
 
@@ -43,12 +43,12 @@ bool AllFaultsFired() {
   return true;
 }
 
-int fault_injection::Take(FileCall call, std::size_t* partialBytes) {
+int fault_injection::Take(FileCall call, bool* diskFull) {
   const int count = ++gCounts[Index(call)];
   for (Planted& p : gPlanted) {
     if (p.fired || p.fault.call != call || p.at != count) continue;
     p.fired = true;
-    if (partialBytes != nullptr) *partialBytes = p.fault.partialBytes;
+    if (diskFull != nullptr) *diskFull = p.fault.diskFull;
     return p.fault.error;
   }
   return 0;

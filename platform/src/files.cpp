@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -75,9 +76,13 @@ int WriteAll(int fd, const void* buffer, std::size_t size, std::int64_t offset) 
 }
 
 int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
-  std::size_t partial = 0;
-  if (int err = Take(FileCall::Write, &partial)) {
-    if (partial > 0) WriteAll(fd, buffer, partial < size ? partial : size, offset);
+  bool diskFull = false;
+  if (int err = Take(FileCall::Write, &diskFull)) {
+    struct stat st {};
+    if (diskFull && ::fstat(fd, &st) == 0) {
+      const std::int64_t inside = std::clamp<std::int64_t>(st.st_size - offset, 0, static_cast<std::int64_t>(size));
+      WriteAll(fd, buffer, static_cast<std::size_t>(inside) + (size - static_cast<std::size_t>(inside)) / 2, offset);
+    }
     return err;
   }
   return WriteAll(fd, buffer, size, offset);
@@ -119,6 +124,11 @@ int Rename(const std::string& from, const std::string& to) {
     return err;
   }
   return 0;
+}
+
+int Truncate(int fd, std::int64_t bytes) {
+  if (int err = Take(FileCall::Truncate)) return err;
+  return ::ftruncate(fd, static_cast<off_t>(bytes)) != 0 ? errno : 0;
 }
 
 int Sync(int fd) {
@@ -260,6 +270,12 @@ int FileRename(const std::string& from, const std::string& to) { return ErrorNum
 int FileSync(FileHandle& file) {
   if (!file.IsOpen()) return kFileNotOpen;
   return WriteErrorNumber(sys::Sync(file.fd));
+}
+
+int FileTruncate(FileHandle& file, std::int64_t records) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  if (records < 0 || records > INT64_MAX / file.unit) return kSeekError;
+  return WriteErrorNumber(sys::Truncate(file.fd, records * file.unit));
 }
 
 int FileLock(FileHandle& file, FileLockMode mode) {

@@ -21,8 +21,14 @@ void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, 
 
 void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, CallSite where) {
   if (at < 0) Fail(kReadError, where);
+  const std::int64_t before = Size(file, where);
   if (int code = FileSeek(file, at)) Fail(code, where);
-  if (int code = FileWrite(file, buffer, records)) Fail(code, where);
+  if (int code = FileWrite(file, buffer, records)) {
+    // A write that was to make the file longer may have failed part-way (a full disk): what it
+    // put behind the old end is cut off again, so that the file ends with its whole records.
+    if (at + static_cast<std::int64_t>(records) > before) FileTruncate(file, before);
+    Fail(code, where);
+  }
 }
 
 std::int64_t Size(FileHandle& file, CallSite where) {

@@ -37,7 +37,8 @@ class CallSite {
 
 [[noreturn]] void Fail(int code, CallSite where = CallSite::Here());
 
-// `records` records of the handle's unit at record `at`.
+// `records` records of the handle's unit at record `at`. A failed write that was to make the file
+// longer leaves it with the whole records it had.
 void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records,
           CallSite where = CallSite::Here());
 void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,

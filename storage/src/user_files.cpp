@@ -48,23 +48,30 @@ IndexRecord ReadIndexRecord(std::int64_t at) {
 FileLockScope UserLock(LockKind kind) { return FileLockScope(gData, kind); }
 
 // Inserts (name, toc record) into the index so that it stays sorted. The entries that sort behind
-// the name are read from the last one back and written one place further on together with the new
-// entry, in one write: the index is either as it was or complete.
+// the name are read from the last one back. The last of them is written one place further on
+// first, the only write that makes the file longer (and so the one a full disk stops); then the
+// new entry and the others in one write over the places they take.
 void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
   const std::int64_t records = Size(gIndex);
   std::int64_t at = records;
-  std::vector<std::uint8_t> tail;
+  std::vector<std::uint8_t> moved;
   while (at > 0) {
     IndexRecord before = ReadIndexRecord(at - 1);
     if (IndexName(before).compare(name) <= 0) break;
-    tail.insert(tail.begin(), before.begin(), before.end());
+    moved.insert(moved.begin(), before.begin(), before.end());
     --at;
   }
   IndexRecord entry{};
   PutName(entry.data(), name);
   PutInt32(entry.data() + kNameBytes, tocRecord);
-  tail.insert(tail.begin(), entry.begin(), entry.end());
-  Write(gIndex, at, tail.data(), tail.size() / kIndexRecordBytes);
+  moved.insert(moved.begin(), entry.begin(), entry.end());
+  const std::size_t count = moved.size() / kIndexRecordBytes;
+  if (count > 1) {
+    Write(gIndex, records, moved.data() + (count - 1) * kIndexRecordBytes, 1);
+    Write(gIndex, at, moved.data(), count - 1);
+  } else {
+    Write(gIndex, at, moved.data(), 1);
+  }
 }
 
 // Appends a TOC record and then the index entry that names it.

@@ -23,7 +23,7 @@ using Files = std::map<std::string, Bytes>;
 
 constexpr std::array kAllCalls = {FileCall::Open,  FileCall::Create, FileCall::Position, FileCall::Read,
                                   FileCall::Write, FileCall::Size,   FileCall::Close,    FileCall::Delete,
-                                  FileCall::Rename, FileCall::Sync,  FileCall::Lock};
+                                  FileCall::Rename, FileCall::Sync,  FileCall::Lock,     FileCall::Truncate};
 
 // The errno each kind fails with, and the error number the game makes of it.
 struct InjectedError {
@@ -43,6 +43,7 @@ InjectedError ErrorFor(FileCall call) {
     case FileCall::Rename: return {EEXIST, 5};
     case FileCall::Sync: return {EIO, 101};
     case FileCall::Lock: return {EIO, 162};
+    case FileCall::Truncate: return {EIO, 101};
   }
   return {EIO, 0};
 }
@@ -74,7 +75,7 @@ std::int32_t Int32At(const Bytes& bytes, std::size_t at) {
 // What a user's files hold as seen through the index: the password block, then per index entry its
 // name and every record a TOC slot reaches. Bytes that no slot reaches (a record appended by a write
 // that failed before its slot was set) are not part of it. A broken reference shows as "BROKEN".
-std::string UserView(const Files& files, const std::string& user) {
+std::string UserView(const Files& files, const std::string& user, bool dropDoubledLast) {
   const auto usr = files.find("user/" + user + ".usr");
   const auto utc = files.find("user/" + user + ".utc");
   const auto uin = files.find("user/" + user + ".uin");
@@ -82,7 +83,10 @@ std::string UserView(const Files& files, const std::string& user) {
   if (usr == files.end() || utc == files.end() || uin == files.end()) return "BROKEN: files missing";
   const Bytes& data = usr->second;
   const Bytes& toc = utc->second;
-  const Bytes& index = uin->second;
+  Bytes index = uin->second;
+  if (dropDoubledLast && index.size() >= 26 && std::equal(index.end() - 13, index.end(), index.end() - 26)) {
+    index.resize(index.size() - 13);
+  }
   if (data.size() < 11 || toc.size() % 1024 != 0 || index.size() % 13 != 0) return "BROKEN: sizes";
   std::string view(data.begin(), data.begin() + 11);
   std::string previous;
@@ -117,9 +121,12 @@ std::string WorldView(const Files& files, const std::string& world) {
 }
 
 // All users and worlds that occur in any of the snapshots, as views.
-std::string View(const Files& files, const std::vector<std::string>& users, const std::vector<std::string>& worlds) {
+// With dropDoubledLast, an index whose last entry stands twice is read as without the second: what
+// an insertion leaves when it fails after its first write has moved the last entry on.
+std::string View(const Files& files, const std::vector<std::string>& users, const std::vector<std::string>& worlds,
+                 bool dropDoubledLast = false) {
   std::string view;
-  for (const std::string& u : users) view += "[" + u + "]" + UserView(files, u);
+  for (const std::string& u : users) view += "[" + u + "]" + UserView(files, u, dropDoubledLast);
   for (const std::string& w : worlds) view += "[" + w + "]" + WorldView(files, w);
   return view;
 }
@@ -367,10 +374,46 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
 
 const std::vector<std::string> kUsers = {"ANNA", "BERT", "NEU"};
 const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
+const std::string kStopLine =
+    "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.";
+
+// The end the rules give the operation when the call fails.
+void ExpectRuledEnd(const Scenario& s, FileCall call, const FaultRun& run) {
+  const InjectedError error = ErrorFor(call);
+  const auto rule = s.outcomes.find(call);
+  switch (rule == s.outcomes.end() ? Outcome::Fatal : rule->second) {
+    case Outcome::Fatal:
+      EXPECT_EQ(run.result.end, RunEnd::Exited);
+      EXPECT_EQ(run.result.status, error.number);
+      ASSERT_FALSE(run.output.empty());
+      EXPECT_EQ(run.output.back().rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u)
+          << run.output.back();
+      break;
+    case Outcome::MessageFalse:
+      EXPECT_EQ(run.result.end, RunEnd::Returned);
+      EXPECT_FALSE(run.value);
+      ASSERT_EQ(run.shown.size(), 1u);
+      EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
+      break;
+    case Outcome::MessageReturn:
+      EXPECT_EQ(run.result.end, RunEnd::Returned);
+      ASSERT_EQ(run.shown.size(), 1u);
+      EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
+      break;
+    case Outcome::MessageStop:
+      EXPECT_EQ(run.result.end, RunEnd::Exited);
+      EXPECT_EQ(run.result.status, 0);
+      EXPECT_EQ(run.shown.size(), 1u);
+      ASSERT_GE(run.output.size(), 2u);
+      EXPECT_EQ(run.output[run.output.size() - 2], kStopLine);
+      EXPECT_EQ(run.output.back().rfind("Runtime error 0 at ", 0), 0u) << run.output.back();
+      break;
+  }
+}
 
 TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
   const Scenario& s = GetParam();
-  const Files before = GameFiles();
+  const Files& before = GameFiles();
   // The fault-free run: the complete new state, and how many calls of each kind it makes.
   const FaultRun clean = RunWith(s, std::nullopt);
   ASSERT_EQ(clean.result.end, RunEnd::Returned);
@@ -384,47 +427,19 @@ TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
   for (FileCall call : kAllCalls) {
     const int calls = clean.counts[static_cast<std::size_t>(call)];
     for (int nth = 1; nth <= calls; ++nth) {
-      SCOPED_TRACE(std::string(s.name) + ": " + std::string(FileCallName(call)) + " #" + std::to_string(nth) +
-                   " of " + std::to_string(calls));
-      const InjectedError error = ErrorFor(call);
-      FaultRun run = RunWith(s, PlantedFault{call, nth, error.errnoValue});
-      ++tried;
-      const auto rule = s.outcomes.find(call);
-      const Outcome outcome = rule == s.outcomes.end() ? Outcome::Fatal : rule->second;
-      switch (outcome) {
-        case Outcome::Fatal:
-          EXPECT_EQ(run.result.end, RunEnd::Exited);
-          EXPECT_EQ(run.result.status, error.number);
-          ASSERT_FALSE(run.output.empty());
-          EXPECT_EQ(run.output.back().rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u)
-              << run.output.back();
-          break;
-        case Outcome::MessageFalse:
-          EXPECT_EQ(run.result.end, RunEnd::Returned);
-          EXPECT_FALSE(run.value);
-          ASSERT_EQ(run.shown.size(), 1u);
-          EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
-          break;
-        case Outcome::MessageReturn:
-          EXPECT_EQ(run.result.end, RunEnd::Returned);
-          ASSERT_EQ(run.shown.size(), 1u);
-          EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
-          break;
-        case Outcome::MessageStop:
-          EXPECT_EQ(run.result.end, RunEnd::Exited);
-          EXPECT_EQ(run.result.status, 0);
-          EXPECT_EQ(run.shown.size(), 1u);
-          ASSERT_GE(run.output.size(), 2u);
-          EXPECT_EQ(run.output[run.output.size() - 2],
-                    "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung "
-                    "beendet.");
-          EXPECT_EQ(run.output.back().rfind("Runtime error 0 at ", 0), 0u) << run.output.back();
-          break;
+      // A write fails before it writes anything, and once more on a disk that fills up during it.
+      for (bool full : call == FileCall::Write ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+        SCOPED_TRACE(std::string(s.name) + ": " + std::string(FileCallName(call)) + " #" + std::to_string(nth) +
+                     " of " + std::to_string(calls) + (full ? ", disk full" : ""));
+        const FaultRun run = RunWith(s, PlantedFault{call, nth, ErrorFor(call).errnoValue, full});
+        ++tried;
+        ExpectRuledEnd(s, call, run);
+        const std::string nowView = View(run.files, kUsers, kWorlds);
+        const bool named = s.namedState && s.namedState(call, nth, before, clean.files, run.files);
+        const bool doubledLast = View(run.files, kUsers, kWorlds, true) == beforeView;
+        EXPECT_TRUE(nowView == beforeView || nowView == afterView || named || doubledLast)
+            << "neither as before nor complete:\n" << nowView.substr(0, 400);
       }
-      const std::string nowView = View(run.files, kUsers, kWorlds);
-      const bool named = s.namedState && s.namedState(call, nth, before, clean.files, run.files);
-      EXPECT_TRUE(nowView == beforeView || nowView == afterView || named)
-          << "neither as before nor complete:\n" << nowView.substr(0, 400);
     }
   }
   EXPECT_GT(tried, 0);

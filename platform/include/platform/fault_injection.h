@@ -8,8 +8,8 @@
 
 namespace morvane {
 
-enum class FileCall { Open, Create, Position, Read, Write, Size, Close, Delete, Rename, Sync, Lock };
-constexpr std::size_t kFileCallKinds = 11;
+enum class FileCall { Open, Create, Position, Read, Write, Size, Close, Delete, Rename, Sync, Lock, Truncate };
+constexpr std::size_t kFileCallKinds = 12;
 
 std::string_view FileCallName(FileCall call);
 
@@ -17,9 +17,9 @@ struct PlantedFault {
   FileCall call = FileCall::Open;
   int nth = 1;     // 1 = the next call of this kind
   int error = 0;   // errno the call reports
-  // For Write: bytes that still reach the file before the failure (a disk that fills up half-way).
-  // The call writes min(partialBytes, size) bytes and then fails.
-  std::size_t partialBytes = 0;
+  // For Write: a disk that fills up during the write. The bytes that land inside the file as it is
+  // reach it, and half of those that would make it longer; then the call fails.
+  bool diskFull = false;
 };
 
 // Plants a fault; each fires once. Several may be planted at a time.
@@ -33,8 +33,8 @@ bool AllFaultsFired();
 
 namespace fault_injection {
 // Used by the file layer: counts one call of the kind and gives the errno it must fail with (0 for
-// none). `partialBytes` is set for a write that is to reach the file in part.
-int Take(FileCall call, std::size_t* partialBytes = nullptr);
+// none). `diskFull` is set for a write that is to reach the file in part.
+int Take(FileCall call, bool* diskFull = nullptr);
 }  // namespace fault_injection
 
 }  // namespace morvane

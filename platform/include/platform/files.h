@@ -27,6 +27,7 @@ int FileClose(FileHandle& file);
 int FileDelete(const std::string& path);
 int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
 int FileSync(FileHandle& file);  // to disk (fsync)
+int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends with zeros) to whole records
 
 // Advisory lock of the whole file, shared between instances of the program that use the same
 // directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too.
