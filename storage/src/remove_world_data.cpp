@@ -5,6 +5,7 @@
 
 #include "core/cp437.h"
 #include "platform/files.h"
+#include "file_lock.h"
 #include "record_io.h"
 #include "screenkit/message_box.h"
 #include "storage/rename.h"
@@ -99,6 +100,9 @@ void RenameOrStop(const char* from, const std::string& to, std::string_view what
 }  // namespace
 
 void RemoveWorldData(const NameString& world, const PasswordString& password) {
+  // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
+  // between the copy and the replacement.
+  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);
   std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
   Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
   const PasswordString stored = GetPassword(passwordBlock.data());

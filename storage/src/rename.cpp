@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "file_lock.h"
 #include "record_io.h"
 #include "screenkit/message_box.h"
 #include "screenkit/screen_mode.h"
@@ -26,6 +27,7 @@ void RenameOrStop(const std::string& dir, const NameString& from, const NameStri
 }  // namespace
 
 bool RenameUser(const NameString& newName, const PasswordString& password) {
+  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);  // until the files are closed
   const PasswordString pw = CutPassword(password);
   if (record_io::ReadPasswordBlock(UserDataHandle()) != pw) {
     ShowInvalidPassword();
@@ -40,6 +42,7 @@ bool RenameUser(const NameString& newName, const PasswordString& password) {
 }
 
 bool RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password) {
+  FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);  // until the files are closed
   if (!CheckWorldPassword(password)) {
     ShowInvalidPassword();
     return false;
