@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
     read = ReadLine(std::cin, typed);
   } else if (!passwordFile.empty()) {
     std::ifstream in(passwordFile);
-    read = in && ReadLine(in, typed);
+    if (!in || !ReadLine(in, typed)) {
+      std::cerr << "morvane-import: " << passwordFile << ": cannot be read\n";
+      return 1;
+    }
+    read = true;
   } else if (::isatty(STDIN_FILENO)) {
     struct stat info {};
     const bool exists = ::stat((request.gameDir + "/welt/" + request.world + ".wlt").c_str(), &info) == 0;
