@@ -1,7 +1,7 @@
 # The guest on the shipped sample world in an 80-column terminal: the first area won with its
 # recorded keys, the top-ten list in the world's file and in the viewer, no user files. Then the
-# fatal stop when the world file is cut short under the running game, and a terminal that is too
-# small at first.
+# abnormal end when the world file is cut short under the running game, the file-handling stop when
+# a renaming breaks off half-way, and a terminal that is too small at first.
 source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
@@ -36,7 +36,7 @@ term_wait_for "$(term_wide "Area 2")"
 term_keys Escape
 term_wait_for "$(term_wide "Highscore")"
 expect_bytes "([n for n, t in top_ten('MORVANE', 1)], size('welt/MORVANE.whs'), os.listdir('user'))" "(['Gast'], 156, [])"
-expect_bytes "size('welt/MORVANE.wlt')" "$((11 + 14 * 750))"
+expect_bytes "size('welt/MORVANE.wlt')" "$((11 + 16 * 750))"
 term_pass "the guest wins the first sample area at double width"
 
 term_keys Down Enter
@@ -61,6 +61,31 @@ status=$(term_wait_exit)
 term_wait_for "Runtime error 100 at "
 term_expect_restored
 term_pass "the fatal stop gives the terminal back"
+cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$TERM_WORK/welt/"
+
+# Renaming the world when, behind the game's back, a highscore file of the new name turns up
+# while it asks for the password: the world file is renamed, the highscore file cannot be, and the
+# program reports it and stops with its German line.
+term_start 40 25 "$MORVANE_BIN"
+choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
+term_wait_for "Spielen"
+term_keys Down Down Enter Down Down Enter
+term_wait_for "neuer Name:"
+term_type "neu"
+term_keys Enter
+term_wait_for "Bitte Passwort eingeben."
+printf 'x' >"$TERM_WORK/welt/NEU.whs"
+term_keys Enter  # the sample world's empty password
+term_wait_for "Fehler beim Umbenennen der temporären"
+term_wait_for "Welt-Datei."
+term_keys Enter
+term_wait_exit 0
+term_wait_for "Das Programm wurde aufgrund eines unvorh"
+term_wait_for "Runtime error 0 at "
+term_expect_restored
+expect_bytes "(sorted(os.listdir('welt')), size('welt/NEU.whs'))" "(['MORVANE.whs', 'NEU.whs', 'NEU.wlt'], 1)"
+term_pass "the file-handling stop gives the terminal back"
+rm "$TERM_WORK/welt/NEU.whs" "$TERM_WORK/welt/NEU.wlt"
 cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$TERM_WORK/welt/"
 
 # Too small at first: the notice, then the game once the terminal is large enough.
