@@ -123,7 +123,8 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
     return false;
   }
   // A partial area at the end does not count; the first new area goes where the game would put it.
-  const off_t at = static_cast<off_t>(kPasswordBlockBytes) + static_cast<off_t>(before) * static_cast<off_t>(kAreaBytes);
+  const off_t at =
+      static_cast<off_t>(kPasswordBlockBytes) + static_cast<off_t>(before) * static_cast<off_t>(kAreaBytes);
   const std::string bytes = AreaBytes(areas);
   bool ok = ::lseek(fd, at, SEEK_SET) == at && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) {

@@ -82,7 +82,8 @@ TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
     const SampleWorld world = Load(text);
     testing::TempDir dir;
     for (const char* extension : {".wlt", ".whs"}) {
-      fs::copy_file(fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + extension), fs::path("welt") / (world.name + extension));
+      fs::copy_file(fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + extension),
+                    fs::path("welt") / (world.name + extension));
     }
     ASSERT_TRUE(OpenWorld(world.name));
     Headless h;
@@ -99,7 +100,13 @@ TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
         EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label)
             << area.title << " did not start where it should\n" << h.Dump();
       });
-      for (const PlayKey& k : area.solution) {
+      for (std::size_t i = 0; i < area.solution.size(); ++i) {
+        if (i + 1 == area.solution.size()) {
+          h.Check([&, n] {
+            EXPECT_FALSE(noticeShown()) << world.name << " area " << n + 1 << " is won before its last key";
+          });
+        }
+        const PlayKey& k = area.solution[i];
         if (k.arrow) {
           h.Ext(k.code);
         } else {
