@@ -281,7 +281,10 @@ int FileTruncate(FileHandle& file, std::int64_t records) {
 int FileLock(FileHandle& file, FileLockMode mode) {
   if (!file.IsOpen()) return kFileNotOpen;
   const int operation = mode == FileLockMode::Shared ? LOCK_SH : mode == FileLockMode::Exclusive ? LOCK_EX : LOCK_UN;
-  return ErrorNumberFromErrno(sys::Lock(file.fd, operation));
+  const int err = sys::Lock(file.fd, operation);
+  // A file system without advisory locks: the program runs as a single instance would.
+  if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
+  return ErrorNumberFromErrno(err);
 }
 
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension) {

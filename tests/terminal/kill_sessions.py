@@ -250,7 +250,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('program')
     parser.add_argument('--runs', type=int, default=300, help='runs in all')
-    parser.add_argument('--workers', type=int, default=min(8, os.cpu_count() or 2))
+    parser.add_argument('--workers', type=int, default=min(8, max(4, os.cpu_count() or 2)))
     parser.add_argument('--seconds', type=float, default=100, help='time limit of each worker')
     parser.add_argument('--seed', type=int, default=int(time.time()))
     args = parser.parse_args()

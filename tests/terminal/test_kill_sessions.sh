@@ -2,4 +2,4 @@
 # SIGKILL or SIGTERM at a random moment; the game files must stay sound and SIGTERM must give the
 # terminal back (kill_sessions.py says what is checked). Bounded to about 90 seconds.
 set -eu
-exec python3 "$(dirname "$0")/kill_sessions.py" "$MORVANE_BIN" --runs 300 --workers 8 --seconds 90
+exec python3 "$(dirname "$0")/kill_sessions.py" "$MORVANE_BIN" --runs 300 --seconds 90

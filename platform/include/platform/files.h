@@ -30,7 +30,8 @@ int FileSync(FileHandle& file);  // to disk (fsync)
 int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends with zeros) to whole records
 
 // Advisory lock of the whole file, shared between instances of the program that use the same
-// directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too.
+// directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too. On a
+// file system that has no such locks it succeeds without a lock.
 enum class FileLockMode { Shared, Exclusive, Unlock };
 int FileLock(FileHandle& file, FileLockMode mode);
 
