@@ -287,6 +287,27 @@ int FileLock(FileHandle& file, FileLockMode mode) {
   return ErrorNumberFromErrno(err);
 }
 
+int FileDuplicate(const FileHandle& file, FileHandle& copy) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  if (copy.IsOpen()) return 4;
+  const int fd = ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  copy.fd = fd;
+  copy.unit = file.unit;
+  copy.position = 0;
+  return 0;
+}
+
+PathHolds WhatPathHolds(const FileHandle& file, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  if (!file.IsOpen() || ::fstat(file.fd, &open) != 0) return PathHolds::OtherFile;
+  // No file of that name: the open one has been renamed (it is still linked), or deleted, and
+  // then whatever comes under the name is another file.
+  if (::stat(path.c_str(), &named) != 0) return open.st_nlink > 0 ? PathHolds::Nothing : PathHolds::OtherFile;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino ? PathHolds::ThisFile : PathHolds::OtherFile;
+}
+
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension) {
   std::vector<std::string> entries;
   std::vector<std::string> result;

@@ -24,14 +24,20 @@ Held* Find(FileHandle& file) {
 
 }  // namespace
 
-FileLockScope::FileLockScope(FileHandle& f, LockKind kind) : file(&f) {
+FileLockScope::FileLockScope(FileHandle& f, LockKind kind, bool (*replaced)(), void (*reopen)()) : file(&f) {
   if (!f.IsOpen()) return;  // the operation's own access reports the closed file
   if (Held* held = Find(f)) {
     ++held->depth;
     return;
   }
-  if (int code = FileLock(f, kind == LockKind::Shared ? FileLockMode::Shared : FileLockMode::Exclusive)) {
-    record_io::Fail(code);
+  for (;;) {
+    if (int code = FileLock(f, kind == LockKind::Shared ? FileLockMode::Shared : FileLockMode::Exclusive)) {
+      record_io::Fail(code);
+    }
+    if (replaced == nullptr || !replaced()) break;
+    FileLock(f, FileLockMode::Unlock);
+    reopen();
+    if (!f.IsOpen()) return;
   }
   gHeld.push_back({&f, f.fd, 1});
   outermost = true;

@@ -12,7 +12,10 @@ namespace morvane {
 enum class LockKind { Shared, Exclusive };
 
 struct FileLockScope {
-  FileLockScope(FileHandle& file, LockKind kind);
+  // `replaced`, when given, is asked once the lock is granted whether the file was replaced on disk
+  // meanwhile (another instance rebuilt it); then `reopen` opens the files anew and the lock is
+  // taken on the new one.
+  FileLockScope(FileHandle& file, LockKind kind, bool (*replaced)() = nullptr, void (*reopen)() = nullptr);
   ~FileLockScope();
   FileLockScope(const FileLockScope&) = delete;
   FileLockScope& operator=(const FileLockScope&) = delete;
@@ -20,6 +23,10 @@ struct FileLockScope {
   FileHandle* file;
   bool outermost = false;
 };
+
+// The user's lock (on the data file, for all three files), following files that another instance
+// of the same user rebuilt (removal of a world's data) to the new ones.
+FileLockScope LockUserFiles(LockKind kind);
 
 // A handle that is closed while a scope of it is open loses its lock with the close; the scope
 // then gives nothing back.

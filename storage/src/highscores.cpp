@@ -60,7 +60,7 @@ void UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscore
 }
 
 UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
-  FileLockScope lock(UserDataHandle(), LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   std::int32_t entry = FindWorldEntry(world);
   if (entry < 0) return {};
   UserToc toc = ReadUserToc(entry);
@@ -81,7 +81,7 @@ void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestT
 }
 
 void UpdateUserBestTimes(const NameString& world, std::uint8_t n, const std::function<void(UserBestTimes&)>& change) {
-  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   UserBestTimes times = ReadUserBestTimes(world, n);
   change(times);
   WriteUserBestTimes(world, n, times);

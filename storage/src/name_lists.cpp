@@ -35,7 +35,7 @@ void ListUsers(NameList& list) { ListFolder(list, "user", ".usr", true); }
 
 void ListUserWorlds(NameList& list) {
   NewNameList(list);
-  FileLockScope lock(UserDataHandle(), LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   FileHandle& index = UserIndexHandle();
   std::int64_t records = record_io::Size(index);
   std::array<std::uint8_t, 13> record;

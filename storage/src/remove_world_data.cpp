@@ -97,12 +97,25 @@ void RenameOrStop(const char* from, const std::string& to, std::string_view what
   }
 }
 
+// Keeps the lock of the user's old data file after the handles are closed, until the rebuilt
+// files carry the user's names: another instance of this user waiting for the lock then finds
+// the new files, not a name between two files.
+struct OldFilesLock {
+  FileHandle held;
+  explicit OldFilesLock(const FileHandle& data) { FileDuplicate(data, held); }
+  ~OldFilesLock() {
+    if (held.IsOpen()) FileClose(held);
+  }
+  OldFilesLock(const OldFilesLock&) = delete;
+  OldFilesLock& operator=(const OldFilesLock&) = delete;
+};
+
 }  // namespace
 
 void RemoveWorldData(const NameString& world, const PasswordString& password) {
   // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
   // between the copy and the replacement.
-  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
   Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
   const PasswordString stored = GetPassword(passwordBlock.data());
@@ -121,6 +134,7 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
 
   const NameString user = CurrentUserFileName();
   const std::string base = "user/" + user;
+  OldFilesLock oldFilesLock(UserDataHandle());
   CloseUserFiles();
   DeleteOrStop(base + ".uin", "alte User-Index");
   DeleteOrStop(base + ".utc", "alte User-TOC");

@@ -27,7 +27,7 @@ void RenameOrStop(const std::string& dir, const NameString& from, const NameStri
 }  // namespace
 
 bool RenameUser(const NameString& newName, const PasswordString& password) {
-  FileLockScope lock(UserDataHandle(), LockKind::Exclusive);  // until the files are closed
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
   const PasswordString pw = CutPassword(password);
   if (record_io::ReadPasswordBlock(UserDataHandle()) != pw) {
     ShowInvalidPassword();

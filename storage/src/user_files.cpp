@@ -1,7 +1,9 @@
 #include "storage/user_files.h"
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "file_lock.h"
@@ -44,8 +46,40 @@ IndexRecord ReadIndexRecord(std::int64_t at) {
   return record;
 }
 
-// The user's lock: held on the data file, it covers all three files.
-FileLockScope UserLock(LockKind kind) { return FileLockScope(gData, kind); }
+// Another instance of this user rebuilt the three files (removing a world's data) since they
+// were opened here: what is written to the old ones would be lost, so the new ones are opened.
+// Asked with the data file's lock held; renamed files are still the same files. The data file is
+// opened first; the other two only once its lock is held and it is still the one under the name,
+// when no rebuild of it can be half-way (a rebuild holds that lock until the new files are named).
+bool gTocAndIndexToOpen = false;
+
+bool UserFilesReplaced() {
+  if (WhatPathHolds(gData, UserPath(gCurrentUserFileName, ".usr")) == PathHolds::OtherFile) return true;
+  if (gTocAndIndexToOpen) {
+    gTocAndIndexToOpen = false;
+    int code = FileOpen(gToc, UserPath(gCurrentUserFileName, ".utc"), kTocRecordBytes);
+    if (code == 0) code = FileOpen(gIndex, UserPath(gCurrentUserFileName, ".uin"), kIndexRecordBytes);
+    if (code != 0) Fail(code);
+  }
+  return false;
+}
+
+void ReopenUserFiles() {
+  ForgetLocks(gData);
+  FileClose(gData);
+  FileClose(gToc);
+  FileClose(gIndex);
+  // Between the rebuild's deleting and renaming the name is missing for a moment.
+  for (int attempt = 1;; ++attempt) {
+    const int code = FileOpen(gData, UserPath(gCurrentUserFileName, ".usr"), 1);
+    if (code == 0) break;
+    if (code != 2 || attempt == 1000) Fail(code);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  gTocAndIndexToOpen = true;
+}
+
+FileLockScope UserLock(LockKind kind) { return LockUserFiles(kind); }
 
 // Inserts (name, toc record) into the index so that it stays sorted. The entries that sort behind
 // the name are read from the last one back. The last of them is written one place further on
@@ -95,6 +129,8 @@ bool ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
 }
 
 }  // namespace
+
+FileLockScope LockUserFiles(LockKind kind) { return FileLockScope(gData, kind, UserFilesReplaced, ReopenUserFiles); }
 
 bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
   gCurrentUserFileName = CutName(name);

@@ -8,6 +8,7 @@
 
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
+#include "storage/remove_world_data.h"
 #include "storage_fixture.h"
 
 namespace morvane {
@@ -118,6 +119,35 @@ TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
     if (HasNextName(worlds)) NextName(worlds);
   }
   DisposeNameList(worlds);
+}
+
+// While one instance removes a world's data again and again (each time the three files are
+// rebuilt and replaced), the other goes on counting: it follows the new files, and no count
+// written into the replaced ones is lost.
+TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
+  constexpr int kRemovals = 15;
+  EXPECT_TRUE(InTwoProcesses([](int instance) {
+    if (!OpenWorld("WELT") || !OpenUserFiles("ANNA", false, "pw")) return false;
+    if (instance == 0) {
+      for (int i = 0; i < kRemovals; ++i) {
+        WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
+        RemoveWorldData("GONE", "pw");
+        usleep(2000);
+      }
+    } else {
+      for (int i = 0; i < kRounds; ++i) {
+        UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; });
+        usleep(200);
+      }
+    }
+    CloseUserFiles();
+    CloseWorld();
+    return true;
+  }));
+  ASSERT_TRUE(OpenWorld("WELT"));
+  ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+  EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], kRounds);
+  EXPECT_EQ(FindWorldEntry("GONE"), -1);
 }
 
 }  // namespace

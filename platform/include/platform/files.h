@@ -35,6 +35,15 @@ int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends w
 enum class FileLockMode { Shared, Exclusive, Unlock };
 int FileLock(FileHandle& file, FileLockMode mode);
 
+// A second handle on the same open file (dup): it shares the position's file and its lock, which
+// stays held until both handles are closed.
+int FileDuplicate(const FileHandle& file, FileHandle& copy);
+
+// Whether `path` names the file the handle has open (another instance may have replaced it). A
+// name without a file is OtherFile when the open file was deleted, Nothing when it was renamed.
+enum class PathHolds { ThisFile, OtherFile, Nothing };
+PathHolds WhatPathHolds(const FileHandle& file, const std::string& path);
+
 // Base names (extension removed) of the entries of `dir` whose name ends exactly in `extension`
 // (".wlt"), in the order the system delivers them. A missing directory gives an empty list.
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension);
