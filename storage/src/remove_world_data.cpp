@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/cp437.h"
 #include "platform/files.h"
@@ -97,17 +98,15 @@ void RenameOrStop(const char* from, const std::string& to, std::string_view what
   }
 }
 
-// Keeps the lock of the user's old data file after the handles are closed, until the rebuilt
-// files carry the user's names: another instance of this user waiting for the lock then finds
-// the new files, not a name between two files.
-struct OldFilesLock {
-  FileHandle held;
-  explicit OldFilesLock(const FileHandle& data) { FileDuplicate(data, held); }
-  ~OldFilesLock() {
-    if (held.IsOpen()) FileClose(held);
+// The user's old data file, kept open (and with it its lock) after the other user files are
+// closed, until the rebuilt files carry the user's names: another instance of this user waiting
+// for the lock then finds the new files, not a name between two files. Closed at the end; on the
+// way out through the fatal stop with the program.
+struct OldDataFile {
+  FileHandle file;
+  ~OldDataFile() {
+    if (file.IsOpen()) FileClose(file);
   }
-  OldFilesLock(const OldFilesLock&) = delete;
-  OldFilesLock& operator=(const OldFilesLock&) = delete;
 };
 
 }  // namespace
@@ -134,8 +133,8 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
 
   const NameString user = CurrentUserFileName();
   const std::string base = "user/" + user;
-  OldFilesLock oldFilesLock(UserDataHandle());
-  CloseUserFiles();
+  OldDataFile oldData{std::exchange(UserDataHandle(), FileHandle{})};
+  CloseUserFiles();  // the TOC and index files
   DeleteOrStop(base + ".uin", "alte User-Index");
   DeleteOrStop(base + ".utc", "alte User-TOC");
   DeleteOrStop(base + ".usr", "alte User");
@@ -143,6 +142,7 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
   RenameOrStop(kTempToc, base + ".utc", "User-TOC");
   RenameOrStop(kTempData, base + ".usr", "User");
   if (!OpenUserFiles(user, false, stored)) FatalFileStop();
+  Close(oldData.file);
 }
 
 }  // namespace morvane
