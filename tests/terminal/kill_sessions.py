@@ -205,6 +205,8 @@ def worker(args):
             problems = []
             while True:
                 session = Session(program, directory)
+                # Before its first screen the program may not have its signal handlers yet.
+                started = session.wait_for(b'Benutzer', 10)
                 for wait, keys in login_keys(directory):
                     if not session.wait_for(wait, 5):
                         break
@@ -223,7 +225,7 @@ def worker(args):
                     problems.append(f'ended by itself with status {status}: {bytes(session.output[-200:])!r}')
             sessions += 1
             wins += session.output.count('Glückwunsch'.encode())
-            sig = rng.choice((signal.SIGKILL, signal.SIGTERM))
+            sig = rng.choice((signal.SIGKILL, signal.SIGTERM)) if started else signal.SIGKILL
             ended_before = session.process.poll() is not None
             status = session.finish(sig, 10)
             if sig == signal.SIGTERM:
