@@ -287,17 +287,6 @@ int FileLock(FileHandle& file, FileLockMode mode) {
   return ErrorNumberFromErrno(err);
 }
 
-int FileDuplicate(const FileHandle& file, FileHandle& copy) {
-  if (!file.IsOpen()) return kFileNotOpen;
-  if (copy.IsOpen()) return 4;
-  const int fd = ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
-  copy.fd = fd;
-  copy.unit = file.unit;
-  copy.position = 0;
-  return 0;
-}
-
 PathHolds WhatPathHolds(const FileHandle& file, const std::string& path) {
   struct stat open {};
   struct stat named {};

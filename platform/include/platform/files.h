@@ -35,10 +35,6 @@ int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends w
 enum class FileLockMode { Shared, Exclusive, Unlock };
 int FileLock(FileHandle& file, FileLockMode mode);
 
-// A second handle on the same open file (dup): it shares the position's file and its lock, which
-// stays held until both handles are closed.
-int FileDuplicate(const FileHandle& file, FileHandle& copy);
-
 // Whether `path` names the file the handle has open (another instance may have replaced it). A
 // name without a file is OtherFile when the open file was deleted, Nothing when it was renamed.
 enum class PathHolds { ThisFile, OtherFile, Nothing };
