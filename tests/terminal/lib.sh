@@ -37,9 +37,19 @@ term_init() {
   trap term_cleanup EXIT
 }
 
-# term_cleanup: ends the tmux server of this test and removes the scratch directory.
+# term_kill_program: ends a program that is still running with SIGKILL. A program that would
+# otherwise only see the session's hang-up is not left behind (a sanitizer build can get stuck
+# in its exit-time checks once its terminal is gone).
+term_kill_program() {
+  if [ -s "$TERM_SCRATCH/pid" ] && [ ! -s "$TERM_SCRATCH/status" ]; then
+    kill -KILL "$(cat "$TERM_SCRATCH/pid")" 2>/dev/null || true
+  fi
+}
+
+# term_cleanup: ends the program, the tmux server of this test, and removes the scratch directory.
 term_cleanup() {
   if [ -n "$TERM_SCRATCH" ]; then
+    term_kill_program
     term_tmux kill-server >/dev/null 2>&1 || true
     rm -rf "$TERM_SCRATCH"
   fi
@@ -56,7 +66,10 @@ term_tmux() {
 term_start() {
   local columns=$1 rows=$2
   shift 2
-  if [ -S "$TERM_SCRATCH/tmux.sock" ]; then term_tmux kill-server >/dev/null 2>&1 || true; fi
+  if [ -S "$TERM_SCRATCH/tmux.sock" ]; then
+    term_kill_program
+    term_tmux kill-server >/dev/null 2>&1 || true
+  fi
   rm -f "$TERM_SCRATCH/pid" "$TERM_SCRATCH/status" "$TERM_SCRATCH"/stty.* "$TERM_SCRATCH"/flags.*
   cat >"$TERM_SCRATCH/tmux.conf" <<EOF
 set -g status off
