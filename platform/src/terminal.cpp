@@ -18,7 +18,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "internal.h"
 #include "platform/keymap.h"
 #include "platform/process.h"
+#include "platform/terminal_writer.h"
 
 namespace morvane {
 namespace {
@@ -63,6 +63,49 @@ void ChooseUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
 }
 
+// A string capability of the terminal's description, or "" when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
+// The control sequences of the terminal in use, from its description; an xterm's where one is missing.
+TerminalSequences TerminalSequencesInUse() {
+  TerminalSequences s = TerminalSequences::Ansi();
+  auto parameterised = [](const char* name, std::function<std::string(int)>& into) {
+    if (std::string cap = Capability(name); !cap.empty()) {
+      into = [cap](int n) { return std::string(tiparm(cap.c_str(), n)); };
+    }
+  };
+  if (std::string cup = Capability("cup"); !cup.empty()) {
+    s.moveTo = [cup](int row, int column) { return std::string(tiparm(cup.c_str(), row, column)); };
+  }
+  s.moveRight = nullptr;
+  parameterised("cuf", s.moveRight);
+  parameterised("setaf", s.foreground);
+  parameterised("setab", s.background);
+  s.reset = Capability("sgr0");
+  s.bold = Capability("bold");
+  s.blink = Capability("blink");
+  s.reverse = Capability("rev");
+  s.clear = Capability("clear");
+  s.hideCursor.clear();  // the cursor's visibility stays with curs_set, so that ncurses knows it
+  s.showCursor.clear();
+  s.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return s;
+}
+
+// Writes all of `bytes` to the terminal.
+void SendToTerminal(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that has gone away shows up as a hang-up at the next key wait
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 constexpr const wchar_t* kTooSmallNotice = L"Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
 
 class TerminalBackend : public Backend {
@@ -97,7 +140,8 @@ class TerminalBackend : public Backend {
     leaveok(stdscr, FALSE);
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
-    pairs_.clear();
+    writer_ = std::make_unique<TerminalWriter>(TerminalSequencesInUse(), colours_);
+    wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
@@ -106,6 +150,10 @@ class TerminalBackend : public Backend {
 
   void Stop() override {
     if (!screen_) return;
+    // ncurses leaves from where it believes the cursor is, in the attributes it believes are set.
+    int y = 0, x = 0;
+    getyx(curscr, y, x);
+    SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x));
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -173,6 +221,7 @@ class TerminalBackend : public Backend {
         std::raise(SIGHUP);
         return false;
       }
+      if (ready == 0 && timeoutMs >= 0) return false;  // the time is up and nothing came
       inputReadable = (fds[0].revents & POLLIN) != 0;
     }
   }
@@ -215,6 +264,7 @@ class TerminalBackend : public Backend {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     if (size.ws_row != LINES || size.ws_col != COLS) {
       resizeterm(size.ws_row, size.ws_col);
+      untouchwin(stdscr);  // the frames are ours: no refresh of ncurses' own copy at the next key read
       shownValid_ = false;
     }
   }
@@ -230,66 +280,20 @@ class TerminalBackend : public Backend {
     const int width = COLS >= kWideTerminalColumns ? 2 : 1;
     const int left = (COLS - kScreenColumns * width) / 2;
     const int top = (LINES - kScreenRows) / 2;
-    bool changed = false;
     if (!shownValid_ || noticeShown_ || width != shownWidth_) {
-      werase(stdscr);
+      writer_->Invalidate();
       noticeShown_ = false;
-      shownValid_ = false;
-      changed = true;
     }
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int col = 1; col <= kScreenColumns; ++col) {
-        const ScreenCell& cell = model_.At(col, row);
-        if (shownValid_ && cell == shown_.At(col, row)) continue;
-        DrawCell(cell, top + row - 1, left + (col - 1) * width, width);
-        changed = true;
-      }
-    }
-    const bool cursorVisible = IsCursorVisible(model_.cursorShape);
-    if (!shownValid_ || cursorVisible != IsCursorVisible(shown_.cursorShape) || model_.cursorX != shown_.cursorX ||
-        model_.cursorY != shown_.cursorY) {
-      changed = true;
-    }
-    shown_ = model_;
+    TerminalLayout layout;
+    layout.rows = LINES;
+    layout.columns = COLS;
+    layout.top = top;
+    layout.left = left;
+    layout.width = width;
+    SendToTerminal(writer_->Frame(model_, layout));
     shownValid_ = true;
     shownWidth_ = width;
-    if (!changed) return;
-    SetCursor(cursorVisible ? 1 : 0);
-    wmove(stdscr, top + model_.cursorY - 1, left + (model_.cursorX - 1) * width);
-    wrefresh(stdscr);
-  }
-
-  void DrawCell(const ScreenCell& cell, int y, int x, int width) {
-    attr_t attrs = A_NORMAL;
-    const short pair = PairFor(cell.fg, cell.bg, attrs);
-    if (cell.blink) attrs |= A_BLINK;
-    std::array<cchar_t, 2> glyphs{};
-    const char32_t first = width == 2 ? FirstColumnGlyph(cell.glyph) : Cp437ToUnicode(cell.glyph);
-    const std::array<char32_t, 2> chars = {first, SecondColumnGlyph(cell.glyph)};
-    for (int i = 0; i < width; ++i) {
-      const wchar_t text[2] = {static_cast<wchar_t>(chars[static_cast<std::size_t>(i)]), L'\0'};
-      setcchar(&glyphs[static_cast<std::size_t>(i)], text, attrs, pair, nullptr);
-    }
-    mvwadd_wchnstr(stdscr, y, x, glyphs.data(), width);
-  }
-
-  // The colour pair of a PC text and background colour, made when first needed. Pairs are kept
-  // by terminal colour: on 8 colours a bright text colour shares the pair of its dark half.
-  short PairFor(int fg, int bg, attr_t& attrs) {
-    const TerminalColour text = MapPcColour(fg, colours_);
-    const TerminalColour back = MapPcColour(bg & 7, colours_);
-    if (text.bold) attrs |= A_BOLD;
-    if (colours_ == 0) {
-      if ((bg & 7) != 0) attrs |= A_REVERSE;
-      return 0;
-    }
-    const auto key = std::make_pair(text.index, back.index);
-    if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-    if (static_cast<int>(pairs_.size()) + 1 >= COLOR_PAIRS) return 0;  // none left: the default colours
-    const auto pair = static_cast<short>(pairs_.size() + 1);
-    init_pair(pair, static_cast<short>(text.index), static_cast<short>(back.index));
-    pairs_.emplace(key, pair);
-    return pair;
+    SetCursor(IsCursorVisible(model_.cursorShape) ? 1 : 0);
   }
 
   void SetCursor(int state) {
@@ -300,6 +304,7 @@ class TerminalBackend : public Backend {
 
   void DrawNotice() {
     if (noticeShown_ && noticeColumns_ == COLS && noticeRows_ == LINES) return;
+    clearok(curscr, TRUE);  // what ncurses last drew is not what the terminal shows
     werase(stdscr);
     std::vector<std::wstring> lines;
     WrapInto(kTooSmallNotice, lines);
@@ -337,15 +342,14 @@ class TerminalBackend : public Backend {
   }
 
   SCREEN* screen_ = nullptr;
+  std::unique_ptr<TerminalWriter> writer_;
   std::chrono::steady_clock::time_point origin_;
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
   int colours_ = 0;
-  std::map<std::pair<int, int>, short> pairs_;  // terminal text and background colour
   int cursorState_ = -1;
   TextScreen model_{};
   bool haveModel_ = false;
-  TextScreen shown_{};  // what the terminal shows, when shownValid_
   bool shownValid_ = false;
   int shownWidth_ = 0;
   bool noticeShown_ = false;

@@ -1,0 +1,72 @@
+#pragma once
+// The bytes that bring a terminal from the frame it shows to the next one: only cells that
+// changed are sent, the cursor is moved only where a cell is not next to the last one written,
+// and colours and attributes are sent only when they differ from what the terminal has set, also
+// from one frame to the next. The control sequences come from the terminal's description; Ansi()
+// gives those of an xterm (and of the tests).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace morvane {
+
+struct TerminalSequences {
+  std::function<std::string(int row, int column)> moveTo;  // 0-based terminal position
+  std::function<std::string(int columns)> moveRight;       // may be empty: moveTo is used
+  std::function<std::string(int colour)> foreground, background;
+  std::string reset;  // all attributes off, the terminal's own colours
+  std::string bold, blink, reverse;
+  std::string clear;  // the whole terminal blank, in the terminal's own colours
+  std::string hideCursor, showCursor;
+  bool lastCellScrolls = false;  // writing the bottom right cell scrolls the terminal
+  static TerminalSequences Ansi();
+};
+
+// Where the 40 x 25 model stands in the terminal: rows x columns, the model's top left cell at
+// (top, left), each model cell `width` (1 or 2) terminal columns wide.
+struct TerminalLayout {
+  int rows = kScreenRows, columns = kScreenColumns;
+  int top = 0, left = 0, width = 1;
+  friend bool operator==(const TerminalLayout&, const TerminalLayout&) = default;
+};
+
+class TerminalWriter {
+ public:
+  // `colours`: how many the terminal has (0: none; a background then shows as reverse video).
+  TerminalWriter(TerminalSequences sequences, int colours);
+
+  // The terminal's content, attributes and cursor are unknown (start, resize, resume, something
+  // else drew): the next frame clears it and sends every cell.
+  void Invalidate() { valid_ = false; }
+  // The bytes for `model`; afterwards the terminal is taken to show it.
+  std::string Frame(const TextScreen& model, const TerminalLayout& layout);
+
+ private:
+  struct Attributes {
+    int fg = -1, bg = -1;  // terminal colour numbers; -1: the terminal's own
+    bool bold = false, blink = false, reverse = false;
+    friend bool operator==(const Attributes&, const Attributes&) = default;
+  };
+  Attributes AttributesOf(const ScreenCell& cell) const;
+  void SetAttributes(const Attributes& wanted, std::string& out);
+  void MoveTo(int row, int column, std::string& out);
+  void Put(char32_t glyph, std::string& out);
+
+  TerminalSequences seq_;
+  int colours_;
+  bool valid_ = false;
+  TextScreen shown_{};
+  TerminalLayout shownLayout_{};
+  bool attributesKnown_ = false;
+  Attributes current_{};
+  bool cursorKnown_ = false;  // the terminal's cursor is at (row_, column_)
+  int row_ = 0, column_ = 0;
+  int rows_ = 0, columns_ = 0;
+  bool skipped_ = false;  // the second column of the last cell written was left as it was
+  char32_t skippedGlyph_ = U' ';
+  int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
+};
+
+}  // namespace morvane

@@ -1,0 +1,169 @@
+#include "platform/terminal_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/cp437.h"
+#include "platform/terminal.h"
+
+namespace morvane {
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
+
+}  // namespace
+
+TerminalSequences TerminalSequences::Ansi() {
+  TerminalSequences s;
+  s.moveTo = [](int row, int column) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H"; };
+  s.moveRight = [](int columns) { return Csi(columns, 'C'); };
+  s.foreground = [](int colour) {
+    return colour < 8 ? Csi(30 + colour, 'm') : colour < 16 ? Csi(90 + colour - 8, 'm') : "\x1b[38;5;" + std::to_string(colour) + "m";
+  };
+  s.background = [](int colour) {
+    return colour < 8 ? Csi(40 + colour, 'm') : colour < 16 ? Csi(100 + colour - 8, 'm') : "\x1b[48;5;" + std::to_string(colour) + "m";
+  };
+  s.reset = "\x1b[m";
+  s.bold = "\x1b[1m";
+  s.blink = "\x1b[5m";
+  s.reverse = "\x1b[7m";
+  s.clear = "\x1b[H\x1b[2J";
+  s.hideCursor = "\x1b[?25l";
+  s.showCursor = "\x1b[?25h";
+  return s;
+}
+
+TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours)
+    : seq_(std::move(sequences)), colours_(colours) {}
+
+TerminalWriter::Attributes TerminalWriter::AttributesOf(const ScreenCell& cell) const {
+  Attributes a;
+  const TerminalColour text = MapPcColour(cell.fg, colours_);
+  a.bold = text.bold;
+  a.blink = cell.blink;
+  if (colours_ == 0) {
+    a.reverse = (cell.bg & 7) != 0;
+  } else {
+    a.fg = text.index;
+    a.bg = MapPcColour(cell.bg & 7, colours_).index;
+  }
+  return a;
+}
+
+void TerminalWriter::SetAttributes(const Attributes& wanted, std::string& out) {
+  if (attributesKnown_ && wanted == current_) return;
+  // Attributes and the terminal's own colours come back only through a reset.
+  const bool needReset = !attributesKnown_ || (current_.bold && !wanted.bold) || (current_.blink && !wanted.blink) ||
+                         (current_.reverse && !wanted.reverse) || (wanted.fg < 0 && current_.fg >= 0) ||
+                         (wanted.bg < 0 && current_.bg >= 0);
+  if (needReset) {
+    out += seq_.reset;
+    current_ = Attributes{};
+    attributesKnown_ = true;
+  }
+  if (wanted.bold && !current_.bold) out += seq_.bold;
+  if (wanted.blink && !current_.blink) out += seq_.blink;
+  if (wanted.reverse && !current_.reverse) out += seq_.reverse;
+  if (wanted.fg >= 0 && wanted.fg != current_.fg) out += seq_.foreground(wanted.fg);
+  if (wanted.bg >= 0 && wanted.bg != current_.bg) out += seq_.background(wanted.bg);
+  current_ = wanted;
+}
+
+void TerminalWriter::MoveTo(int row, int column, std::string& out) {
+  if (cursorKnown_ && row == row_ && column == column_) return;
+  // One column left out is cheaper to write again than to move over.
+  if (skipped_ && cursorKnown_ && row == row_ && column == column_ + 1) {
+    Put(skippedGlyph_, out);
+    skipped_ = false;
+    return;
+  }
+  skipped_ = false;
+  if (cursorKnown_ && row == row_ && column > column_ && seq_.moveRight) {
+    std::string right = seq_.moveRight(column - column_);
+    std::string absolute = seq_.moveTo(row, column);
+    out += right.size() < absolute.size() ? right : absolute;
+  } else {
+    out += seq_.moveTo(row, column);
+  }
+  cursorKnown_ = true;
+  row_ = row;
+  column_ = column;
+}
+
+void TerminalWriter::Put(char32_t glyph, std::string& out) {
+  AppendUtf8(glyph, out);
+  // In the last column the terminal waits to wrap; where the cursor then is differs between them.
+  if (++column_ >= columns_) cursorKnown_ = false;
+}
+
+std::string TerminalWriter::Frame(const TextScreen& model, const TerminalLayout& layout) {
+  std::string out;
+  rows_ = layout.rows;
+  columns_ = layout.columns;
+  const bool all = !valid_ || layout != shownLayout_;
+  if (all) {
+    attributesKnown_ = false;
+    SetAttributes(Attributes{}, out);
+    out += seq_.clear;
+    cursorKnown_ = false;
+    cursorShown_ = -1;
+  }
+  skipped_ = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (!all && std::equal(&model.At(1, row), &model.At(1, row) + kScreenColumns, &shown_.At(1, row))) continue;
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      const ScreenCell& cell = model.At(col, row);
+      if (!all && cell == shown_.At(col, row)) continue;
+      const int y = layout.top + row - 1;
+      int x = layout.left + (col - 1) * layout.width;
+      const char32_t glyphs[2] = {layout.width == 2 ? FirstColumnGlyph(cell.glyph) : Cp437ToUnicode(cell.glyph),
+                                  SecondColumnGlyph(cell.glyph)};
+      const Attributes attributes = AttributesOf(cell);
+      // The second column of a wide cell goes out only when it changes too.
+      const bool sameSecond = !all && layout.width == 2 && SecondColumnGlyph(shown_.At(col, row).glyph) == glyphs[1] &&
+                              AttributesOf(shown_.At(col, row)) == attributes;
+      for (int i = 0; i < layout.width; ++i, ++x) {
+        if (seq_.lastCellScrolls && y == rows_ - 1 && x == columns_ - 1) break;
+        if (i == 1 && sameSecond) {
+          skipped_ = true;
+          skippedGlyph_ = glyphs[1];
+          break;
+        }
+        MoveTo(y, x, out);
+        SetAttributes(attributes, out);
+        Put(glyphs[i], out);
+      }
+    }
+  }
+  const bool visible = IsCursorVisible(model.cursorShape);
+  skipped_ = false;
+  if (visible) MoveTo(layout.top + model.cursorY - 1, layout.left + (model.cursorX - 1) * layout.width, out);
+  if (cursorShown_ != (visible ? 1 : 0)) {
+    out += visible ? seq_.showCursor : seq_.hideCursor;
+    cursorShown_ = visible ? 1 : 0;
+  }
+  shown_ = model;
+  shownLayout_ = layout;
+  valid_ = true;
+  return out;
+}
+
+}  // namespace morvane

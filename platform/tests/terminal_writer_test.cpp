@@ -1,0 +1,64 @@
+#include "platform/terminal_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+// The model with `text` written at (column, row) in `fg` on `bg`.
+TextScreen With(TextScreen screen, int column, int row, std::string_view text, int fg = 0, int bg = 7) {
+  ScreenTextColor(screen, fg);
+  ScreenTextBackground(screen, bg);
+  ScreenGotoXY(screen, column, row);
+  ScreenWrite(screen, text);
+  return screen;
+}
+
+TextScreen Hidden() {
+  TextScreen screen;
+  screen.cursorShape = CursorHidden;
+  return screen;
+}
+
+constexpr TerminalLayout kWide{25, 80, 0, 0, 2};
+
+TEST(TerminalWriter, FirstFrameDrawsAllAndAnUnchangedOneSendsNothing) {
+  TerminalWriter writer(TerminalSequences::Ansi(), 256);
+  const TextScreen screen = With(Hidden(), 31, 9, "vergangene");
+  const std::string first = writer.Frame(screen, kWide);
+  EXPECT_EQ(first.find("\x1b[m\x1b[H\x1b[2J"), 0u);
+  EXPECT_NE(first.find("v e r g a n g e n e "), std::string::npos);
+  EXPECT_EQ(writer.Frame(screen, kWide), "");
+  writer.Invalidate();
+  EXPECT_EQ(writer.Frame(screen, kWide), first);
+}
+
+// The running clock: only the changed digit goes out, and the colours only when they differ from
+// what the last frame left set.
+TEST(TerminalWriter, ChangedDigitsOnlyWithColoursKeptAcrossFrames) {
+  TerminalWriter writer(TerminalSequences::Ansi(), 256);
+  writer.Frame(With(Hidden(), 34, 10, " 7.05 s"), kWide);
+  EXPECT_EQ(writer.Frame(With(Hidden(), 34, 10, " 7.06 s"), kWide), "\x1b[10;75H\x1b[38;5;16m\x1b[48;5;248m6");
+  EXPECT_EQ(writer.Frame(With(Hidden(), 34, 10, " 7.07 s"), kWide), "\x1b[10;75H7");
+  // Two changed cells with an unchanged second column between them: the blank is written again.
+  EXPECT_EQ(writer.Frame(With(Hidden(), 34, 10, " 7.18 s"), kWide), "\x1b[10;73H1 8");
+}
+
+TEST(TerminalWriter, VisibleCursorEndsOnItsCellAndAttributesComeBackThroughReset) {
+  TerminalWriter writer(TerminalSequences::Ansi(), 16);
+  TextScreen screen;
+  screen.cursorX = 5;
+  screen.cursorY = 3;
+  writer.Frame(screen, TerminalLayout{});
+  screen = With(screen, 1, 1, "A", 15 + 16, 0);  // blinking white
+  screen.cursorX = 5;
+  screen.cursorY = 3;
+  EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;1H\x1b[5m\x1b[97mA\x1b[3;5H");
+  screen = With(screen, 2, 1, "B", 7, 0);
+  screen.cursorX = 5;
+  screen.cursorY = 3;
+  EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;2H\x1b[m\x1b[37m\x1b[40mB\x1b[3;5H");
+}
+
+}  // namespace
+}  // namespace morvane
