@@ -1,8 +1,11 @@
 #include "storage/remove_world_data.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/cp437.h"
 #include "platform/files.h"
@@ -46,37 +49,77 @@ bool CreateTempFiles(TempFiles& temp) {
   return false;
 }
 
-// Copies one block of `bytes` from the user's data file to the end of the new one and returns its
-// new offset.
-std::int32_t CopyBlock(FileHandle& to, std::int32_t offset, std::size_t bytes) {
-  std::array<std::uint8_t, kSavedGameBytes> block{};
-  Read(UserDataHandle(), offset, block.data(), bytes);
-  std::int32_t at = AppendOffset(to);
-  Write(to, at, block.data(), bytes);
-  return at;
+// A temporary file filled from its start in whole records, written in large pieces.
+class Appender {
+ public:
+  explicit Appender(FileHandle& file) : file_(file) {}
+  // The byte offset at which the next bytes land.
+  std::int64_t End() const { return written_ + static_cast<std::int64_t>(pending_.size()); }
+  void Append(const std::uint8_t* bytes, std::size_t count) {
+    pending_.insert(pending_.end(), bytes, bytes + count);
+    if (pending_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    Write(file_, written_ / file_.unit, pending_.data(), pending_.size() / file_.unit);
+    written_ += static_cast<std::int64_t>(pending_.size());
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+  FileHandle& file_;
+  std::vector<std::uint8_t> pending_;
+  std::int64_t written_ = 0;
+};
+
+// All records of an open file, read at once.
+std::vector<std::uint8_t> ReadWhole(FileHandle& file) {
+  const std::int64_t records = Size(file);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * file.unit);
+  if (records > 0) Read(file, 0, bytes.data(), static_cast<std::size_t>(records));
+  return bytes;
+}
+
+// Appends the block of `bytes` at `offset` of the user's data file (held in `data`) to the new one
+// and returns its new offset.
+std::int32_t CopyBlock(const std::vector<std::uint8_t>& data, Appender& to, std::int32_t offset, std::size_t bytes) {
+  if (offset < 0 || static_cast<std::size_t>(offset) + bytes > data.size()) Fail(kReadError);
+  const std::int64_t at = to.End();
+  if (at > INT32_MAX) Fail(101);  // no slot could hold the offset
+  to.Append(data.data() + offset, bytes);
+  return static_cast<std::int32_t>(at);
 }
 
 // The user's files without the world's entry, its TOC record and its blocks, into the temporary
-// files: entries in index order, TOC records numbered in that order, blocks world by world.
-void CopyWithout(const NameString& world, TempFiles& temp) {
-  const std::int64_t entries = Size(UserIndexHandle());
+// files: entries in index order, TOC records numbered in that order, blocks world by world. The
+// old data file and index are read whole, the new files are written in large pieces.
+void CopyWithout(const NameString& world, const std::array<std::uint8_t, kPasswordBlockBytes>& passwordBlock,
+                 TempFiles& temp) {
+  const std::vector<std::uint8_t> index = ReadWhole(UserIndexHandle());
+  const std::vector<std::uint8_t> data = ReadWhole(UserDataHandle());
+  Appender newData(temp.data), newToc(temp.toc), newIndex(temp.index);
+  newData.Append(passwordBlock.data(), passwordBlock.size());
   std::int64_t kept = 0;
-  for (std::int64_t i = 0; i < entries; ++i) {
+  for (std::size_t at = 0; at + kIndexRecordBytes <= index.size(); at += kIndexRecordBytes) {
     std::array<std::uint8_t, kIndexRecordBytes> entry{};
-    Read(UserIndexHandle(), i, entry.data(), 1);
+    std::copy_n(index.begin() + static_cast<std::ptrdiff_t>(at), kIndexRecordBytes, entry.begin());
     if (GetName(entry.data()) == world) continue;
     UserToc toc = ReadUserToc(GetInt32(entry.data() + kNameBytes));
-    if (toc[0] != 0) toc[0] = CopyBlock(temp.data, toc[0], kSavedGameBytes);
+    if (toc[0] != 0) toc[0] = CopyBlock(data, newData, toc[0], kSavedGameBytes);
     for (std::size_t area = 1; area < toc.size(); ++area) {
-      if (toc[area] != 0) toc[area] = CopyBlock(temp.data, toc[area], kBestTimesBlockBytes);
+      if (toc[area] != 0) toc[area] = CopyBlock(data, newData, toc[area], kBestTimesBlockBytes);
     }
     std::array<std::uint8_t, kTocRecordBytes> tocBytes{};
     for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(tocBytes.data() + 4 * slot, toc[slot]);
-    Write(temp.toc, kept, tocBytes.data(), 1);
+    newToc.Append(tocBytes.data(), tocBytes.size());
     PutInt32(entry.data() + kNameBytes, static_cast<std::int32_t>(kept));
-    Write(temp.index, kept, entry.data(), 1);
+    newIndex.Append(entry.data(), entry.size());
     ++kept;
   }
+  newData.Flush();
+  newToc.Flush();
+  newIndex.Flush();
 }
 
 void SyncAndClose(FileHandle& file) {
@@ -124,8 +167,7 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
   }
   TempFiles temp;
   if (!CreateTempFiles(temp)) return;
-  Write(temp.data, 0, passwordBlock.data(), passwordBlock.size());
-  CopyWithout(CutName(world), temp);
+  CopyWithout(CutName(world), passwordBlock, temp);
   // The new files are on disk before the first old one goes.
   SyncAndClose(temp.data);
   SyncAndClose(temp.toc);
