@@ -145,6 +145,7 @@ class TerminalBackend : public Backend {
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
+    inputQuiet_ = false;
     FollowSize();
   }
 
@@ -169,7 +170,10 @@ class TerminalBackend : public Backend {
     model_ = screen;
     haveModel_ = true;
     if (!screen_) return;
-    FollowSize();
+    if (gResized || gResumed) {
+      TakeTerminalEvents();  // follows the size and draws
+      return;
+    }
     Draw();
   }
 
@@ -183,7 +187,8 @@ class TerminalBackend : public Backend {
       wtimeout(stdscr, 0);
       wint_t ch = 0;
       bool readSomething = false;
-      for (int status; (status = wget_wch(stdscr, &ch)) != ERR;) {
+      // While nothing came since ncurses last had nothing, asking it again would only cost a call.
+      for (int status; !inputQuiet_ && (status = wget_wch(stdscr, &ch)) != ERR;) {
         readSomething = true;
         const bool functionKey = status == KEY_CODE_YES;
         if (functionKey && ch == KEY_RESIZE) {
@@ -198,6 +203,7 @@ class TerminalBackend : public Backend {
           return true;
         }
       }
+      inputQuiet_ = true;
       emptyWakes = inputReadable && !readSomething ? emptyWakes + 1 : 0;
       if (emptyWakes > 50) {  // input at its end: taken like a hang-up
         std::raise(SIGHUP);
@@ -223,6 +229,7 @@ class TerminalBackend : public Backend {
       }
       if (ready == 0 && timeoutMs >= 0) return false;  // the time is up and nothing came
       inputReadable = (fds[0].revents & POLLIN) != 0;
+      if (inputReadable) inputQuiet_ = false;
     }
   }
 
@@ -255,6 +262,7 @@ class TerminalBackend : public Backend {
     if (resumed) {
       shownValid_ = false;
       clearok(curscr, TRUE);
+      inputQuiet_ = false;  // the next key read puts the keypad back into its mode
     }
     Draw();
   }
@@ -265,6 +273,7 @@ class TerminalBackend : public Backend {
     if (size.ws_row != LINES || size.ws_col != COLS) {
       resizeterm(size.ws_row, size.ws_col);
       untouchwin(stdscr);  // the frames are ours: no refresh of ncurses' own copy at the next key read
+      inputQuiet_ = false;  // ncurses has a KEY_RESIZE waiting
       shownValid_ = false;
     }
   }
@@ -343,6 +352,7 @@ class TerminalBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   std::unique_ptr<TerminalWriter> writer_;
+  bool inputQuiet_ = false;  // ncurses holds no input, and the terminal had none at the last poll
   std::chrono::steady_clock::time_point origin_;
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
