@@ -382,39 +382,34 @@ def main():
         shutil.rmtree(root, ignore_errors=True)
 
 
+def timed_enter(game, label, predicate, timeout=5.0):
+    """Enter, and the time until the screen shows what predicate() looks for and is quiet."""
+    sent = game.send(KEY_ENTER)
+    print(summary(label, [game.update_after(sent, predicate, timeout)]))
+
+
+def timed_keys(game, label, keys):
+    print(summary(label, [key_latency(game, key) for key in keys]))
+
+
 def run_session(game, limits, args):
     game.wait_for(lambda: game.shows("Benutzer auswählen"))
     # User selection with 1,001 users: down to the big user, timing each key.
-    latencies = [key_latency(game, KEY_TAB)]
-    for _ in range(list_position(limits, "user", ".usr", BIG_USER)):
-        latencies.append(key_latency(game, KEY_DOWN))
-    print(summary("user selection (1,001 users), Tab and Down", latencies))
+    steps = list_position(limits, "user", ".usr", BIG_USER)
+    timed_keys(game, "user selection (1,001 users), Tab and Down", [KEY_TAB] + [KEY_DOWN] * steps)
     game.send(KEY_ENTER)
     game.settle(0.05)
     game.type(BIG_USER_PASSWORD)
-    sent = game.send(KEY_ENTER)
-    took = game.update_after(sent, lambda: game.shows("Welt auswählen"))
-    print(summary("password Enter to the world selection (1,001 worlds listed)", [took]))
+    timed_enter(game, "password Enter to the world selection (1,001 worlds listed)", lambda: game.shows("Welt auswählen"))
 
-    latencies = [key_latency(game, KEY_TAB)]
-    for _ in range(list_position(limits, "welt", ".wlt", BIG_WORLD)):
-        latencies.append(key_latency(game, KEY_DOWN))
-    print(summary("world selection (1,001 worlds), Tab and Down", latencies))
-    sent = game.send(KEY_ENTER)
-    took = game.update_after(sent, lambda: game.shows("Morvane"))
-    print(summary("Enter to the main menu", [took]))
-
-    latencies = []
-    for _ in range(args.keys // 2):
-        latencies.append(key_latency(game, KEY_DOWN))
-        latencies.append(key_latency(game, KEY_UP))
-    print(summary("main menu, Down and Up", latencies))
+    steps = list_position(limits, "welt", ".wlt", BIG_WORLD)
+    timed_keys(game, "world selection (1,001 worlds), Tab and Down", [KEY_TAB] + [KEY_DOWN] * steps)
+    timed_enter(game, "Enter to the main menu", lambda: game.shows("Morvane"))
+    timed_keys(game, "main menu, Down and Up", [KEY_DOWN, KEY_UP] * (args.keys // 2))
     rss_menu = game.proc_status("VmRSS")
 
     # "Spielen": the saved-game test of area 255 decides whether the submenu comes.
-    sent = game.send(KEY_ENTER)
-    took = game.update_after(sent, lambda: game.shows("Spiel laden"))
-    print(summary("Enter on Spielen, saved-game test of area 255", [took]))
+    timed_enter(game, "Enter on Spielen, saved-game test of area 255", lambda: game.shows("Spiel laden"))
     sent = game.send(KEY_ENTER)
     at = game.wait_for(lambda: game.row(1, 31, 40).startswith("Area 255") and game.cell(5, 5) in "☺☻"
                        and game.row(22, 31, 40).startswith("Esc: spei-"))
@@ -424,23 +419,27 @@ def run_session(game, limits, args):
     hwm = game.proc_status("VmHWM")
     print(f"resident memory: main menu {rss_menu} kB, play {rss_play} kB, peak so far {hwm} kB")
 
-    # Esc saves and leaves; then the user menu's "gespeicherte Welt-Info löschen".
+    # Esc saves and leaves; the highscore viewer of the world of 255 areas.
     game.send(b"\x1b")
     game.wait_for(lambda: game.shows("Highscore"))
     game.settle(0.1)
+    key_latency(game, KEY_DOWN)
+    timed_enter(game, "Enter to the highscore viewer", lambda: game.shows("/ 255"))
+    timed_keys(game, "highscore viewer of 255 areas, Right and Left",
+               [KEY_RIGHT] * (args.keys // 2) + [KEY_LEFT] * (args.keys // 2))
+    game.send(b"\x1b")
+    game.wait_for(lambda: game.shows("Exit"))
+    game.settle(0.1)
+
+    # The user menu's "gespeicherte Welt-Info löschen".
     for _ in range(3):
         key_latency(game, KEY_DOWN)
     game.send(KEY_ENTER)
     game.wait_for(lambda: game.shows("Welt-Info"))
     game.settle(0.05)
     key_latency(game, KEY_DOWN)
-    sent = game.send(KEY_ENTER)
-    took = game.update_after(sent, lambda: game.shows("Welt auswählen, dessen"))
-    print(summary("Enter to the list of the user's 1,000 worlds", [took]))
-    latencies = []
-    for _ in range(args.keys // 2):
-        latencies.append(key_latency(game, KEY_DOWN))
-    print(summary("list of the user's worlds, Down", latencies))
+    timed_enter(game, "Enter to the list of the user's 1,000 worlds", lambda: game.shows("Welt auswählen, dessen"))
+    timed_keys(game, "list of the user's worlds, Down", [KEY_DOWN] * (args.keys // 2))
     game.send(KEY_ENTER)
     game.wait_for(lambda: game.shows("[J/N]"))
     game.settle(0.05)
@@ -448,9 +447,8 @@ def run_session(game, limits, args):
     game.send(KEY_ENTER)
     game.settle(0.05)
     game.type(BIG_USER_PASSWORD)
-    sent = game.send(KEY_ENTER)
-    took = game.update_after(sent, lambda: game.shows("Highscore"), timeout=30)
-    print(summary("password Enter: removing one world of 1,000, back in the main menu", [took]))
+    timed_enter(game, "password Enter: removing one world of 1,000, back in the main menu",
+                lambda: game.shows("Highscore"), timeout=30)
     print(f"resident memory after the removal: {game.proc_status('VmRSS')} kB, peak {game.proc_status('VmHWM')} kB")
 
 
