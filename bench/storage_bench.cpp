@@ -72,6 +72,14 @@ void BM_ReadArea255(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadArea255);
 
+// The area editor's save of area 255, here with the content it already has.
+void BM_WriteArea255(benchmark::State& state) {
+  Open();
+  const AreaGrid grid = ReadArea(255);
+  for (auto _ : state) WriteArea(255, grid);
+}
+BENCHMARK(BM_WriteArea255);
+
 void BM_AreaFingerprint255(benchmark::State& state) {
   Open();
   for (auto _ : state) benchmark::DoNotOptimize(AreaFingerprint(255));
