@@ -60,12 +60,12 @@ std::uint8_t ReadKey() {
   return code;
 }
 
-bool KeyPressed() {
+bool KeyPressed(int maxWaitMs) {
   if (!gPendingCodes.empty()) return true;
   TakeSignal();
   if (!gBackend) return false;
   gBackend->Present(gScreen);
-  gBackend->NextKey(10, gPendingCodes);
+  gBackend->NextKey(maxWaitMs, gPendingCodes);
   return !gPendingCodes.empty();
 }
 

@@ -18,6 +18,9 @@ namespace morvane {
 namespace {
 
 constexpr int kLightGray = 7, kBlack = 0;
+// The longest wait for a key between two passes of the key loop: the elapsed time on the panel
+// changes about 55 times a second, and the program sleeps in between.
+constexpr int kPanelTickMs = 18;
 
 void WriteAt(int x, int y, std::string_view text) {
   GotoXY(x, y);
@@ -148,7 +151,7 @@ AreaEnd PlayArea(AreaRun& run) {
       TextBackground(kLightGray);
       TextColor(kBlack);
       WriteTime(9, elapsed);
-      if (!KeyPressed()) continue;
+      if (!KeyPressed(kPanelTickMs)) continue;
       restart = HandleKey(run, areaOver, gaveUp);
       if (restart) break;
       if (gaveUp) return AreaEnd::GaveUp;

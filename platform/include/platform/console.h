@@ -31,10 +31,10 @@ const TextScreen& Screen();
 TextScreen& MutableScreen();
 
 // Keyboard. ReadKey waits for one code (an extended key gives 0, then its scan code).
-// KeyPressed tells whether a code is waiting; it waits at most a hundredth of a second.
-// Both present the screen model before they wait.
+// KeyPressed tells whether a code is waiting; it waits at most maxWaitMs milliseconds (a
+// hundredth of a second unless told otherwise). Both present the screen model before they wait.
 std::uint8_t ReadKey();
-bool KeyPressed();
+bool KeyPressed(int maxWaitMs = 10);
 
 // Key codes and scan codes.
 namespace key {
