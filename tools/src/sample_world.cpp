@@ -2,6 +2,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
+#include "take_line.h"
 #include "tools/area_block.h"
 
 namespace morvane {
@@ -111,11 +112,8 @@ bool ParseSampleWorld(std::string_view text, SampleWorld& world, std::string& er
   bool inArea = false;
   int lineNumber = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::string_view line = TakeLine(text);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string at = "line " + std::to_string(lineNumber) + ": ";
 
     if (line.empty() || line[0] == ';') continue;

@@ -1,5 +1,6 @@
 #include "tools/sokoban.h"
 
+#include "take_line.h"
 #include "tools/area_block.h"
 
 namespace morvane {
@@ -59,11 +60,8 @@ std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
   bool inside = false;
   int lineNumber = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::string_view line = TakeLine(text);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (IsBoardRow(line, inside)) {
       if (!inside) {
