@@ -8,13 +8,10 @@
 #include "screenkit/scroll_list.h"
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kTitleColour = 10;  // LightGreen
-constexpr int kTextColour = 3;    // Cyan
-constexpr int kFrameColour = 15;  // White
 
 // The J/N question; true for J.
 bool ConfirmDeleteWorldInfo() {
@@ -52,11 +49,11 @@ void DeleteSavedWorldInfo() {
   TextColor(kTitleColour);
   Write("   gespeicherte Welt-Info löschen\n"_cp);
   WriteLn();
-  TextColor(kTextColour);
+  TextColor(kLegendColour);
   Write("Welt auswählen, dessen gespeicherte\r\nDaten gelöscht werden sollen:"_cp);
   WriteLn();
-  DrawScrollFrame(list, kFrameColour);
-  TextColor(kTextColour);
+  DrawScrollFrame(list, kActiveFrame);
+  TextColor(kLegendColour);
   GotoXY(1, 23);
   Write("[↑], [↓]: Welt anwählen\r\n[Enter]:  auswählen\r\n[Esc]:    zurück"_cp);
   DrawScrollList(list);

@@ -13,14 +13,10 @@
 #include "storage/rename.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kTitleColour = 10;   // LightGreen
-constexpr int kLegendColour = 3;   // Cyan
-constexpr int kActiveLabel = 9;    // LightBlue
-constexpr int kIdleLabel = 7;      // LightGray
 
 std::string_view KindWord(NameKind kind) { return kind == NameKind::User ? "Benutzer" : "Welt"; }
 
@@ -35,7 +31,7 @@ void StartScreen(std::string_view title) {
 
 // Reads the new name; empty when the screen was left without one.
 NameString ReadNewName(NameKind kind, NameList& taken) {
-  TextColor(kActiveLabel);
+  TextColor(kHighlightColour);
   GotoXY(1, 4);
   Write("neuer Name:");
   TextColor(kLegendColour);
@@ -79,10 +75,10 @@ struct PasswordPair {
 
 void DrawPasswordLabels(const PasswordPair& pair) {
   TextBackground(0);
-  TextColor(pair.active == 0 ? kActiveLabel : kIdleLabel);
+  TextColor(pair.active == 0 ? kHighlightColour : kItemColour);
   GotoXY(1, 4);
   Write("neues Passwort:");
-  TextColor(pair.active == 1 ? kActiveLabel : kIdleLabel);
+  TextColor(pair.active == 1 ? kHighlightColour : kItemColour);
   GotoXY(1, 6);
   Write("neues Passwort wiederholen:");
 }

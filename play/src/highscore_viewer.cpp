@@ -9,49 +9,48 @@
 #include "screenkit/message_box.h"
 #include "storage/highscores.h"
 #include "storage/world_file.h"
+#include "platform/colours.h"
 
 namespace morvane {
 namespace {
 
-constexpr int kBlack = 0, kCyan = 3, kLightGray = 7, kBrown = 6, kLightGreen = 10, kLightBlue = 9;
-constexpr int kWhite = 15, kDarkGray = 8;
 constexpr int kFieldColumn = 18, kFieldWidth = 4, kBottomRow = 25;
 
 int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 
 void ShowLists(const NameString& world, bool showUser, int area, int areaCount) {
-  TextBackground(kBlack);
+  TextBackground(colour::Black);
   GotoXY(1, kBottomRow);
-  TextColor(area > 1 ? kWhite : kDarkGray);
+  TextColor(area > 1 ? colour::White : colour::DarkGray);
   Write("[←]"_cp);
   GotoXY(37, kBottomRow);
-  TextColor(area < areaCount ? kWhite : kDarkGray);
+  TextColor(area < areaCount ? colour::White : colour::DarkGray);
   Write("[→]"_cp);
 
   const auto n = static_cast<std::uint8_t>(area);
   GotoXY(1, 4);
   const AreaHighscores list = ReadAreaHighscores(n);
-  TextColor(kCyan);
+  TextColor(colour::Cyan);
   WriteLn("Globale Highscore:");
   WriteLn("Platz     Name             Zeit");
-  TextColor(kLightGray);
+  TextColor(colour::LightGray);
   for (int i = 1; i <= 10; ++i) {
     const HighscoreEntry& e = list[static_cast<std::size_t>(i - 1)];
     WriteLn(ViewerTopTenLine(i, e.name, e.time));
   }
   if (showUser) {
     const UserBestTimes times = ReadUserBestTimes(world, n);
-    TextColor(kCyan);
+    TextColor(colour::Cyan);
     Write("\n");
     WriteLn("User-Highscore:");
     WriteLn("Platz             Zeit");
-    TextColor(kLightGray);
+    TextColor(colour::LightGray);
     for (int i = 1; i <= 5; ++i) WriteLn(BestTimeLine(i, times[static_cast<std::size_t>(i - 1)]));
   }
 
   GotoXY(kFieldColumn, kBottomRow);
-  TextBackground(kLightGray);
-  TextColor(kBrown);
+  TextBackground(colour::LightGray);
+  TextColor(colour::Brown);
   const std::string number = std::to_string(area);
   Write(number + std::string(static_cast<std::size_t>(kFieldWidth) - number.size(), ' '));
   GotoXY(kFieldColumn + static_cast<int>(number.size()), kBottomRow);
@@ -67,12 +66,12 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
     return;
   }
   int area = 1;
-  TextBackground(kBlack);
+  TextBackground(colour::Black);
   ClrScr();
-  TextColor(kLightGreen);
+  TextColor(colour::LightGreen);
   GotoXY(1, 1);
   Write("   Highscore");
-  TextColor(kLightBlue);
+  TextColor(colour::LightBlue);
   GotoXY(12, kBottomRow);
   Write("Area");
   GotoXY(23, kBottomRow);

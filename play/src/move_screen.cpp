@@ -2,11 +2,11 @@
 #include "platform/console.h"
 #include "play/moves.h"
 #include "screenkit/message_box.h"
+#include "platform/colours.h"
 
 namespace morvane {
 namespace {
 
-constexpr int kLightBlue = 9, kMagenta = 5, kLightGray = 7, kBlack = 0;
 constexpr std::uint8_t kSmiley = 1, kDarkSmiley = 2, kBoxGlyph = 254;
 
 void SetBackground(int background) {
@@ -51,18 +51,18 @@ MoveOutcome ShowMove(const MoveReport& report) {
       case MoveStep::Player:
         SetBackground(step.background);
         GotoXY(step.x, step.y);
-        TextColor(kLightBlue);
+        TextColor(colour::LightBlue);
         WriteChar(step.holdsBox ? kDarkSmiley : kSmiley);
         break;
       case MoveStep::Box:
         SetBackground(step.background);
-        TextColor(kMagenta);
+        TextColor(colour::Magenta);
         GotoXY(step.x, step.y);
         WriteChar(kBoxGlyph);
         break;
       case MoveStep::CarryLabel:
-        TextBackground(kLightGray);
-        TextColor(kBlack);
+        TextBackground(colour::LightGray);
+        TextColor(colour::Black);
         GotoXY(32, 17);
         Write(step.holdsBox ? "ablegen  " : "aufnehmen");
         break;

@@ -1,9 +1,9 @@
 #include "play/moves.h"
 
+#include "platform/colours.h"
+
 namespace morvane {
 namespace {
-
-constexpr int kBlack = 0, kBrown = 6, kGreen = 2;
 
 MoveStep FloorAt(const PlayState& s) {
   MoveStep step;
@@ -60,16 +60,16 @@ bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <
 int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
   switch (PlayerKind(s)) {
     case kind::Stable:
-      return kBlack;
+      return colour::Black;
     case kind::Unstable:
-      if (!s.holdsBox) return kBrown;
+      if (!s.holdsBox) return colour::Brown;
       report.Add(Hazard(HazardKind::CellCollapsed));
       return MoveStep::kKeepBackground;
     case kind::Lava:
       if (lavaKills) report.Add(Hazard(HazardKind::WalkedIntoLava));
       return MoveStep::kKeepBackground;
     case kind::Target:
-      return kGreen;
+      return colour::Green;
     default:
       return MoveStep::kKeepBackground;
   }
@@ -108,11 +108,11 @@ MoveReport Walk(PlayState& s, int dx, int dy) {
     const int behindKind = KindOf(s.grid.At(bx, by));
     int background = MoveStep::kKeepBackground;
     switch (behindKind) {
-      case kind::Stable: background = kBlack; break;
-      case kind::Unstable: background = kBrown; break;
+      case kind::Stable: background = colour::Black; break;
+      case kind::Unstable: background = colour::Brown; break;
       case kind::Lava: report.Add(Hazard(HazardKind::BoxInLava)); break;
       case kind::Target:
-        background = kGreen;
+        background = colour::Green;
         --s.boxesOffTarget;
         break;
       default: break;
@@ -139,9 +139,9 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
     report.Add(Label(false));
     const int hereKind = PlayerKind(s);
     int background = MoveStep::kKeepBackground;
-    if (hereKind == kind::Stable) background = kBlack;
+    if (hereKind == kind::Stable) background = colour::Black;
     if (hereKind == kind::Target) {
-      background = kGreen;
+      background = colour::Green;
       --s.boxesOffTarget;
     }
     report.Add(BoxAt(s.playerColumn, s.playerRow, background));

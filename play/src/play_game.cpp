@@ -13,11 +13,11 @@
 #include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "platform/colours.h"
 
 namespace morvane {
 namespace {
 
-constexpr int kLightGray = 7, kBlack = 0;
 // The longest wait for a key between two passes of the key loop: the elapsed time on the panel
 // changes about 55 times a second, and the program sleeps in between.
 constexpr int kPanelTickMs = 18;
@@ -34,8 +34,8 @@ void WriteTime(int row, Centiseconds t) {
 }
 
 void DrawPanel(Centiseconds bestTime, bool holdsBox, bool saving) {
-  TextBackground(kLightGray);
-  TextColor(kBlack);
+  TextBackground(colour::LightGray);
+  TextColor(colour::Black);
   WriteAt(31, 3, "beste Zeit");
   if (bestTime == 0) {
     WriteAt(37, 4, "---");
@@ -148,8 +148,8 @@ AreaEnd PlayArea(AreaRun& run) {
     bool areaOver = false, gaveUp = false, restart = false;
     while (!areaOver && !restart) {
       const Centiseconds elapsed = ClockNow() - run.clockStart;
-      TextBackground(kLightGray);
-      TextColor(kBlack);
+      TextBackground(colour::LightGray);
+      TextColor(colour::Black);
       WriteTime(9, elapsed);
       if (!KeyPressed(kPanelTickMs)) continue;
       restart = HandleKey(run, areaOver, gaveUp);

@@ -8,14 +8,10 @@
 #include "screenkit/message_box.h"
 #include "screenkit/scroll_list.h"
 #include "screenkit/text_field.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kTitleColour = 10;      // LightGreen
-constexpr int kLegendColour = 3;      // Cyan
-constexpr int kActiveLabel = 9;       // LightBlue
-constexpr int kIdleLabel = 7;         // LightGray
 
 struct Form {
   std::array<std::string, 3> labels;
@@ -25,7 +21,7 @@ struct Form {
 
 void DrawLabel(const Form& form, int index) {
   TextBackground(0);
-  TextColor(index == form.active ? kActiveLabel : kIdleLabel);
+  TextColor(index == form.active ? kHighlightColour : kItemColour);
   GotoXY(1, form.fields[static_cast<std::size_t>(index)].row);
   Write(form.labels[static_cast<std::size_t>(index)]);
 }

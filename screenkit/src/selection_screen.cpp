@@ -3,14 +3,10 @@
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "screenkit/scroll_list.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kTitleColour = 10;  // LightGreen
-constexpr int kLegendColour = 3;  // Cyan
-constexpr int kActiveFrame = 15;  // White
-constexpr int kIdleFrame = 8;     // DarkGray
 
 struct Layout {
   const char* title;

@@ -5,14 +5,10 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kTitleColour = 10;
-constexpr int kLegendColour = 3;
-constexpr int kHighlightColour = 9;
-constexpr int kItemColour = 7;
 
 struct MenuItem {
   std::string_view text;  // UTF-8
