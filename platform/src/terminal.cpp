@@ -4,7 +4,6 @@
 #include "platform/terminal.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 
 #include "core/cp437.h"
 #include "internal.h"
+#include "key_wait.h"
 #include "platform/keymap.h"
 #include "platform/process.h"
 #include "platform/terminal_writer.h"
@@ -136,11 +136,13 @@ class TerminalBackend : public Backend {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(25);
+    wtimeout(stdscr, 0);  // ncurses is asked only for what already came: the waiting is ours
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
     writer_ = std::make_unique<TerminalWriter>(TerminalSequencesInUse(), colours_);
+    keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
     cursorState_ = -1;
     shownValid_ = false;
@@ -155,6 +157,7 @@ class TerminalBackend : public Backend {
     int y = 0, x = 0;
     getyx(curscr, y, x);
     SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x));
+    keyWait_.reset();
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -180,11 +183,10 @@ class TerminalBackend : public Backend {
   bool NextKey(int timeoutMs, std::string& codes) override {
     if (!screen_) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    int emptyWakes = 0;  // rounds in which poll() said readable but no input came
+    int emptyWakes = 0;  // rounds in which the wait said readable but no input came
     bool inputReadable = false;
     for (;;) {
       TakeTerminalEvents();
-      wtimeout(stdscr, 0);
       wint_t ch = 0;
       bool readSomething = false;
       // While nothing came since ncurses last had nothing, asking it again would only cost a call.
@@ -216,19 +218,15 @@ class TerminalBackend : public Backend {
         if (left.count() <= 0) return false;
         waitMs = static_cast<int>(left.count());
       }
-      std::array<pollfd, 2> fds{};
-      fds[0] = {STDIN_FILENO, POLLIN, 0};
-      fds[1] = {internal::SignalWakeDescriptor(), POLLIN, 0};
-      const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-      const int ready = poll(fds.data(), count, waitMs);
-      if (count == 2 && fds[1].revents) internal::DrainSignalWake();
+      const internal::WaitResult waited = keyWait_->Wait(waitMs);
+      if (waited.signal) internal::DrainSignalWake();
       // A terminal that has gone away (or cannot be waited on) ends the program like a hang-up.
-      if ((ready < 0 && errno != EINTR) || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      if ((waited.ready < 0 && errno != EINTR) || waited.hangUp) {
         std::raise(SIGHUP);
         return false;
       }
-      if (ready == 0 && timeoutMs >= 0) return false;  // the time is up and nothing came
-      inputReadable = (fds[0].revents & POLLIN) != 0;
+      if (waited.ready == 0 && timeoutMs >= 0) return false;  // the time is up and nothing came
+      inputReadable = waited.input;
       if (inputReadable) inputQuiet_ = false;
     }
   }
@@ -352,7 +350,8 @@ class TerminalBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   std::unique_ptr<TerminalWriter> writer_;
-  bool inputQuiet_ = false;  // ncurses holds no input, and the terminal had none at the last poll
+  std::unique_ptr<internal::KeyWait> keyWait_;
+  bool inputQuiet_ = false;  // ncurses holds no input, and the terminal had none at the last wait
   std::chrono::steady_clock::time_point origin_;
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};

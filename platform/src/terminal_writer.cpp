@@ -1,6 +1,8 @@
 #include "platform/terminal_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/cp437.h"
@@ -25,6 +27,13 @@ void AppendUtf8(char32_t c, std::string& out) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+// Cells are four plain bytes: a row compares as one block of memory (most rows of most frames
+// are unchanged, and this runs on every pass of the key loop).
+static_assert(sizeof(ScreenCell) == 4 && std::is_trivially_copyable_v<ScreenCell>);
+bool SameRow(const TextScreen& a, const TextScreen& b, int row) {
+  return std::memcmp(&a.At(1, row), &b.At(1, row), sizeof(ScreenCell) * kScreenColumns) == 0;
 }
 
 std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
@@ -52,18 +61,27 @@ TerminalSequences TerminalSequences::Ansi() {
 }
 
 TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours)
-    : seq_(std::move(sequences)), colours_(colours) {}
+    : seq_(std::move(sequences)), colours_(colours) {
+  for (int pc = 0; pc < 16; ++pc) pcColours_[static_cast<std::size_t>(pc)] = MapPcColour(pc, colours_);
+}
+
+const std::string& TerminalWriter::Sequence(std::unordered_map<int, std::string>& cache, int key,
+                                            const std::function<std::string()>& make) {
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  if (cache.size() >= 4096) cache.clear();  // scattered moves on a huge terminal: keep it small
+  return cache.emplace(key, make()).first->second;
+}
 
 TerminalWriter::Attributes TerminalWriter::AttributesOf(const ScreenCell& cell) const {
   Attributes a;
-  const TerminalColour text = MapPcColour(cell.fg, colours_);
+  const TerminalColour text = pcColours_[cell.fg & 0x0F];
   a.bold = text.bold;
   a.blink = cell.blink;
   if (colours_ == 0) {
     a.reverse = (cell.bg & 7) != 0;
   } else {
     a.fg = text.index;
-    a.bg = MapPcColour(cell.bg & 7, colours_).index;
+    a.bg = pcColours_[cell.bg & 7].index;
   }
   return a;
 }
@@ -82,8 +100,12 @@ void TerminalWriter::SetAttributes(const Attributes& wanted, std::string& out) {
   if (wanted.bold && !current_.bold) out += seq_.bold;
   if (wanted.blink && !current_.blink) out += seq_.blink;
   if (wanted.reverse && !current_.reverse) out += seq_.reverse;
-  if (wanted.fg >= 0 && wanted.fg != current_.fg) out += seq_.foreground(wanted.fg);
-  if (wanted.bg >= 0 && wanted.bg != current_.bg) out += seq_.background(wanted.bg);
+  if (wanted.fg >= 0 && wanted.fg != current_.fg) {
+    out += Sequence(foregrounds_, wanted.fg, [&] { return seq_.foreground(wanted.fg); });
+  }
+  if (wanted.bg >= 0 && wanted.bg != current_.bg) {
+    out += Sequence(backgrounds_, wanted.bg, [&] { return seq_.background(wanted.bg); });
+  }
   current_ = wanted;
 }
 
@@ -96,12 +118,13 @@ void TerminalWriter::MoveTo(int row, int column, std::string& out) {
     return;
   }
   skipped_ = false;
+  const std::string& absolute = Sequence(moves_, row * 65536 + column, [&] { return seq_.moveTo(row, column); });
   if (cursorKnown_ && row == row_ && column > column_ && seq_.moveRight) {
-    std::string right = seq_.moveRight(column - column_);
-    std::string absolute = seq_.moveTo(row, column);
+    const int n = column - column_;
+    const std::string& right = Sequence(rights_, n, [&] { return seq_.moveRight(n); });
     out += right.size() < absolute.size() ? right : absolute;
   } else {
-    out += seq_.moveTo(row, column);
+    out += absolute;
   }
   cursorKnown_ = true;
   row_ = row;
@@ -128,7 +151,7 @@ std::string TerminalWriter::Frame(const TextScreen& model, const TerminalLayout&
   }
   skipped_ = false;
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (!all && std::equal(&model.At(1, row), &model.At(1, row) + kScreenColumns, &shown_.At(1, row))) continue;
+    if (!all && SameRow(model, shown_, row)) continue;
     for (int col = 1; col <= kScreenColumns; ++col) {
       const ScreenCell& cell = model.At(col, row);
       if (!all && cell == shown_.At(col, row)) continue;

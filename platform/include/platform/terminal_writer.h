@@ -6,9 +6,12 @@
 // gives those of an xterm (and of the tests).
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <string>
+#include <unordered_map>
 
 #include "platform/screen.h"
+#include "platform/terminal.h"
 
 namespace morvane {
 
@@ -53,9 +56,15 @@ class TerminalWriter {
   void SetAttributes(const Attributes& wanted, std::string& out);
   void MoveTo(int row, int column, std::string& out);
   void Put(char32_t glyph, std::string& out);
+  const std::string& Sequence(std::unordered_map<int, std::string>& cache, int key,
+                              const std::function<std::string()>& make);
 
   TerminalSequences seq_;
   int colours_;
+  std::array<TerminalColour, 16> pcColours_{};  // the terminal colour of each PC colour
+  // The sequences depend only on their parameters; building one through the terminal's
+  // description costs more than all the rest of an idle frame, so each is built once.
+  std::unordered_map<int, std::string> moves_, rights_, foregrounds_, backgrounds_;
   bool valid_ = false;
   TextScreen shown_{};
   TerminalLayout shownLayout_{};
