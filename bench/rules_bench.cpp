@@ -1,5 +1,6 @@
 // The rules and the screen-model work of the play screen: moves, counting, fingerprints of a grid,
-// ranking a time, the panel's time text and drawing an area into the model.
+// ranking a time, the panel's time text (into the model and as terminal bytes) and drawing an area
+// into the model.
 #include <benchmark/benchmark.h>
 
 #include "limits.h"
@@ -7,6 +8,7 @@
 #include "play/area_completion.h"
 #include "play/moves.h"
 #include "play/time_text.h"
+#include "platform/terminal_writer.h"
 #include "screenkit/draw_area.h"
 #include "storage/fingerprints.h"
 
@@ -105,6 +107,30 @@ void BM_PanelTimeIntoModel(benchmark::State& state) {
   benchmark::DoNotOptimize(Screen());
 }
 BENCHMARK(BM_PanelTimeIntoModel);
+
+// The same pass as bytes for a 256-colour terminal, 80 columns wide: the model compared with the
+// frame the terminal shows, and the sequences for the changed digits.
+void BM_PanelTimeToTerminalBytes(benchmark::State& state) {
+  TerminalWriter writer(TerminalSequences::Ansi(), 256);
+  const TerminalLayout layout{kScreenRows, 2 * kScreenColumns, 0, 0, 2};
+  TextScreen model{};
+  ScreenReset(model);
+  benchmark::DoNotOptimize(writer.Frame(model, layout));
+  Centiseconds t = 360000 + 6000 + 1234;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TimeLines lines = TimeDisplay(t++);
+    ScreenTextBackground(model, 7);
+    ScreenTextColor(model, 0);
+    ScreenGotoXY(model, 31, 9);
+    ScreenWrite(model, lines.first);
+    ScreenGotoXY(model, 34, 10);
+    ScreenWrite(model, lines.second);
+    bytes += writer.Frame(model, layout).size();
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PanelTimeToTerminalBytes);
 
 void BM_DrawAreaIntoModel(benchmark::State& state) {
   const AreaGrid grid = LimitArea(7);

@@ -272,6 +272,10 @@ int FileSync(FileHandle& file) {
   return WriteErrorNumber(sys::Sync(file.fd));
 }
 
+void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t bytes) {
+  if (file.IsOpen()) ::sync_file_range(file.fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
+}
+
 int FileTruncate(FileHandle& file, std::int64_t records) {
   if (!file.IsOpen()) return kFileNotOpen;
   if (records < 0 || records > INT64_MAX / file.unit) return kSeekError;

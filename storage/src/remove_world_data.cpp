@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +62,12 @@ class Appender {
   }
   void Flush() {
     if (pending_.empty()) return;
+    const auto bytes = static_cast<std::int64_t>(pending_.size());
     Write(file_, written_ / file_.unit, pending_.data(), pending_.size() / file_.unit);
-    written_ += static_cast<std::int64_t>(pending_.size());
+    // The disk takes this piece while the next one is put together: the sync at the end then
+    // waits for little more than the last piece.
+    FileStartWriteback(file_, written_, bytes);
+    written_ += bytes;
     pending_.clear();
   }
 
@@ -73,17 +78,36 @@ class Appender {
   std::int64_t written_ = 0;
 };
 
-// All records of an open file, read at once.
-std::vector<std::uint8_t> ReadWhole(FileHandle& file) {
-  const std::int64_t records = Size(file);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * file.unit);
-  if (records > 0) Read(file, 0, bytes.data(), static_cast<std::size_t>(records));
-  return bytes;
+// All records of an open file, read at once (into memory that is not cleared first: at the
+// limit that is 12.5 MB the read overwrites anyway).
+class WholeFile {
+ public:
+  explicit WholeFile(FileHandle& file) {
+    const std::int64_t records = Size(file);
+    size_ = static_cast<std::size_t>(records) * file.unit;
+    bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+    if (records > 0) Read(file, 0, bytes_.get(), static_cast<std::size_t>(records));
+  }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+// The TOC record `record` of the user's TOC file (held in `tocs`).
+UserToc TocOf(const WholeFile& tocs, std::int32_t record) {
+  if (record < 0 || (static_cast<std::size_t>(record) + 1) * kTocRecordBytes > tocs.size()) Fail(kReadError);
+  const std::uint8_t* bytes = tocs.data() + static_cast<std::size_t>(record) * kTocRecordBytes;
+  UserToc toc;
+  for (std::size_t slot = 0; slot < toc.size(); ++slot) toc[slot] = GetInt32(bytes + 4 * slot);
+  return toc;
 }
 
 // Appends the block of `bytes` at `offset` of the user's data file (held in `data`) to the new one
 // and returns its new offset.
-std::int32_t CopyBlock(const std::vector<std::uint8_t>& data, Appender& to, std::int32_t offset, std::size_t bytes) {
+std::int32_t CopyBlock(const WholeFile& data, Appender& to, std::int32_t offset, std::size_t bytes) {
   if (offset < 0 || static_cast<std::size_t>(offset) + bytes > data.size()) Fail(kReadError);
   const std::int64_t at = to.End();
   if (at > INT32_MAX) Fail(101);  // no slot could hold the offset
@@ -93,19 +117,20 @@ std::int32_t CopyBlock(const std::vector<std::uint8_t>& data, Appender& to, std:
 
 // The user's files without the world's entry, its TOC record and its blocks, into the temporary
 // files: entries in index order, TOC records numbered in that order, blocks world by world. The
-// old data file and index are read whole, the new files are written in large pieces.
+// old files are read whole, the new ones are written in large pieces.
 void CopyWithout(const NameString& world, const std::array<std::uint8_t, kPasswordBlockBytes>& passwordBlock,
                  TempFiles& temp) {
-  const std::vector<std::uint8_t> index = ReadWhole(UserIndexHandle());
-  const std::vector<std::uint8_t> data = ReadWhole(UserDataHandle());
+  const WholeFile index(UserIndexHandle());
+  const WholeFile tocs(UserTocHandle());
+  const WholeFile data(UserDataHandle());
   Appender newData(temp.data), newToc(temp.toc), newIndex(temp.index);
   newData.Append(passwordBlock.data(), passwordBlock.size());
   std::int64_t kept = 0;
   for (std::size_t at = 0; at + kIndexRecordBytes <= index.size(); at += kIndexRecordBytes) {
     std::array<std::uint8_t, kIndexRecordBytes> entry{};
-    std::copy_n(index.begin() + static_cast<std::ptrdiff_t>(at), kIndexRecordBytes, entry.begin());
+    std::copy_n(index.data() + at, kIndexRecordBytes, entry.begin());
     if (GetName(entry.data()) == world) continue;
-    UserToc toc = ReadUserToc(GetInt32(entry.data() + kNameBytes));
+    UserToc toc = TocOf(tocs, GetInt32(entry.data() + kNameBytes));
     if (toc[0] != 0) toc[0] = CopyBlock(data, newData, toc[0], kSavedGameBytes);
     for (std::size_t area = 1; area < toc.size(); ++area) {
       if (toc[area] != 0) toc[area] = CopyBlock(data, newData, toc[area], kBestTimesBlockBytes);

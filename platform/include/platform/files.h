@@ -27,6 +27,9 @@ int FileClose(FileHandle& file);
 int FileDelete(const std::string& path);
 int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
 int FileSync(FileHandle& file);  // to disk (fsync)
+// Asks the system to start writing `bytes` bytes at byte `offset` to disk and returns at once, so
+// that a later FileSync has less to wait for. Only a hint: nothing is reported.
+void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t bytes);
 int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends with zeros) to whole records
 
 // Advisory lock of the whole file, shared between instances of the program that use the same
