@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "platform/fault_injection.h"
 
@@ -261,6 +263,18 @@ int FileClose(FileHandle& file) {
   file.fd = -1;
   file.position = 0;
   return ErrorNumberFromErrno(err);
+}
+
+void FileCloseInBackground(FileHandle& file) {
+  if (!file.IsOpen()) return;
+  const int fd = file.fd;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);  // no thread to be had: closed here, as any other file
+  }
+  file.fd = -1;
+  file.position = 0;
 }
 
 int FileDelete(const std::string& path) { return ErrorNumberFromErrno(sys::Delete(path)); }

@@ -127,6 +127,20 @@ TEST(Files, RenameNeverReplacesAnExistingFile) {
   EXPECT_EQ(FileRename("a.usr", "d.usr"), 2);
 }
 
+// The handle is closed at once, the descriptor soon after: a lock it held is given back.
+TEST(Files, ClosingInTheBackgroundGivesTheLockBack) {
+  TempDir dir;
+  WriteBytes("a.usr", Bytes(10, 1));
+  FileHandle held, other;
+  ASSERT_EQ(FileOpen(held, "a.usr", 1), 0);
+  ASSERT_EQ(FileOpen(other, "a.usr", 1), 0);
+  ASSERT_EQ(FileLock(held, FileLockMode::Exclusive), 0);
+  FileCloseInBackground(held);
+  EXPECT_FALSE(held.IsOpen());
+  EXPECT_EQ(FileLock(other, FileLockMode::Exclusive), 0);  // waits for the close
+  EXPECT_EQ(FileClose(other), 0);
+}
+
 TEST(Files, DeleteRemovesTheFile) {
   TempDir dir;
   WriteBytes("a.uin", Bytes({1}));

@@ -209,7 +209,10 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
   RenameOrStop(kTempToc, base + ".utc", "User-TOC");
   RenameOrStop(kTempData, base + ".usr", "User");
   if (!OpenUserFiles(user, false, stored)) FatalFileStop();
-  Close(oldData.file);
+  // The system frees the old data file's blocks at this close (some milliseconds at the limit):
+  // that need not hold up the screen.
+  ForgetLocks(oldData.file);
+  FileCloseInBackground(oldData.file);
 }
 
 }  // namespace morvane

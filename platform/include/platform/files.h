@@ -27,6 +27,9 @@ int FileClose(FileHandle& file);
 int FileDelete(const std::string& path);
 int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
 int FileSync(FileHandle& file);  // to disk (fsync)
+// Closes the file on a thread of its own and returns at once; a failure is not reported. For a
+// large file already deleted, whose blocks the system frees only at the close.
+void FileCloseInBackground(FileHandle& file);
 // Asks the system to start writing `bytes` bytes at byte `offset` to disk and returns at once, so
 // that a later FileSync has less to wait for. Only a hint: nothing is reported.
 void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t bytes);
