@@ -9,11 +9,12 @@ worlds, 1,000 further users and worlds) and takes:
   * key press to screen update in the selection screens, the menus and the play screen;
   * CPU time, bytes written and panel updates per second while the play screen is idle;
   * the keys that do the heavy work at the limits: the saved-game test of area 255, listing the
-    user's 1,000 worlds and removing one world's data.
+    user's 1,000 worlds and removing one world's data (several times: the disk's time varies).
 
 Usage: scripts/measure_terminal.py [--build build/release] [--cols 80] [--idle 10] [--keys 200]
+                                   [--starts 20] [--removals 5]
 Only the standard library is used. The screen is followed by a small emulator of the control
-sequences that ncurses sends to an xterm.
+sequences that the game sends to an xterm.
 """
 
 import argparse
@@ -351,6 +352,7 @@ def main():
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle play to measure")
     parser.add_argument("--keys", type=int, default=200, help="keys per latency measurement")
     parser.add_argument("--starts", type=int, default=20, help="program starts to time")
+    parser.add_argument("--removals", type=int, default=5, help="worlds to remove from the big user, one after another")
     args = parser.parse_args()
 
     binary = os.path.abspath(os.path.join(args.build, "shell", "morvane"))
@@ -431,24 +433,35 @@ def run_session(game, limits, args):
     game.wait_for(lambda: game.shows("Exit"))
     game.settle(0.1)
 
-    # The user menu's "gespeicherte Welt-Info löschen".
-    for _ in range(3):
+    # The user menu's "gespeicherte Welt-Info löschen", several times: each removal waits for the
+    # disk, whose time varies from one to the next.
+    removals = []
+    for run in range(args.removals):
+        first = run == 0
+        for _ in range(3):
+            key_latency(game, KEY_DOWN)
+        game.send(KEY_ENTER)
+        game.wait_for(lambda: game.shows("Welt-Info"))
+        game.settle(0.05)
         key_latency(game, KEY_DOWN)
-    game.send(KEY_ENTER)
-    game.wait_for(lambda: game.shows("Welt-Info"))
-    game.settle(0.05)
-    key_latency(game, KEY_DOWN)
-    timed_enter(game, "Enter to the list of the user's 1,000 worlds", lambda: game.shows("Welt auswählen, dessen"))
-    timed_keys(game, "list of the user's worlds, Down", [KEY_DOWN] * (args.keys // 2))
-    game.send(KEY_ENTER)
-    game.wait_for(lambda: game.shows("[J/N]"))
-    game.settle(0.05)
-    key_latency(game, b"J")
-    game.send(KEY_ENTER)
-    game.settle(0.05)
-    game.type(BIG_USER_PASSWORD)
-    timed_enter(game, "password Enter: removing one world of 1,000, back in the main menu",
-                lambda: game.shows("Highscore"), timeout=30)
+        if first:
+            timed_enter(game, "Enter to the list of the user's 1,000 worlds", lambda: game.shows("Welt auswählen, dessen"))
+            timed_keys(game, "list of the user's worlds, Down", [KEY_DOWN] * (args.keys // 2))
+        else:
+            game.send(KEY_ENTER)
+            game.wait_for(lambda: game.shows("Welt auswählen, dessen"))
+            game.settle(0.05)
+        game.send(KEY_ENTER)
+        game.wait_for(lambda: game.shows("[J/N]"))
+        game.settle(0.05)
+        key_latency(game, b"J")
+        game.send(KEY_ENTER)
+        game.settle(0.05)
+        game.type(BIG_USER_PASSWORD)
+        sent = game.send(KEY_ENTER)
+        removals.append(game.update_after(sent, lambda: game.shows("Highscore"), 30))
+        game.settle(0.2)
+    print(summary("password Enter: removing one world of 1,000, back in the main menu", removals))
     print(f"resident memory after the removal: {game.proc_status('VmRSS')} kB, peak {game.proc_status('VmHWM')} kB")
 
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/cp437.h"
 #include "platform/files.h"
 #include "file_lock.h"
+#include "page_buffer.h"
 #include "record_io.h"
 #include "screenkit/message_box.h"
 #include "storage/rename.h"
@@ -55,45 +55,40 @@ class Appender {
  public:
   explicit Appender(FileHandle& file) : file_(file) {}
   // The byte offset at which the next bytes land.
-  std::int64_t End() const { return written_ + static_cast<std::int64_t>(pending_.size()); }
+  std::int64_t End() const { return written_ + static_cast<std::int64_t>(used_); }
   void Append(const std::uint8_t* bytes, std::size_t count) {
-    pending_.insert(pending_.end(), bytes, bytes + count);
-    if (pending_.size() >= kPiece) Flush();
+    if (used_ + count > pending_.size()) Flush();
+    std::copy_n(bytes, count, pending_.data() + used_);
+    used_ += count;
   }
   void Flush() {
-    if (pending_.empty()) return;
-    const auto bytes = static_cast<std::int64_t>(pending_.size());
-    Write(file_, written_ / file_.unit, pending_.data(), pending_.size() / file_.unit);
+    if (used_ == 0) return;
+    Write(file_, written_ / file_.unit, pending_.data(), used_ / file_.unit);
     // The disk takes this piece while the next one is put together: the sync at the end then
     // waits for little more than the last piece.
-    FileStartWriteback(file_, written_, bytes);
-    written_ += bytes;
-    pending_.clear();
+    FileStartWriteback(file_, written_, static_cast<std::int64_t>(used_));
+    written_ += static_cast<std::int64_t>(used_);
+    used_ = 0;
   }
 
  private:
-  static constexpr std::size_t kPiece = 1 << 20;
   FileHandle& file_;
-  std::vector<std::uint8_t> pending_;
+  PageBuffer pending_{1 << 20};  // a piece; whole records fit, as no record is longer than 1 KB
+  std::size_t used_ = 0;
   std::int64_t written_ = 0;
 };
 
-// All records of an open file, read at once (into memory that is not cleared first: at the
-// limit that is 12.5 MB the read overwrites anyway).
+// All records of an open file, read at once.
 class WholeFile {
  public:
-  explicit WholeFile(FileHandle& file) {
-    const std::int64_t records = Size(file);
-    size_ = static_cast<std::size_t>(records) * file.unit;
-    bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
-    if (records > 0) Read(file, 0, bytes_.get(), static_cast<std::size_t>(records));
+  explicit WholeFile(FileHandle& file) : bytes_(static_cast<std::size_t>(Size(file)) * file.unit) {
+    if (bytes_.size() > 0) Read(file, 0, bytes_.data(), bytes_.size() / file.unit);
   }
-  const std::uint8_t* data() const { return bytes_.get(); }
-  std::size_t size() const { return size_; }
+  const std::uint8_t* data() const { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
 
  private:
-  std::unique_ptr<std::uint8_t[]> bytes_;
-  std::size_t size_ = 0;
+  PageBuffer bytes_;
 };
 
 // The TOC record `record` of the user's TOC file (held in `tocs`).
