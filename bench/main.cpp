@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "idle_floor.h"
 #include "limits.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     morvane::bench::MakeLimits(argv[2]);
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--idle-floor") == 0) return morvane::bench::RunIdleFloor();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,8 @@ worlds, 1,000 further users and worlds) and takes:
 
   * start to the first screen, and resident memory (VmRSS, VmHWM);
   * key press to screen update in the selection screens, the menus and the play screen;
-  * CPU time, bytes written and panel updates per second while the play screen is idle;
+  * CPU time, bytes written and panel updates per second while the play screen is idle, and the
+    CPU time of a program that makes only the system calls of those idle passes (the floor);
   * the keys that do the heavy work at the limits: the saved-game test of area 255, listing the
     user's 1,000 worlds and removing one world's data (several times: the disk's time varies).
 
@@ -180,7 +181,7 @@ class Emulator:
 class Game:
     """The game in a pseudo-terminal; every byte it writes goes through the emulator."""
 
-    def __init__(self, binary, workdir, rows, cols):
+    def __init__(self, binary, workdir, rows, cols, arguments=()):
         self.rows, self.cols = rows, cols
         self.width = 2 if cols >= 80 else 1
         self.left = (cols - 40 * self.width) // 2
@@ -191,7 +192,7 @@ class Game:
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.started = time.perf_counter()
-        self.proc = subprocess.Popen([binary], cwd=workdir, stdin=slave, stdout=slave, stderr=slave,
+        self.proc = subprocess.Popen([binary, *arguments], cwd=workdir, stdin=slave, stdout=slave, stderr=slave,
                                      env=env, start_new_session=True, close_fds=True)
         os.close(slave)
         self.master = master
@@ -380,6 +381,12 @@ def main():
             run_session(game, limits, args)
         finally:
             game.stop()
+
+        floor = Game(maker, empty, args.rows, args.cols, ["--idle-floor"])
+        try:
+            measure_idle_floor(floor, args)
+        finally:
+            floor.stop()
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -463,6 +470,23 @@ def run_session(game, limits, args):
         game.settle(0.2)
     print(summary("password Enter: removing one world of 1,000, back in the main menu", removals))
     print(f"resident memory after the removal: {game.proc_status('VmRSS')} kB, peak {game.proc_status('VmHWM')} kB")
+
+
+def idle_cost(process, seconds):
+    """CPU share of one core and writes per second of `process` over `seconds` of reading its output."""
+    process.drain(1.0)
+    cpu0, writes0, t0 = process.cpu_ns(), process.write_calls(), time.perf_counter()
+    process.drain(seconds)
+    elapsed = time.perf_counter() - t0
+    return 100.0 * (process.cpu_ns() - cpu0) / 1e9 / elapsed, (process.write_calls() - writes0) / elapsed
+
+
+def measure_idle_floor(process, args):
+    # The same waits and writes with nothing else (`morvane_bench --idle-floor`): what the system
+    # takes for them on this machine, below which the game's idle play cannot go.
+    cpu, writes = idle_cost(process, args.idle)
+    print(f"idle floor (only the system calls of an idle pass) over {args.idle:.1f} s: CPU {cpu:.3f} % of one core; "
+          f"{writes:.1f} write calls/s")
 
 
 def measure_play(game, args):

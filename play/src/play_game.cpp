@@ -18,10 +18,6 @@
 namespace morvane {
 namespace {
 
-// The longest wait for a key between two passes of the key loop: the elapsed time on the panel
-// changes about 52 times a second, and the program sleeps in between.
-constexpr int kPanelTickMs = 19;
-
 void WriteAt(int x, int y, std::string_view text) {
   GotoXY(x, y);
   Write(text);
