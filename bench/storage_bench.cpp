@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "accounts/select_user.h"
 #include "core/name_list.h"
@@ -27,6 +28,30 @@ namespace fs = std::filesystem;
 
 const char* const kUserExtensions[] = {".usr", ".utc", ".uin"};
 
+// Lays the big user's data file out area by area: all saved games, then the best times of area 1
+// of every world, of area 2, and so on (as if the worlds had been played side by side), with the
+// TOC records following. No two blocks of a world are then adjacent.
+void ScatterBigUser() {
+  const std::string base = "user/" + kBigUser;
+  const std::vector<std::uint8_t> data = testing::ReadBytes(base + ".usr");
+  std::vector<std::uint8_t> toc = testing::ReadBytes(base + ".utc");
+  std::vector<std::uint8_t> scattered(data.begin(), data.begin() + 11);
+  auto slotAt = [&](std::size_t record, std::size_t slot) { return toc.data() + record * 1024 + slot * 4; };
+  for (std::size_t slot = 0; slot < 256; ++slot) {
+    for (std::size_t record = 0; record < toc.size() / 1024; ++record) {
+      std::uint8_t* at = slotAt(record, slot);
+      const std::uint32_t offset = at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+      if (offset == 0) continue;
+      const std::size_t bytes = slot == 0 ? 781 : 46;
+      const auto moved = static_cast<std::uint32_t>(scattered.size());
+      scattered.insert(scattered.end(), data.begin() + offset, data.begin() + offset + bytes);
+      for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(moved >> (8 * i));
+    }
+  }
+  testing::WriteBytes(base + ".usr", scattered);
+  testing::WriteBytes(base + ".utc", toc);
+}
+
 // The limits directory, made once and the working directory from then on, with the big world and
 // the big user open.
 class Limits {
@@ -39,12 +64,13 @@ class Limits {
     if (!WorldIsOpen() && !OpenWorld(kBigWorld)) std::abort();
     if (!UserFilesOpen() && !OpenUserFiles(kBigUser, false, kBigUserPassword)) std::abort();
   }
-  // Puts the big user's files back as they were made.
-  void RestoreUser() {
+  // Puts the big user's files back as they were made (scattered: with the blocks area by area).
+  void RestoreUser(bool scattered = false) {
     if (UserFilesOpen()) CloseUserFiles();
     for (const char* ext : kUserExtensions) {
       fs::copy_file(backup_ / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
     }
+    if (scattered) ScatterBigUser();
     OpenAll();
   }
 
@@ -190,6 +216,19 @@ void BM_RemoveWorldDataOf1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RemoveWorldDataOf1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with the blocks scattered area by area: 255,000 single blocks to gather.
+void BM_RemoveWorldDataOf1000Scattered(benchmark::State& state) {
+  Limits& limits = Open();
+  for (auto _ : state) {
+    state.PauseTiming();
+    limits.RestoreUser(true);
+    state.ResumeTiming();
+    RemoveWorldData("W500", kBigUserPassword);
+  }
+  limits.RestoreUser();  // for the benchmarks after this one
+}
+BENCHMARK(BM_RemoveWorldDataOf1000Scattered)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The user selection with 1,001 users, scrolled from the first name to the last and back: the
 // time per key, on the headless screen.

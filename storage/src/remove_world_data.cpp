@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,10 +57,15 @@ class Appender {
   explicit Appender(FileHandle& file) : file_(file) {}
   // The byte offset at which the next bytes land.
   std::int64_t End() const { return written_ + static_cast<std::int64_t>(used_); }
-  void Append(const std::uint8_t* bytes, std::size_t count) {
-    if (used_ + count > pending_.size()) Flush();
-    std::copy_n(bytes, count, pending_.data() + used_);
+  // Room left in the piece before it is written.
+  std::size_t Room() const { return pending_.size() - used_; }
+  void Append(const std::uint8_t* bytes, std::size_t count) { std::copy_n(bytes, count, Reserve(count)); }
+  // The place of the next `count` bytes (at most a piece), to be filled by the caller.
+  std::uint8_t* Reserve(std::size_t count) {
+    if (count > Room()) Flush();
+    std::uint8_t* at = pending_.data() + used_;
     used_ += count;
+    return at;
   }
   void Flush() {
     if (used_ == 0) return;
@@ -73,7 +79,7 @@ class Appender {
 
  private:
   FileHandle& file_;
-  PageBuffer pending_{1 << 20};  // a piece; whole records fit, as no record is longer than 1 KB
+  PageBuffer pending_{1 << 18};  // a piece; whole records fit, as no record is longer than 1 KB
   std::size_t used_ = 0;
   std::int64_t written_ = 0;
 };
@@ -100,43 +106,118 @@ UserToc TocOf(const WholeFile& tocs, std::int32_t record) {
   return toc;
 }
 
-// Appends the block of `bytes` at `offset` of the user's data file (held in `data`) to the new one
-// and returns its new offset.
-std::int32_t CopyBlock(const WholeFile& data, Appender& to, std::int32_t offset, std::size_t bytes) {
-  if (offset < 0 || static_cast<std::size_t>(offset) + bytes > data.size()) Fail(kReadError);
-  const std::int64_t at = to.End();
-  if (at > INT32_MAX) Fail(101);  // no slot could hold the offset
-  to.Append(data.data() + offset, bytes);
-  return static_cast<std::int32_t>(at);
+// Copies the kept blocks of the old data file to the new one. Where they lie in runs (a world's
+// blocks one after another, as when its areas were played in turn), each run is read straight
+// into the new file's piece, and only a few hundred kilobytes are held; where they are scattered
+// in many short runs, the old data file is read whole once and the blocks come from memory.
+class BlockCopier {
+ public:
+  BlockCopier(FileHandle& old, Appender& to, bool readWhole) : old_(old), to_(to) {
+    if (readWhole) whole_.emplace(old);
+  }
+  // Appends the block of `bytes` at `offset` of the old file; returns its offset in the new one.
+  std::int32_t Copy(std::int32_t offset, std::size_t bytes) {
+    if (offset < 0) Fail(kReadError);
+    if (whole_) {
+      if (static_cast<std::size_t>(offset) + bytes > whole_->size()) Fail(kReadError);
+      const std::int64_t at = NewOffset();
+      to_.Append(whole_->data() + offset, bytes);
+      return static_cast<std::int32_t>(at);
+    }
+    if (runBytes_ > 0 && (offset != runStart_ + static_cast<std::int64_t>(runBytes_) || runBytes_ + bytes > to_.Room())) {
+      ReadRun();
+    }
+    if (runBytes_ == 0) {
+      if (bytes > to_.Room()) to_.Flush();
+      runStart_ = offset;
+    }
+    const std::int64_t at = NewOffset();
+    runBytes_ += bytes;
+    return static_cast<std::int32_t>(at);
+  }
+  void Finish() {
+    if (runBytes_ > 0) ReadRun();
+  }
+
+ private:
+  std::int64_t NewOffset() const {
+    const std::int64_t at = to_.End() + static_cast<std::int64_t>(runBytes_);
+    if (at > INT32_MAX) Fail(101);  // no slot could hold the offset
+    return at;
+  }
+  // A run beyond the end of the old file ends the program with 100, as a block there does.
+  void ReadRun() {
+    Read(old_, runStart_, to_.Reserve(runBytes_), runBytes_);
+    runBytes_ = 0;
+  }
+
+  FileHandle& old_;
+  Appender& to_;
+  std::optional<WholeFile> whole_;
+  std::int64_t runStart_ = 0;
+  std::size_t runBytes_ = 0;
+};
+
+using IndexEntry = std::array<std::uint8_t, kIndexRecordBytes>;
+
+// Calls `keep(entry, toc)` for every index entry that stays, in index order, with a copy of its
+// bytes and its TOC record.
+template <typename KeepFn>
+void ForEachKeptEntry(const WholeFile& index, const WholeFile& tocs, const NameString& world, KeepFn keep) {
+  for (std::size_t at = 0; at + kIndexRecordBytes <= index.size(); at += kIndexRecordBytes) {
+    IndexEntry entry{};
+    std::copy_n(index.data() + at, kIndexRecordBytes, entry.begin());
+    if (GetName(entry.data()) == world) continue;
+    keep(entry, TocOf(tocs, GetInt32(entry.data() + kNameBytes)));
+  }
 }
+
+// Calls `block(slot, bytes)` for every block a TOC record points to, in the order of the copy:
+// the saved game, then the best times area by area.
+template <typename BlockFn>
+void ForEachBlock(UserToc& toc, BlockFn block) {
+  if (toc[0] != 0) block(toc[0], kSavedGameBytes);
+  for (std::size_t area = 1; area < toc.size(); ++area) {
+    if (toc[area] != 0) block(toc[area], kBestTimesBlockBytes);
+  }
+}
+
+// How many runs of adjacent blocks the copy reads, one read each when the file is not read whole.
+std::size_t CountRuns(const WholeFile& index, const WholeFile& tocs, const NameString& world) {
+  std::size_t runs = 0;
+  std::int64_t next = -1;
+  ForEachKeptEntry(index, tocs, world, [&](const IndexEntry&, UserToc toc) {
+    ForEachBlock(toc, [&](std::int32_t offset, std::size_t bytes) {
+      if (offset != next) ++runs;
+      next = std::int64_t{offset} + static_cast<std::int64_t>(bytes);
+    });
+  });
+  return runs;
+}
+
+// More runs than this, and one read of the whole old data file is quicker than a read per run.
+constexpr std::size_t kMostRunsRead = 4096;
 
 // The user's files without the world's entry, its TOC record and its blocks, into the temporary
 // files: entries in index order, TOC records numbered in that order, blocks world by world. The
-// old files are read whole, the new ones are written in large pieces.
+// old index and TOC file are read whole, the new files are written in large pieces.
 void CopyWithout(const NameString& world, const std::array<std::uint8_t, kPasswordBlockBytes>& passwordBlock,
                  TempFiles& temp) {
   const WholeFile index(UserIndexHandle());
   const WholeFile tocs(UserTocHandle());
-  const WholeFile data(UserDataHandle());
   Appender newData(temp.data), newToc(temp.toc), newIndex(temp.index);
   newData.Append(passwordBlock.data(), passwordBlock.size());
-  std::int64_t kept = 0;
-  for (std::size_t at = 0; at + kIndexRecordBytes <= index.size(); at += kIndexRecordBytes) {
-    std::array<std::uint8_t, kIndexRecordBytes> entry{};
-    std::copy_n(index.data() + at, kIndexRecordBytes, entry.begin());
-    if (GetName(entry.data()) == world) continue;
-    UserToc toc = TocOf(tocs, GetInt32(entry.data() + kNameBytes));
-    if (toc[0] != 0) toc[0] = CopyBlock(data, newData, toc[0], kSavedGameBytes);
-    for (std::size_t area = 1; area < toc.size(); ++area) {
-      if (toc[area] != 0) toc[area] = CopyBlock(data, newData, toc[area], kBestTimesBlockBytes);
-    }
+  BlockCopier blocks(UserDataHandle(), newData, CountRuns(index, tocs, world) > kMostRunsRead);
+  std::int32_t kept = 0;
+  ForEachKeptEntry(index, tocs, world, [&](IndexEntry entry, UserToc toc) {
+    ForEachBlock(toc, [&](std::int32_t& slot, std::size_t bytes) { slot = blocks.Copy(slot, bytes); });
     std::array<std::uint8_t, kTocRecordBytes> tocBytes{};
     for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(tocBytes.data() + 4 * slot, toc[slot]);
     newToc.Append(tocBytes.data(), tocBytes.size());
-    PutInt32(entry.data() + kNameBytes, static_cast<std::int32_t>(kept));
+    PutInt32(entry.data() + kNameBytes, kept++);
     newIndex.Append(entry.data(), entry.size());
-    ++kept;
-  }
+  });
+  blocks.Finish();
   newData.Flush();
   newToc.Flush();
   newIndex.Flush();

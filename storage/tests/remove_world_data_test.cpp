@@ -1,6 +1,8 @@
 #include "storage/remove_world_data.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "storage/name_lists.h"
 #include "storage_fixture.h"
@@ -155,6 +157,87 @@ TEST_F(RemoveWorldDataTest, ATemporaryFileThatCannotBeMadeLeavesTheUserAsHeWas) 
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(FindWorldEntry("BBB"), 2);
   EXPECT_EQ(SizeOf("user/temp.tsr"), 0);  // made before the failure, left behind empty
+}
+
+// Many worlds with the best times of every area, laid out world by world (the copy reads a few
+// long runs, across several pieces of the new file) or area by area (thousands of single blocks:
+// the old file is read whole). Either way the files come out the same.
+enum class Layout { WorldByWorld, AreaByArea };
+
+class RemoveFromLargeUserTest : public RemoveWorldDataTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(RemoveFromLargeUserTest, BothWaysOfCopyingGiveTheSameFiles) {
+  constexpr int kWorlds = 30, kAreas = 255, kRemoved = 11;
+  // Block bytes: the world, the area and a running count, so that no two are alike.
+  auto blockOf = [](int world, int area, std::size_t size) {
+    Bytes block(size);
+    for (std::size_t i = 0; i < size; ++i) block[i] = static_cast<std::uint8_t>(world * 31 + area * 7 + i);
+    return block;
+  };
+  auto name = [](int world) { return "W" + std::to_string(100 + world); };
+  auto hasSavedGame = [](int world) { return world % 3 == 0; };
+
+  Bytes data = kPasswordBlock;
+  std::vector<std::map<int, std::int32_t>> slots(kWorlds);
+  auto place = [&](int world, int slot, std::size_t size) {
+    slots[static_cast<std::size_t>(world)][slot] = static_cast<std::int32_t>(data.size());
+    Append(data, blockOf(world, slot, size));
+  };
+  if (GetParam() == Layout::WorldByWorld) {
+    for (int w = 0; w < kWorlds; ++w) {
+      if (hasSavedGame(w)) place(w, 0, kSavedGame);
+      for (int a = 1; a <= kAreas; ++a) place(w, a, kBestTimes);
+    }
+  } else {
+    for (int a = 1; a <= kAreas; ++a) {
+      for (int w = kWorlds - 1; w >= 0; --w) place(w, a, kBestTimes);
+    }
+    for (int w = 0; w < kWorlds; ++w) {
+      if (hasSavedGame(w)) place(w, 0, kSavedGame);
+    }
+  }
+  // TOC records in the opposite order of the index.
+  Bytes toc, index;
+  for (int w = kWorlds - 1; w >= 0; --w) Append(toc, Toc(slots[static_cast<std::size_t>(w)]));
+  for (int w = 0; w < kWorlds; ++w) Append(index, IndexEntry(name(w), kWorlds - 1 - w));
+  WriteBytes("user/ANNA.usr", data);
+  WriteBytes("user/ANNA.utc", toc);
+  WriteBytes("user/ANNA.uin", index);
+  ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+  ASSERT_EQ(Remove(name(kRemoved), "pw").end, RunEnd::Returned);
+
+  Bytes wantData = kPasswordBlock, wantToc, wantIndex;
+  std::int32_t record = 0;
+  for (int w = 0; w < kWorlds; ++w) {
+    if (w == kRemoved) continue;
+    std::map<int, std::int32_t> at;
+    for (int slot = hasSavedGame(w) ? 0 : 1; slot <= kAreas; ++slot) {
+      at[slot] = static_cast<std::int32_t>(wantData.size());
+      Append(wantData, blockOf(w, slot, slot == 0 ? kSavedGame : kBestTimes));
+    }
+    Append(wantToc, Toc(at));
+    Append(wantIndex, IndexEntry(name(w), record++));
+  }
+  EXPECT_EQ(ReadBytes("user/ANNA.usr"), wantData);
+  EXPECT_EQ(ReadBytes("user/ANNA.utc"), wantToc);
+  EXPECT_EQ(ReadBytes("user/ANNA.uin"), wantIndex);
+  ExpectNoTemporaryFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RemoveFromLargeUserTest, ::testing::Values(Layout::WorldByWorld, Layout::AreaByArea));
+
+// A block that reaches past the end of the data file ends the program with 100 in either way of
+// copying, before any of the user's files is touched.
+TEST_F(RemoveWorldDataTest, ABlockPastTheEndOfTheDataFileEndsWith100) {
+  WriteScatteredUser();
+  Bytes toc = ReadBytes("user/ANNA.utc");
+  PutInt32(toc, 3 * 1024 + 8, static_cast<std::int32_t>(SizeOf("user/ANNA.usr") - 20));  // AAA, area 2
+  WriteBytes("user/ANNA.utc", toc);
+  const Bytes data = ReadBytes("user/ANNA.usr");
+  ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+  EXPECT_EQ(AbnormalEndOf([&] { RemoveWorldData("BBB", "pw"); }), 100);
+  EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
+  EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
 }
 
 }  // namespace
