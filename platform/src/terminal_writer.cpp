@@ -65,8 +65,8 @@ TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours)
   for (int pc = 0; pc < 16; ++pc) pcColours_[static_cast<std::size_t>(pc)] = MapPcColour(pc, colours_);
 }
 
-const std::string& TerminalWriter::Sequence(std::unordered_map<int, std::string>& cache, int key,
-                                            const std::function<std::string()>& make) {
+template <typename Make>
+const std::string& TerminalWriter::Sequence(std::unordered_map<int, std::string>& cache, int key, const Make& make) {
   if (auto found = cache.find(key); found != cache.end()) return found->second;
   if (cache.size() >= 4096) cache.clear();  // scattered moves on a huge terminal: keep it small
   return cache.emplace(key, make()).first->second;
@@ -137,8 +137,9 @@ void TerminalWriter::Put(char32_t glyph, std::string& out) {
   if (++column_ >= columns_) cursorKnown_ = false;
 }
 
-std::string TerminalWriter::Frame(const TextScreen& model, const TerminalLayout& layout) {
-  std::string out;
+const std::string& TerminalWriter::Frame(const TextScreen& model, const TerminalLayout& layout) {
+  std::string& out = frame_;
+  out.clear();
   rows_ = layout.rows;
   columns_ = layout.columns;
   const bool all = !valid_ || layout != shownLayout_;

@@ -43,8 +43,9 @@ class TerminalWriter {
   // The terminal's content, attributes and cursor are unknown (start, resize, resume, something
   // else drew): the next frame clears it and sends every cell.
   void Invalidate() { valid_ = false; }
-  // The bytes for `model`; afterwards the terminal is taken to show it.
-  std::string Frame(const TextScreen& model, const TerminalLayout& layout);
+  // The bytes for `model` (kept until the next frame, in a buffer that is reused, so that a frame
+  // allocates nothing); afterwards the terminal is taken to show it.
+  const std::string& Frame(const TextScreen& model, const TerminalLayout& layout);
 
  private:
   struct Attributes {
@@ -56,11 +57,12 @@ class TerminalWriter {
   void SetAttributes(const Attributes& wanted, std::string& out);
   void MoveTo(int row, int column, std::string& out);
   void Put(char32_t glyph, std::string& out);
-  const std::string& Sequence(std::unordered_map<int, std::string>& cache, int key,
-                              const std::function<std::string()>& make);
+  template <typename Make>  // std::string make(): no std::function, which would allocate per call
+  const std::string& Sequence(std::unordered_map<int, std::string>& cache, int key, const Make& make);
 
   TerminalSequences seq_;
   int colours_;
+  std::string frame_;
   std::array<TerminalColour, 16> pcColours_{};  // the terminal colour of each PC colour
   // The sequences depend only on their parameters; building one through the terminal's
   // description costs more than all the rest of an idle frame, so each is built once.
