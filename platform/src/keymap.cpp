@@ -39,6 +39,19 @@ std::string FunctionKeyCodes(std::uint32_t value) {
 
 }  // namespace
 
+std::string AltKeyCodes(std::uint32_t value) {
+  // Scan codes of the letters by keyboard row (Q to P, A to L, Z to M), as the PC gives them with Alt.
+  static constexpr std::uint8_t kLetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (value >= 'a' && value <= 'z') return Extended(kLetterScans[value - 'a']);
+  if (value >= 'A' && value <= 'Z') return Extended(kLetterScans[value - 'A']);
+  if (value >= '1' && value <= '9') return Extended(static_cast<std::uint8_t>(120 + (value - '1')));
+  if (value == '0') return Extended(129);
+  if (value == '-') return Extended(130);
+  if (value == '=') return Extended(131);
+  return {};
+}
+
 std::string TerminalKeyCodes(bool functionKey, std::uint32_t value) {
   if (functionKey) return FunctionKeyCodes(value);
   if (value == '\n' || value == '\r') return std::string(1, static_cast<char>(key::Enter));

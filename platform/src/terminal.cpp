@@ -199,6 +199,12 @@ class TerminalBackend : public Backend {
           continue;
         }
         if (TooSmall()) continue;  // the game is not on screen: nothing to type at
+        if (!functionKey && ch == 27) {
+          if (std::string alt = AltCombination(); !alt.empty()) {
+            codes += alt;
+            return true;
+          }
+        }
         std::string mapped = TerminalKeyCodes(functionKey, static_cast<std::uint32_t>(ch));
         if (!mapped.empty()) {
           codes += mapped;
@@ -248,6 +254,22 @@ class TerminalBackend : public Backend {
   void RestoreHandlers() {
     sigaction(SIGWINCH, &oldWinch_, nullptr);
     sigaction(SIGCONT, &oldCont_, nullptr);
+  }
+
+  // After an Esc: the character that came with it, if that makes a key pressed with Alt (the
+  // terminal sends Esc and the character in one go; ncurses hands them out one by one). Anything
+  // else is given back to ncurses, to be read on its own.
+  static std::string AltCombination() {
+    wint_t next = 0;
+    const int status = wget_wch(stdscr, &next);
+    if (status == ERR) return {};
+    if (status != KEY_CODE_YES) {
+      if (std::string alt = AltKeyCodes(static_cast<std::uint32_t>(next)); !alt.empty()) return alt;
+      unget_wch(static_cast<wchar_t>(next));
+    } else {
+      ungetch(static_cast<int>(next));
+    }
+    return {};
   }
 
   // A resize or a resume from Ctrl-Z: the size may be new and the screen's contents unknown.

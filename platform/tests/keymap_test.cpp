@@ -46,5 +46,19 @@ TEST(TerminalKeyCodes, CharactersByCodeAndCodePage437) {
   }
 }
 
+TEST(AltKeyCodes, LettersDigitsAndSignsBecomeThePcAltCombinations) {
+  const struct {
+    char32_t ch;
+    std::string codes;
+  } cases[] = {
+      {U'q', Ext(16)}, {U'p', Ext(25)}, {U'a', Ext(30)}, {U'l', Ext(38)}, {U'z', Ext(44)}, {U'm', Ext(50)},
+      {U'H', Ext(35)}, {U'X', Ext(45)}, {U'1', Ext(120)}, {U'9', Ext(128)}, {U'0', Ext(129)},
+      {U'-', Ext(130)}, {U'=', Ext(131)}, {U'[', ""}, {U'O', Ext(24)}, {0x1B, ""}, {U' ', ""}, {U'ä', ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AltKeyCodes(static_cast<std::uint32_t>(c.ch)), c.codes) << static_cast<std::uint32_t>(c.ch);
+  }
+}
+
 }  // namespace
 }  // namespace morvane

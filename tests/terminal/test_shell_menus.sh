@@ -27,6 +27,8 @@ term_expect_row 1 "      $(term_wide "Morvane")"
 term_pass "selections lead to the main menu"
 
 wait_highlighted "Spielen"
+term_keys M-h Down  # a key with Alt is an extended key, which the menu ignores (not an Esc)
+wait_highlighted "Highscore"
 term_keys Up Down Down
 wait_highlighted "Welt"
 term_keys Enter

@@ -12,4 +12,9 @@ namespace morvane {
 // nothing for input the game has no code for.
 std::string TerminalKeyCodes(bool functionKey, std::uint32_t value);
 
+// A character that came right behind an Esc (the way terminals send a key pressed with Alt): the
+// PC's codes for that Alt combination, 0 and its scan code, for the letters, the digits, '-' and
+// '='; nothing for any other character, which then counts as an Esc of its own and itself.
+std::string AltKeyCodes(std::uint32_t value);
+
 }  // namespace morvane
