@@ -46,6 +46,21 @@ term_kill_program() {
   fi
 }
 
+# term_wait_shell_gone: waits until the shell of the last session has ended. Until then it may
+# still write the status of the program it ran, which must not be taken for the next one's.
+term_wait_shell_gone() {
+  [ -s "$TERM_SCRATCH/shell" ] || return 0
+  local shell state tries=0
+  shell=$(cat "$TERM_SCRATCH/shell")
+  # A zombie counts as gone: it writes nothing more, and an orphan may never be reaped here.
+  while [ "$tries" -lt $((TERM_TIMEOUT * 20)) ]; do
+    state=$(sed 's/.*) //' "/proc/$shell/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -n "$state" ] && [ "$state" != Z ] || return 0
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+}
+
 # term_cleanup: ends the program, the tmux server of this test, and removes the scratch directory.
 term_cleanup() {
   if [ -n "$TERM_SCRATCH" ]; then
@@ -69,8 +84,9 @@ term_start() {
   if [ -S "$TERM_SCRATCH/tmux.sock" ]; then
     term_kill_program
     term_tmux kill-server >/dev/null 2>&1 || true
+    term_wait_shell_gone
   fi
-  rm -f "$TERM_SCRATCH/pid" "$TERM_SCRATCH/status" "$TERM_SCRATCH"/stty.* "$TERM_SCRATCH"/flags.*
+  rm -f "$TERM_SCRATCH/shell" "$TERM_SCRATCH/pid" "$TERM_SCRATCH/status" "$TERM_SCRATCH"/stty.* "$TERM_SCRATCH"/flags.*
   cat >"$TERM_SCRATCH/tmux.conf" <<EOF
 set -g status off
 set -g default-terminal "${TERM_TYPE:-tmux-256color}"
@@ -80,6 +96,7 @@ EOF
   cat >"$TERM_SCRATCH/run.sh" <<'EOF'
 S=$1
 shift
+echo $$ >"$S/shell"
 cd "$S/work" || exit 1
 unset LC_ALL LC_CTYPE
 export LANG=$TERM_LANG
