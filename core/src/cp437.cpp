@@ -41,6 +41,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out.push_back(static_cast<char>(ch));
@@ -58,8 +60,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
     out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
   }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 

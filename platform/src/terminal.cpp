@@ -306,22 +306,15 @@ class TerminalBackend : public Backend {
       return;
     }
     if (!haveModel_) return;
+    // A new size or width is a new layout, which the writer draws whole by itself.
     const int width = COLS >= kWideTerminalColumns ? 2 : 1;
-    const int left = (COLS - kScreenColumns * width) / 2;
-    const int top = (LINES - kScreenRows) / 2;
-    if (!shownValid_ || noticeShown_ || width != shownWidth_) {
+    const TerminalLayout layout{LINES, COLS, (LINES - kScreenRows) / 2, (COLS - kScreenColumns * width) / 2, width};
+    if (!shownValid_) {  // also after the notice, which left shownValid_ false
       writer_->Invalidate();
       noticeShown_ = false;
     }
-    TerminalLayout layout;
-    layout.rows = LINES;
-    layout.columns = COLS;
-    layout.top = top;
-    layout.left = left;
-    layout.width = width;
     SendToTerminal(writer_->Frame(model_, layout));
     shownValid_ = true;
-    shownWidth_ = width;
     SetCursor(IsCursorVisible(model_.cursorShape) ? 1 : 0);
   }
 
@@ -382,7 +375,6 @@ class TerminalBackend : public Backend {
   TextScreen model_{};
   bool haveModel_ = false;
   bool shownValid_ = false;
-  int shownWidth_ = 0;
   bool noticeShown_ = false;
   int noticeColumns_ = 0, noticeRows_ = 0;
 };

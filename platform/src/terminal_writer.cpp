@@ -11,24 +11,6 @@
 namespace morvane {
 namespace {
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // Cells are four plain bytes: a row compares as one block of memory (most rows of most frames
 // are unchanged, and this runs on every pass of the key loop).
 static_assert(sizeof(ScreenCell) == 4 && std::is_trivially_copyable_v<ScreenCell>);
@@ -132,7 +114,7 @@ void TerminalWriter::MoveTo(int row, int column, std::string& out) {
 }
 
 void TerminalWriter::Put(char32_t glyph, std::string& out) {
-  AppendUtf8(glyph, out);
+  AppendUtf8(out, glyph);
   // In the last column the terminal waits to wrap; where the cursor then is differs between them.
   if (++column_ >= columns_) cursorKnown_ = false;
 }

@@ -16,6 +16,9 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 int UnicodeToCp437(char32_t ch);
 
+// A Unicode character appended to `out` in UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Code page 437 bytes to UTF-8 (every byte as its glyph; 0x00 as a blank).
 std::string Cp437ToUtf8(std::string_view bytes);
 
