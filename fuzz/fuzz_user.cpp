@@ -20,7 +20,7 @@ const char* const kPaths[] = {"welt/W.wlt", "welt/W.whs", "user/ANNA.usr", "user
 
 void LayOut(const std::vector<fuzz::Bytes>& files) {
   fuzz::ClearGameDirectory();
-  for (std::size_t i = 0; i < files.size(); ++i) fuzz::WriteFile(kPaths[i], files[i]);
+  for (std::size_t i = 0; i < files.size(); ++i) testing::WriteBytes(kPaths[i], files[i]);
 }
 
 // The password the data file holds, so that the login goes through whatever it is.

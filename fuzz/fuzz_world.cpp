@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::EnterGameDirectory();
   fuzz::ClearGameDirectory();
   const std::vector<fuzz::Bytes> files = fuzz::Split(data, size, 2);
-  fuzz::WriteFile("welt/W.wlt", files[0]);
-  fuzz::WriteFile("welt/W.whs", files[1]);
+  testing::WriteBytes("welt/W.wlt", files[0]);
+  testing::WriteBytes("welt/W.whs", files[1]);
 
   fuzz::RunOperations([&] {
     NameList worlds;

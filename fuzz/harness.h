@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"  // ReadBytes, WriteBytes
+
 namespace morvane::fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -20,8 +22,6 @@ Bytes Pack(const std::vector<Bytes>& files);
 // A temporary directory with welt/ and user/ as the working directory (made once), emptied again.
 void EnterGameDirectory();
 void ClearGameDirectory();
-void WriteFile(const std::string& path, const Bytes& bytes);
-Bytes ReadFile(const std::string& path);  // empty when missing
 
 // Runs the operations with a screen that answers every message with Enter. They must return or
 // end abnormally (or through the file-handling stop); waiting for keys without end is a hang.

@@ -26,7 +26,7 @@ AreaGrid NewArea(CellCode fill) {
 
 void Save(const char* target, const std::string& name, const std::vector<const char*>& paths) {
   std::vector<fuzz::Bytes> files;
-  for (const char* path : paths) files.push_back(fuzz::ReadFile(path));
+  for (const char* path : paths) files.push_back(testing::ReadBytes(path));
   const fuzz::Bytes packed = fuzz::Pack(files);
   const auto path = gOut / target / name;
   std::FILE* out = std::fopen(path.c_str(), "wb");

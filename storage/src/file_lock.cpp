@@ -40,7 +40,6 @@ FileLockScope::FileLockScope(FileHandle& f, LockKind kind, bool (*replaced)(), v
     if (!f.IsOpen()) return;
   }
   gHeld.push_back({&f, f.fd, 1});
-  outermost = true;
 }
 
 FileLockScope::~FileLockScope() {

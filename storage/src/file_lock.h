@@ -21,7 +21,6 @@ struct FileLockScope {
   FileLockScope& operator=(const FileLockScope&) = delete;
 
   FileHandle* file;
-  bool outermost = false;
 };
 
 // The user's lock (on the data file, for all three files), following files that another instance

@@ -16,8 +16,6 @@ using namespace record_io;
 constexpr std::size_t kEntryBytes = 13;
 constexpr std::size_t kEntriesBytes = 10 * kEntryBytes;
 constexpr std::size_t kHighscoreRecordBytes = kEntriesBytes + kFingerprintBytes;  // 156
-constexpr std::size_t kTimesBytes = 5 * 4;
-constexpr std::size_t kBestTimesBlockBytes = kTimesBytes + kFingerprintBytes;  // 46
 
 using HighscoreRecord = std::array<std::uint8_t, kHighscoreRecordBytes>;
 using BestTimesBlock = std::array<std::uint8_t, kBestTimesBlockBytes>;
@@ -67,7 +65,7 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   if (toc[n] == 0) return {};
   BestTimesBlock block;
   Read(UserDataHandle(), toc[n], block.data(), block.size());
-  if (GetFingerprint(block.data() + kTimesBytes) != AreaFingerprint(n)) return {};
+  if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
   UserBestTimes times;
   for (std::size_t i = 0; i < times.size(); ++i) times[i] = GetInt32(block.data() + 4 * i);
   return times;
@@ -76,7 +74,7 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
 void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times) {
   BestTimesBlock block{};
   for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
-  PutFingerprint(block.data() + kTimesBytes, AreaFingerprint(n));
+  PutFingerprint(block.data() + kBestTimesBytes, AreaFingerprint(n));
   WriteUserRecord(world, n, block.data(), block.size());
 }
 

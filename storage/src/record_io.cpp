@@ -60,6 +60,16 @@ std::int32_t GetInt32(const std::uint8_t* at) {
   return static_cast<std::int32_t>(bits);
 }
 
+void PutToc(std::uint8_t* at, const UserToc& toc) {
+  for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(at + 4 * slot, toc[slot]);
+}
+
+UserToc GetToc(const std::uint8_t* at) {
+  UserToc toc;
+  for (std::size_t slot = 0; slot < toc.size(); ++slot) toc[slot] = GetInt32(at + 4 * slot);
+  return toc;
+}
+
 void PutText(std::uint8_t* at, std::string_view text, std::size_t width) {
   std::size_t length = std::min(text.size(), width);
   at[0] = static_cast<std::uint8_t>(length);

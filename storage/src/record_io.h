@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/area_grid.h"
 #include "core/fingerprint.h"
 #include "core/names.h"
 #include "platform/files.h"
+#include "storage/user_files.h"
 
 namespace morvane::record_io {
 
@@ -18,6 +20,17 @@ constexpr int kReadError = 100;
 constexpr std::size_t kPasswordBlockBytes = 11;
 constexpr std::size_t kNameBytes = 9;
 constexpr std::size_t kFingerprintBytes = 26;
+
+// The records of a user's files: a TOC record (unit of the .utc file) of 256 slots, an index
+// entry (unit of the .uin file) of a name and a TOC record number, and the two kinds of block in
+// the data file: a saved game (area, state, time, then the world's fingerprint) and an area's
+// five best times with the area's fingerprint.
+constexpr std::uint32_t kTocRecordBytes = 1024;
+constexpr std::uint32_t kIndexRecordBytes = kNameBytes + 4;                   // 13
+constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                  // 755
+constexpr std::size_t kSavedGameBytes = kSavedStateBytes + kFingerprintBytes;  // 781
+constexpr std::size_t kBestTimesBytes = 5 * 4;
+constexpr std::size_t kBestTimesBlockBytes = kBestTimesBytes + kFingerprintBytes;  // 46
 
 // Where a checked call was made, for the line of the abnormal end (as std::source_location,
 // which not every compiler of the project's builds provides).
@@ -52,6 +65,10 @@ void Close(FileHandle& file, CallSite where = CallSite::Here());
 // Little-endian signed 32-bit number.
 void PutInt32(std::uint8_t* at, std::int32_t value);
 std::int32_t GetInt32(const std::uint8_t* at);
+
+// A TOC record: its 256 slots one after another.
+void PutToc(std::uint8_t* at, const UserToc& toc);
+UserToc GetToc(const std::uint8_t* at);
 
 // A length byte and `width` character bytes; the text is cut to `width`, the bytes behind it are
 // zeros. Reading cuts a length byte above `width` to `width`.

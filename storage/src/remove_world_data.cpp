@@ -22,11 +22,6 @@ namespace {
 
 using namespace record_io;
 
-constexpr std::uint32_t kTocRecordBytes = 1024;
-constexpr std::uint32_t kIndexRecordBytes = 13;
-constexpr std::size_t kSavedGameBytes = 781;
-constexpr std::size_t kBestTimesBlockBytes = 46;
-
 const char* const kTempData = "user/temp.tsr";
 const char* const kTempToc = "user/temp.ttc";
 const char* const kTempIndex = "user/temp.tin";
@@ -100,10 +95,7 @@ class WholeFile {
 // The TOC record `record` of the user's TOC file (held in `tocs`).
 UserToc TocOf(const WholeFile& tocs, std::int32_t record) {
   if (record < 0 || (static_cast<std::size_t>(record) + 1) * kTocRecordBytes > tocs.size()) Fail(kReadError);
-  const std::uint8_t* bytes = tocs.data() + static_cast<std::size_t>(record) * kTocRecordBytes;
-  UserToc toc;
-  for (std::size_t slot = 0; slot < toc.size(); ++slot) toc[slot] = GetInt32(bytes + 4 * slot);
-  return toc;
+  return GetToc(tocs.data() + static_cast<std::size_t>(record) * kTocRecordBytes);
 }
 
 // Copies the kept blocks of the old data file to the new one. Where they lie in runs (a world's
@@ -212,7 +204,7 @@ void CopyWithout(const NameString& world, const std::array<std::uint8_t, kPasswo
   ForEachKeptEntry(index, tocs, world, [&](IndexEntry entry, UserToc toc) {
     ForEachBlock(toc, [&](std::int32_t& slot, std::size_t bytes) { slot = blocks.Copy(slot, bytes); });
     std::array<std::uint8_t, kTocRecordBytes> tocBytes{};
-    for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(tocBytes.data() + 4 * slot, toc[slot]);
+    PutToc(tocBytes.data(), toc);
     newToc.Append(tocBytes.data(), tocBytes.size());
     PutInt32(entry.data() + kNameBytes, kept++);
     newIndex.Append(entry.data(), entry.size());
@@ -231,13 +223,6 @@ void SyncAndClose(FileHandle& file) {
 void DeleteOrStop(const std::string& path, std::string_view what) {
   if (int code = FileDelete(path)) {
     ShowDeleteError(static_cast<std::int16_t>(code), what);
-    FatalFileStop();
-  }
-}
-
-void RenameOrStop(const char* from, const std::string& to, std::string_view what) {
-  if (int code = FileRename(from, to)) {
-    ShowRenameError(static_cast<std::int16_t>(code), what);
     FatalFileStop();
   }
 }
@@ -287,7 +272,6 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
   if (!OpenUserFiles(user, false, stored)) FatalFileStop();
   // The system frees the old data file's blocks at this close (some milliseconds at the limit):
   // that need not hold up the screen.
-  ForgetLocks(oldData.file);
   FileCloseInBackground(oldData.file);
 }
 

@@ -12,19 +12,6 @@
 #include "storage/world_file.h"
 
 namespace morvane {
-namespace {
-
-// Renames dir/from+extension to dir/to+extension; the target must not exist. A failure is told
-// with its message and ends the program.
-void RenameOrStop(const std::string& dir, const NameString& from, const NameString& to, const char* extension,
-                  std::string_view what) {
-  if (int code = FileRename(dir + from + extension, dir + to + extension)) {
-    ShowRenameError(static_cast<std::int16_t>(code), what);
-    FatalFileStop();
-  }
-}
-
-}  // namespace
 
 bool RenameUser(const NameString& newName, const PasswordString& password) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
@@ -36,7 +23,7 @@ bool RenameUser(const NameString& newName, const PasswordString& password) {
   const NameString oldName = CurrentUserFileName();
   const NameString name = CutName(newName);
   CloseUserFiles();
-  for (const char* extension : {".usr", ".utc", ".uin"}) RenameOrStop("user/", oldName, name, extension, "Benutzer");
+  for (const char* extension : {".usr", ".utc", ".uin"}) RenameOrStop("user/" + oldName + extension, "user/" + name + extension, "Benutzer");
   if (!OpenUserFiles(name, false, pw)) FatalFileStop();
   return true;
 }
@@ -50,7 +37,7 @@ bool RenameWorld(const NameString& currentName, const NameString& newName, const
   const NameString oldName = CutName(currentName);
   const NameString name = CutName(newName);
   CloseWorld();
-  for (const char* extension : {".wlt", ".whs"}) RenameOrStop("welt/", oldName, name, extension, "Welt");
+  for (const char* extension : {".wlt", ".whs"}) RenameOrStop("welt/" + oldName + extension, "welt/" + name + extension, "Welt");
   if (!OpenWorld(name)) FatalFileStop();
   return true;
 }
@@ -65,6 +52,13 @@ void FatalFileStop() {
       "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.");
   // Then the ordinary abnormal end, with error number 0: its line, and status 0.
   MORVANE_ABNORMAL_END(0);
+}
+
+void RenameOrStop(const std::string& from, const std::string& to, std::string_view what) {
+  if (int code = FileRename(from, to)) {
+    ShowRenameError(static_cast<std::int16_t>(code), what);
+    FatalFileStop();
+  }
 }
 
 }  // namespace morvane

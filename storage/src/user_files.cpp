@@ -17,11 +17,6 @@ namespace {
 
 using namespace record_io;
 
-constexpr std::uint32_t kTocRecordBytes = 1024;
-constexpr std::uint32_t kIndexRecordBytes = 13;
-constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                // 755
-constexpr std::size_t kSavedGameBytes = kSavedStateBytes + kFingerprintBytes;  // 781
-
 using TocRecord = std::array<std::uint8_t, kTocRecordBytes>;
 using IndexRecord = std::array<std::uint8_t, kIndexRecordBytes>;
 using SavedGameRecord = std::array<std::uint8_t, kSavedGameBytes>;
@@ -79,8 +74,6 @@ void ReopenUserFiles() {
   gTocAndIndexToOpen = true;
 }
 
-FileLockScope UserLock(LockKind kind) { return LockUserFiles(kind); }
-
 // Inserts (name, toc record) into the index so that it stays sorted. The entries that sort behind
 // the name are read from the last one back. The last of them is written one place further on
 // first, the only write that makes the file longer (and so the one a full disk stops); then the
@@ -88,31 +81,26 @@ FileLockScope UserLock(LockKind kind) { return LockUserFiles(kind); }
 void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
   const std::int64_t records = Size(gIndex);
   std::int64_t at = records;
-  std::vector<std::uint8_t> moved;
+  std::vector<IndexRecord> behind;  // from the last entry back
   while (at > 0) {
     IndexRecord before = ReadIndexRecord(at - 1);
     if (IndexName(before).compare(name) <= 0) break;
-    moved.insert(moved.begin(), before.begin(), before.end());
+    behind.push_back(before);
     --at;
   }
   IndexRecord entry{};
   PutName(entry.data(), name);
   PutInt32(entry.data() + kNameBytes, tocRecord);
-  moved.insert(moved.begin(), entry.begin(), entry.end());
-  const std::size_t count = moved.size() / kIndexRecordBytes;
-  if (count > 1) {
-    Write(gIndex, records, moved.data() + (count - 1) * kIndexRecordBytes, 1);
-    Write(gIndex, at, moved.data(), count - 1);
-  } else {
-    Write(gIndex, at, moved.data(), 1);
-  }
+  std::vector<std::uint8_t> placed(entry.begin(), entry.end());  // from `at` on, in order
+  for (auto it = behind.rbegin(); it != behind.rend(); ++it) placed.insert(placed.end(), it->begin(), it->end());
+  const std::size_t count = placed.size() / kIndexRecordBytes;
+  Write(gIndex, records, placed.data() + (count - 1) * kIndexRecordBytes, 1);
+  if (count > 1) Write(gIndex, at, placed.data(), count - 1);
 }
 
 // Appends a TOC record and then the index entry that names it.
 std::int32_t AppendWorldEntry(const NameString& name, const UserToc& toc) {
-  std::int64_t tocRecords = Size(gToc);
-  if (tocRecords > INT32_MAX) Fail(101);
-  const auto r = static_cast<std::int32_t>(tocRecords);
+  const std::int32_t r = AppendOffset(gToc);
   WriteUserToc(r, toc);
   InsertIndexEntry(name, r);
   return r;
@@ -171,7 +159,7 @@ bool UserFilesOpen() { return gData.IsOpen(); }
 const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
-  FileLockScope lock = UserLock(LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   if (ReadPasswordBlock(gData) != CutPassword(oldPassword)) {
     ShowInvalidPassword();
     return;
@@ -181,7 +169,7 @@ void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString&
 
 std::int32_t FindWorldEntry(const NameString& world) {
   const NameString name = CutName(world);
-  FileLockScope lock = UserLock(LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   std::int64_t lo = 0;
   std::int64_t hi = Size(gIndex) - 1;
   while (lo <= hi) {
@@ -203,30 +191,28 @@ std::int32_t FindWorldEntry(const NameString& world) {
 }
 
 std::int32_t AddWorldEntry(const NameString& world, UserToc& toc) {
-  FileLockScope lock = UserLock(LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   toc.fill(0);
   return AppendWorldEntry(CutName(world), toc);
 }
 
 UserToc ReadUserToc(std::int32_t record) {
-  FileLockScope lock = UserLock(LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   TocRecord bytes;
   Read(gToc, record, bytes.data(), 1);
-  UserToc toc;
-  for (std::size_t slot = 0; slot < toc.size(); ++slot) toc[slot] = GetInt32(bytes.data() + 4 * slot);
-  return toc;
+  return GetToc(bytes.data());
 }
 
 void WriteUserToc(std::int32_t record, const UserToc& toc) {
-  FileLockScope lock = UserLock(LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   TocRecord bytes;
-  for (std::size_t slot = 0; slot < toc.size(); ++slot) PutInt32(bytes.data() + 4 * slot, toc[slot]);
+  PutToc(bytes.data(), toc);
   Write(gToc, record, bytes.data(), 1);
 }
 
 void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size) {
   const NameString name = CutName(world);
-  FileLockScope lock = UserLock(LockKind::Exclusive);
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
   // The record is on disk before any slot names it: a failure in between leaves only bytes that
   // nothing reaches.
   std::int32_t entry = FindWorldEntry(name);
@@ -248,7 +234,7 @@ void WriteUserRecord(const NameString& world, std::size_t slot, const void* byte
 }
 
 bool HasSavedGame(const NameString& world) {
-  FileLockScope lock = UserLock(LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return false;
   std::uint8_t area = record[kAreaBytes];
@@ -260,7 +246,7 @@ bool HasSavedGame(const NameString& world) {
 }
 
 SavedState ReadSavedGame(const NameString& world) {
-  FileLockScope lock = UserLock(LockKind::Shared);
+  FileLockScope lock = LockUserFiles(LockKind::Shared);
   SavedState state;
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return state;

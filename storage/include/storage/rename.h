@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "core/names.h"
 
 namespace morvane {
@@ -12,5 +15,9 @@ bool RenameWorld(const NameString& currentName, const NameString& newName, const
 // Closes whichever of the five files are open, gives the screen back, writes the German stop line
 // and ends the program as an abnormal end with error number 0 ("Runtime error 0 at ...", status 0).
 [[noreturn]] void FatalFileStop();
+
+// Renames the file `from` to `to` (which must not exist). A failure is told with its message
+// (`what` names the file) and ends the program through FatalFileStop.
+void RenameOrStop(const std::string& from, const std::string& to, std::string_view what);
 
 }  // namespace morvane
