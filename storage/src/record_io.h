@@ -13,11 +13,11 @@
 #include "core/names.h"
 #include "platform/files.h"
 #include "storage/user_files.h"
+#include "storage/world_file.h"  // kPasswordBlockBytes
 
 namespace morvane::record_io {
 
 constexpr int kReadError = 100;
-constexpr std::size_t kPasswordBlockBytes = 11;
 constexpr std::size_t kNameBytes = 9;
 constexpr std::size_t kFingerprintBytes = 26;
 

@@ -12,7 +12,6 @@ namespace {
 using namespace record_io;
 
 constexpr std::uint32_t kHighscoreRecordBytes = 156;
-constexpr std::int64_t kAreaCountMax = 255;
 constexpr auto kAreaSize = static_cast<std::int64_t>(kAreaBytes);
 constexpr auto kAreasStart = static_cast<std::int64_t>(kPasswordBlockBytes);
 
@@ -90,7 +89,7 @@ void WriteArea(std::uint8_t n, const AreaGrid& grid) {
 std::uint8_t AreaCount() {
   FileLockScope lock(gWorld, LockKind::Shared);
   std::int64_t areas = (Size(gWorld) - kAreasStart) / kAreaSize;
-  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(areas, 0, kAreaCountMax));
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(areas, 0, kWorldAreasMax));
 }
 
 FileHandle& WorldFileHandle() { return gWorld; }

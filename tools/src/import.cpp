@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/cp437.h"
+#include "screenkit/text_field.h"
 #include "tools/sokoban.h"
 #include "tools/world_bytes.h"
 
@@ -31,7 +32,8 @@ bool PasswordFromText(std::string_view text, PasswordString& password, std::stri
     return false;
   }
   for (char c : bytes) {
-    if (c == 0 || c == 8 || c == 13 || c == 27) {
+    std::uint8_t stored = 0;
+    if (!FieldAccepts(FieldFilter::Password, static_cast<std::uint8_t>(c), stored)) {
       error = "the password holds a control character the game cannot take";
       return false;
     }
@@ -63,7 +65,7 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad() || (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    if (!in || (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
       err << "morvane-import: " << file << ": cannot be read\n";
       return 1;
     }

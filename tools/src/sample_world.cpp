@@ -4,6 +4,8 @@
 #include "platform/console.h"
 #include "take_line.h"
 #include "tools/area_block.h"
+#include "tools/import.h"  // IsWorldName
+#include "tools/world_bytes.h"
 
 namespace morvane {
 namespace {
@@ -15,14 +17,6 @@ bool StartsWith(std::string_view line, std::string_view word) {
 
 std::string_view Rest(std::string_view line, std::string_view word) {
   return line.size() > word.size() ? line.substr(word.size() + 1) : std::string_view{};
-}
-
-bool ValidWorldName(std::string_view name) {
-  if (name.empty() || name.size() > kNameMax) return false;
-  for (char c : name) {
-    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
 }
 
 struct Pending {
@@ -139,7 +133,7 @@ bool ParseSampleWorld(std::string_view text, SampleWorld& world, std::string& er
       inArea = true;
     } else if (StartsWith(line, "world") && !inArea) {
       world.name = Rest(line, "world");
-      if (!ValidWorldName(world.name)) {
+      if (!IsWorldName(world.name)) {
         error = at + "a world name is 1 to 8 digits, capitals, '_' or '~'";
         return false;
       }
@@ -160,7 +154,7 @@ bool ParseSampleWorld(std::string_view text, SampleWorld& world, std::string& er
     error = "no world name";
     return false;
   }
-  if (world.areas.empty() || world.areas.size() > 255) {
+  if (world.areas.empty() || world.areas.size() > static_cast<std::size_t>(kWorldAreasMax)) {
     error = "a world holds 1 to 255 areas";
     return false;
   }

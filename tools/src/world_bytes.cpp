@@ -55,7 +55,7 @@ std::string PasswordBlock(const PasswordString& password) {
 
 bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const PasswordString& password,
                       const std::vector<AreaGrid>& areas, bool replace, std::string& error) {
-  if (areas.size() > static_cast<std::size_t>(kMaxAreas)) {
+  if (areas.size() > static_cast<std::size_t>(kWorldAreasMax)) {
     error = "a world holds at most 255 areas";
     return false;
   }
@@ -117,7 +117,7 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
   }
   const auto before = static_cast<int>((info.st_size - static_cast<off_t>(kPasswordBlockBytes)) /
                                        static_cast<off_t>(kAreaBytes));
-  if (before + static_cast<int>(areas.size()) > kMaxAreas) {
+  if (before + static_cast<int>(areas.size()) > kWorldAreasMax) {
     error = world + ": " + std::to_string(before) + " areas, and a world holds at most 255";
     ::close(fd);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 // A world: welt/NAME.wlt (password, then the areas) and welt/NAME.whs (top-ten records).
+#include <cstddef>
 #include <cstdint>
 
 #include "core/area_grid.h"
@@ -7,6 +8,12 @@
 #include "platform/files.h"
 
 namespace morvane {
+
+// The password block at byte 0 of a world file (and of a user data file): a length byte and the
+// characters, zeros behind them.
+constexpr std::size_t kPasswordBlockBytes = 11;
+// The most areas a world holds (an area's number is one byte).
+constexpr int kWorldAreasMax = 255;
 
 bool OpenWorld(const NameString& name);
 bool CreateWorld(const NameString& name, const PasswordString& password);

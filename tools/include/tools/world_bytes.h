@@ -7,11 +7,9 @@
 
 #include "core/area_grid.h"
 #include "core/names.h"
+#include "storage/world_file.h"  // kPasswordBlockBytes, kWorldAreasMax
 
 namespace morvane {
-
-constexpr std::size_t kPasswordBlockBytes = 11;
-constexpr int kMaxAreas = 255;
 
 // Length byte, the characters, zeros behind them.
 std::string PasswordBlock(const PasswordString& password);
