@@ -26,6 +26,10 @@ set -u
 
 TERM_SCRATCH=""   # scratch directory of this test
 TERM_WORK=""      # working directory of the program
+TERM_SESSION=""   # what the shell of the current session records (pid, status, stty.*, flags.*)
+TERM_SESSIONS=0   # sessions started so far
+# Cursor visibility, keypad modes and alternate screen, as tmux tells them of a pane.
+TERM_FLAGS_FORMAT='#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}'
 TERM_TIMEOUT=${TERM_TIMEOUT:-10}
 TERM_TARGET="morvane-test"
 
@@ -41,33 +45,35 @@ term_init() {
 # otherwise only see the session's hang-up is not left behind (a sanitizer build can get stuck
 # in its exit-time checks once its terminal is gone).
 term_kill_program() {
-  if [ -s "$TERM_SCRATCH/pid" ] && [ ! -s "$TERM_SCRATCH/status" ]; then
-    kill -KILL "$(cat "$TERM_SCRATCH/pid")" 2>/dev/null || true
+  if [ -s "$TERM_SESSION/pid" ] && [ ! -s "$TERM_SESSION/status" ]; then
+    kill -KILL "$(cat "$TERM_SESSION/pid")" 2>/dev/null || true
   fi
 }
 
-# term_wait_shell_gone: waits until the shell of the last session has ended. Until then it may
-# still write the status of the program it ran, which must not be taken for the next one's.
-term_wait_shell_gone() {
-  [ -s "$TERM_SCRATCH/shell" ] || return 0
-  local shell state tries=0
-  shell=$(cat "$TERM_SCRATCH/shell")
-  # A zombie counts as gone: it writes nothing more, and an orphan may never be reaped here.
-  while [ "$tries" -lt $((TERM_TIMEOUT * 20)) ]; do
-    state=$(sed 's/.*) //' "/proc/$shell/stat" 2>/dev/null | cut -d' ' -f1)
-    [ -n "$state" ] && [ "$state" != Z ] || return 0
-    tries=$((tries + 1))
-    sleep 0.05
-  done
+# term_end_session: ends the program and the tmux server of the current session. Its shell may
+# still record the program's status afterwards, in its own directory, which no later session reads.
+term_end_session() {
+  term_kill_program
+  term_tmux kill-server >/dev/null 2>&1 || true
 }
 
-# term_cleanup: ends the program, the tmux server of this test, and removes the scratch directory.
+# term_cleanup: ends the session and removes the scratch directory.
 term_cleanup() {
   if [ -n "$TERM_SCRATCH" ]; then
-    term_kill_program
-    term_tmux kill-server >/dev/null 2>&1 || true
+    term_end_session
     rm -rf "$TERM_SCRATCH"
   fi
+}
+
+# term_wait_file FILE SECONDS MESSAGE: waits until FILE is there and not empty; fails the test
+# with MESSAGE otherwise.
+term_wait_file() {
+  local tries=0
+  while [ ! -s "$1" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt $(($2 * 20)) ] || term_fail "$3"
+    sleep 0.05
+  done
 }
 
 # term_tmux ARGS...: tmux on this test's private server.
@@ -76,17 +82,15 @@ term_tmux() {
 }
 
 # term_start COLUMNS ROWS PROGRAM [ARGS...]: starts the program in a new session of that size.
-# Waits until the program runs (its pid is in $TERM_SCRATCH/pid). A session of an earlier
+# Waits until the program runs (its pid is in $TERM_SESSION/pid). A session of an earlier
 # term_start is ended first.
 term_start() {
   local columns=$1 rows=$2
   shift 2
-  if [ -S "$TERM_SCRATCH/tmux.sock" ]; then
-    term_kill_program
-    term_tmux kill-server >/dev/null 2>&1 || true
-    term_wait_shell_gone
-  fi
-  rm -f "$TERM_SCRATCH/shell" "$TERM_SCRATCH/pid" "$TERM_SCRATCH/status" "$TERM_SCRATCH"/stty.* "$TERM_SCRATCH"/flags.*
+  [ ! -S "$TERM_SCRATCH/tmux.sock" ] || term_end_session
+  TERM_SESSIONS=$((TERM_SESSIONS + 1))
+  TERM_SESSION="$TERM_SCRATCH/session.$TERM_SESSIONS"
+  mkdir -p "$TERM_SESSION"
   cat >"$TERM_SCRATCH/tmux.conf" <<EOF
 set -g status off
 set -g default-terminal "${TERM_TYPE:-tmux-256color}"
@@ -95,13 +99,12 @@ set -s escape-time 0
 EOF
   cat >"$TERM_SCRATCH/run.sh" <<'EOF'
 S=$1
-shift
-echo $$ >"$S/shell"
-cd "$S/work" || exit 1
+cd "$2" || exit 1
+shift 2
 unset LC_ALL LC_CTYPE
 export LANG=$TERM_LANG
 stty -g >"$S/stty.before"
-tmux display -p -t "$TMUX_PANE" '#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}' >"$S/flags.before"
+tmux display -p -t "$TMUX_PANE" "$TERM_FLAGS_FORMAT" >"$S/flags.before"
 set -m
 bash -c 'echo $$ >"$0/pid.new"; mv "$0/pid.new" "$0/pid"; exec "$@"' "$S" "$@"
 status=$?
@@ -118,17 +121,13 @@ echo "__TERM_EXITED__ $status"
 exec sleep 100000
 EOF
   term_tmux new-session -d -s "$TERM_TARGET" -x "$columns" -y "$rows" \
-    env TERM_LANG="${TERM_LANG:-C.UTF-8}" bash "$TERM_SCRATCH/run.sh" "$TERM_SCRATCH" "$@"
-  local waited=0
-  while [ ! -s "$TERM_SCRATCH/pid" ]; do
-    sleep 0.05
-    waited=$((waited + 1))
-    [ "$waited" -lt $((TERM_TIMEOUT * 20)) ] || term_fail "the program did not start"
-  done
+    env TERM_LANG="${TERM_LANG:-C.UTF-8}" TERM_FLAGS_FORMAT="$TERM_FLAGS_FORMAT" \
+    bash "$TERM_SCRATCH/run.sh" "$TERM_SESSION" "$TERM_WORK" "$@"
+  term_wait_file "$TERM_SESSION/pid" "$TERM_TIMEOUT" "the program did not start"
 }
 
 # term_pid: the program's process id.
-term_pid() { cat "$TERM_SCRATCH/pid"; }
+term_pid() { cat "$TERM_SESSION/pid"; }
 
 # term_screen: the pane's text, one line per row (trailing blanks removed).
 term_screen() { term_tmux capture-pane -p -t "$TERM_TARGET"; }
@@ -181,14 +180,9 @@ term_wait_until() {
 # the test when the exit status differs; without, prints the status. (Call it directly, not in
 # $(...), where a failure would end only the subshell.)
 term_wait_exit() {
-  local want=${1:-} seconds=${2:-$TERM_TIMEOUT} tries=0
-  while [ ! -s "$TERM_SCRATCH/status" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt $((seconds * 20)) ] || term_fail "the program did not end"
-    sleep 0.05
-  done
-  local status
-  status=$(cat "$TERM_SCRATCH/status")
+  local want=${1:-} status
+  term_wait_file "$TERM_SESSION/status" "${2:-$TERM_TIMEOUT}" "the program did not end"
+  status=$(cat "$TERM_SESSION/status")
   if [ -z "$want" ]; then
     echo "$status"
   elif [ "$status" != "$want" ]; then
@@ -203,16 +197,16 @@ term_wait_stopped() { term_wait_for "__TERM_STOPPED__" "${1:-$TERM_TIMEOUT}"; }
 term_resume() { term_keys Enter; }
 
 # term_flags: cursor visibility, keypad modes and alternate screen, as recorded before the start.
-term_flags() { term_tmux display -p -t "$TERM_TARGET" '#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}'; }
+term_flags() { term_tmux display -p -t "$TERM_TARGET" "$TERM_FLAGS_FORMAT"; }
 
 # term_expect_restored: after the program ended: the tty settings (stty -g) are those from before
 # the start, the cursor is visible as it was, the keypad modes are off again and the normal screen
 # is back.
 term_expect_restored() {
-  cmp -s "$TERM_SCRATCH/stty.before" "$TERM_SCRATCH/stty.after" ||
-    term_fail "tty settings changed: $(cat "$TERM_SCRATCH/stty.before") -> $(cat "$TERM_SCRATCH/stty.after")"
+  cmp -s "$TERM_SESSION/stty.before" "$TERM_SESSION/stty.after" ||
+    term_fail "tty settings changed: $(cat "$TERM_SESSION/stty.before") -> $(cat "$TERM_SESSION/stty.after")"
   local before after
-  before=$(cat "$TERM_SCRATCH/flags.before")
+  before=$(cat "$TERM_SESSION/flags.before")
   after=$(term_flags)
   [ "$before" = "$after" ] || term_fail "terminal state (cursor keypad keypad alternate) $before -> $after"
 }
@@ -220,7 +214,7 @@ term_expect_restored() {
 # term_expect_stopped_restored: while the program is stopped by Ctrl-Z, the tty settings are
 # those from before the start.
 term_expect_stopped_restored() {
-  cmp -s "$TERM_SCRATCH/stty.before" "$TERM_SCRATCH/stty.stopped" || term_fail "tty settings not given back on Ctrl-Z"
+  cmp -s "$TERM_SESSION/stty.before" "$TERM_SESSION/stty.stopped" || term_fail "tty settings not given back on Ctrl-Z"
 }
 
 # term_expect_row N TEXT: row N of the screen is exactly TEXT (trailing blanks ignored).
@@ -236,6 +230,13 @@ term_wide() {
   local LC_ALL=C.UTF-8 text=$1 out="" i
   for ((i = 0; i < ${#text}; i++)); do out+="${text:i:1} "; done
   printf '%s' "${out% }"
+}
+
+# expect_bytes EXPR EXPECTED: the game's files in $TERM_WORK, read by e2e_bytes.py (which knows
+# their layout), give EXPECTED for the Python expression EXPR.
+expect_bytes() {
+  local out
+  out=$(python3 "$(dirname "$MORVANE_TEST_LIB")/e2e_bytes.py" "$TERM_WORK" "$1" "$2") || term_fail "$out"
 }
 
 # term_fail MESSAGE: ends the test as failed, with the screen for the log.

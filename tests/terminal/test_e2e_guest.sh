@@ -6,11 +6,6 @@ source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
 cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.whs "$TERM_WORK/welt/"
-bytes_tool="$(dirname "$MORVANE_TEST_LIB")/e2e_bytes.py"
-expect_bytes() {
-  local out
-  out=$(python3 "$bytes_tool" "$TERM_WORK" "$1" "$2") || term_fail "$out"
-}
 
 # The guest and the sample world, from the lists.
 choose_guest_and_sample_world() {

@@ -5,13 +5,6 @@
 source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
-bytes_tool="$(dirname "$MORVANE_TEST_LIB")/e2e_bytes.py"
-
-# expect_bytes EXPR EXPECTED: the data files, read by e2e_bytes.py, give EXPECTED.
-expect_bytes() {
-  local out
-  out=$(python3 "$bytes_tool" "$TERM_WORK" "$1" "$2") || term_fail "$out"
-}
 
 # type_field TEXT...: types each TEXT into a form field, moving down after all but the last.
 type_fields() {
