@@ -19,9 +19,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kSavedGameBytes = 781;
-constexpr std::size_t kBestTimesBytes = 46;
-constexpr std::size_t kTocBytes = 1024;
+constexpr int kLimitUsers = 1000;
+constexpr int kLimitWorlds = 1000;
+
+std::string Numbered(char letter, int i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%03d", letter, i % 1000);
+  return text;
+}
+// Name of the i-th further user or world (0-based): U000..U999, W000..W999.
+std::string FillerUser(int i) { return Numbered('U', i); }
+std::string FillerWorld(int i) { return Numbered('W', i); }
 
 void PutInt32(Bytes& out, std::int32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
@@ -71,7 +79,7 @@ void MakeBigUser(const std::filesystem::path& user) {
   for (int i = 0; i < kLimitWorlds - 1; ++i) worlds.push_back(FillerWorld(i));
   std::sort(worlds.begin(), worlds.end());
   Bytes data = PasswordBlock(kBigUserPassword), toc, index;
-  data.reserve(11 + worlds.size() * (kSavedGameBytes + kMaxAreas * kBestTimesBytes));
+  data.reserve(kPasswordBlockBytes + worlds.size() * (kSavedGameBytes + kMaxAreas * kBestTimesBytes));
   toc.reserve(worlds.size() * kTocBytes);
   for (std::size_t w = 0; w < worlds.size(); ++w) {
     const int seed = static_cast<int>(w);
@@ -134,12 +142,6 @@ void MakeFillers(const std::filesystem::path& welt, const std::filesystem::path&
   }
 }
 
-std::string Numbered(char letter, int i) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%03d", letter, i % 1000);
-  return text;
-}
-
 }  // namespace
 
 AreaGrid LimitArea(int n) {
@@ -152,16 +154,13 @@ AreaGrid LimitArea(int n) {
   return grid;
 }
 
-std::string FillerUser(int i) { return Numbered('U', i); }
-std::string FillerWorld(int i) { return Numbered('W', i); }
-
-void MakeLimits(const std::string& dir, bool fillers) {
+void MakeLimits(const std::string& dir) {
   const std::filesystem::path root = std::filesystem::absolute(dir);
   std::filesystem::create_directories(root / "welt");
   std::filesystem::create_directories(root / "user");
   MakeBigWorld(root / "welt");
   MakeBigUser(root / "user");
-  if (fillers) MakeFillers(root / "welt", root / "user");
+  MakeFillers(root / "welt", root / "user");
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(root);
   FillBigWorldRecords();

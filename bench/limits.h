@@ -2,6 +2,7 @@
 // A game directory at the limits of the data model: a world of 255 areas, a user with data for
 // 1,000 worlds (a saved game and the best times of all 255 areas each), 1,000 further users and
 // 1,000 further worlds.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,9 +10,12 @@
 
 namespace morvane::bench {
 
-constexpr int kLimitUsers = 1000;
-constexpr int kLimitWorlds = 1000;
 constexpr int kMaxAreas = 255;
+
+// The blocks of a user's data file and its TOC records, in bytes.
+constexpr std::size_t kSavedGameBytes = 781;
+constexpr std::size_t kBestTimesBytes = 46;
+constexpr std::size_t kTocBytes = 1024;
 
 inline const std::string kBigWorld = "GROSS";      // 255 areas, full top-ten lists
 inline const std::string kBigUser = "SPIELER";     // data for GROSS and 999 other worlds
@@ -22,12 +26,7 @@ inline const std::string kWorldPassword = "welt";
 // box at (20, 20) and one target at (25, 20); `n` varies one cell so that the areas differ.
 AreaGrid LimitArea(int n);
 
-// Name of the i-th further user or world (0-based): U000..U999, W000..W999.
-std::string FillerUser(int i);
-std::string FillerWorld(int i);
-
-// Writes the directories welt/ and user/ below `dir` (which must exist). With `fillers` false only
-// the big world and the big user are made.
-void MakeLimits(const std::string& dir, bool fillers = true);
+// Writes the directories welt/ and user/ below `dir` (made when missing).
+void MakeLimits(const std::string& dir);
 
 }  // namespace morvane::bench

@@ -93,17 +93,19 @@ void BM_RankTimeIntoBestTimes(benchmark::State& state) {
 BENCHMARK(BM_RankTimeIntoBestTimes);
 
 // One idle pass of the play loop in the model: the elapsed time as text, written to the panel.
+void PanelPass(Centiseconds t) {
+  const TimeLines lines = TimeDisplay(t);
+  TextBackground(7);
+  TextColor(0);
+  GotoXY(31, 9);
+  Write(lines.first);
+  GotoXY(34, 10);
+  Write(lines.second);
+}
+
 void BM_PanelTimeIntoModel(benchmark::State& state) {
   Centiseconds t = 360000 + 6000 + 1234;
-  for (auto _ : state) {
-    const TimeLines lines = TimeDisplay(t++);
-    TextBackground(7);
-    TextColor(0);
-    GotoXY(31, 9);
-    Write(lines.first);
-    GotoXY(34, 10);
-    Write(lines.second);
-  }
+  for (auto _ : state) PanelPass(t++);
   benchmark::DoNotOptimize(Screen());
 }
 BENCHMARK(BM_PanelTimeIntoModel);
@@ -113,20 +115,12 @@ BENCHMARK(BM_PanelTimeIntoModel);
 void BM_PanelTimeToTerminalBytes(benchmark::State& state) {
   TerminalWriter writer(TerminalSequences::Ansi(), 256);
   const TerminalLayout layout{kScreenRows, 2 * kScreenColumns, 0, 0, 2};
-  TextScreen model{};
-  ScreenReset(model);
-  benchmark::DoNotOptimize(writer.Frame(model, layout));
+  benchmark::DoNotOptimize(writer.Frame(Screen(), layout));
   Centiseconds t = 360000 + 6000 + 1234;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const TimeLines lines = TimeDisplay(t++);
-    ScreenTextBackground(model, 7);
-    ScreenTextColor(model, 0);
-    ScreenGotoXY(model, 31, 9);
-    ScreenWrite(model, lines.first);
-    ScreenGotoXY(model, 34, 10);
-    ScreenWrite(model, lines.second);
-    bytes += writer.Frame(model, layout).size();
+    PanelPass(t++);
+    bytes += writer.Frame(Screen(), layout).size();
   }
   state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }

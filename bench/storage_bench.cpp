@@ -35,14 +35,14 @@ void ScatterBigUser() {
   const std::string base = "user/" + kBigUser;
   const std::vector<std::uint8_t> data = testing::ReadBytes(base + ".usr");
   std::vector<std::uint8_t> toc = testing::ReadBytes(base + ".utc");
-  std::vector<std::uint8_t> scattered(data.begin(), data.begin() + 11);
-  auto slotAt = [&](std::size_t record, std::size_t slot) { return toc.data() + record * 1024 + slot * 4; };
-  for (std::size_t slot = 0; slot < 256; ++slot) {
-    for (std::size_t record = 0; record < toc.size() / 1024; ++record) {
+  std::vector<std::uint8_t> scattered(data.begin(), data.begin() + kPasswordBlockBytes);
+  auto slotAt = [&](std::size_t record, std::size_t slot) { return toc.data() + record * kTocBytes + slot * 4; };
+  for (std::size_t slot = 0; slot < kTocBytes / 4; ++slot) {
+    for (std::size_t record = 0; record < toc.size() / kTocBytes; ++record) {
       std::uint8_t* at = slotAt(record, slot);
       const std::uint32_t offset = at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
       if (offset == 0) continue;
-      const std::size_t bytes = slot == 0 ? 781 : 46;
+      const std::size_t bytes = slot == 0 ? kSavedGameBytes : kBestTimesBytes;
       const auto moved = static_cast<std::uint32_t>(scattered.size());
       scattered.insert(scattered.end(), data.begin() + offset, data.begin() + offset + bytes);
       for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(moved >> (8 * i));

@@ -472,43 +472,43 @@ def run_session(game, limits, args):
     print(f"resident memory after the removal: {game.proc_status('VmRSS')} kB, peak {game.proc_status('VmHWM')} kB")
 
 
-def idle_cost(process, seconds):
-    """CPU share of one core and writes per second of `process` over `seconds` of reading its output."""
+def idle_cost(process, seconds, on_read=None):
+    """CPU share of one core, write calls and KB sent per second of `process` over `seconds` of
+    reading its output (after a second to settle), and the time measured; `on_read` is called
+    after each read that brought output."""
     process.drain(1.0)
-    cpu0, writes0, t0 = process.cpu_ns(), process.write_calls(), time.perf_counter()
-    process.drain(seconds)
+    cpu0, writes0, bytes0, t0 = process.cpu_ns(), process.write_calls(), process.bytes_read, time.perf_counter()
+    end = t0 + seconds
+    while (left := end - time.perf_counter()) > 0:
+        if process.read_once(left) is not None and on_read:
+            on_read()
     elapsed = time.perf_counter() - t0
-    return 100.0 * (process.cpu_ns() - cpu0) / 1e9 / elapsed, (process.write_calls() - writes0) / elapsed
+    return (100.0 * (process.cpu_ns() - cpu0) / 1e9 / elapsed, (process.write_calls() - writes0) / elapsed,
+            (process.bytes_read - bytes0) / elapsed / 1000.0, elapsed)
 
 
 def measure_idle_floor(process, args):
     # The same waits and writes with nothing else (`morvane_bench --idle-floor`): what the system
     # takes for them on this machine, below which the game's idle play cannot go.
-    cpu, writes = idle_cost(process, args.idle)
+    cpu, writes, _, _ = idle_cost(process, args.idle)
     print(f"idle floor (only the system calls of an idle pass) over {args.idle:.1f} s: CPU {cpu:.3f} % of one core; "
           f"{writes:.1f} write calls/s")
 
 
 def measure_play(game, args):
     # Idle: the clock runs on the panel, nothing else changes.
-    game.drain(1.0)
-    seconds_shown = lambda: game.row(10, 34, 40)
-    cpu0, writes0, bytes0, t0 = game.cpu_ns(), game.write_calls(), game.bytes_read, time.perf_counter()
-    changes, previous = 0, seconds_shown()
-    end = t0 + args.idle
-    while (left := end - time.perf_counter()) > 0:
-        if game.read_once(left) is not None:
-            now_shown = seconds_shown()
-            if now_shown != previous:
-                changes += 1
-                previous = now_shown
-    elapsed = time.perf_counter() - t0
-    cpu = (game.cpu_ns() - cpu0) / 1e9
-    writes = game.write_calls() - writes0
-    sent_bytes = game.bytes_read - bytes0
-    print(f"idle play over {elapsed:.1f} s: CPU {100.0 * cpu / elapsed:.3f} % of one core; "
-          f"{sent_bytes / elapsed / 1000.0:.3f} KB/s to the terminal; elapsed time on the panel changed "
-          f"{changes / elapsed:.1f} times/s; {writes / elapsed:.1f} write calls/s")
+    changes, shown = 0, None
+
+    def count_change():  # the seconds on the panel, compared from the first read on
+        nonlocal changes, shown
+        now_shown = game.row(10, 34, 40)
+        changes += shown is not None and now_shown != shown
+        shown = now_shown
+
+    cpu, writes, kb, elapsed = idle_cost(game, args.idle, count_change)
+    print(f"idle play over {elapsed:.1f} s: CPU {cpu:.3f} % of one core; "
+          f"{kb:.3f} KB/s to the terminal; elapsed time on the panel changed "
+          f"{changes / elapsed:.1f} times/s; {writes:.1f} write calls/s")
 
     # Moves: Right and Left by turns; the update is there when the player stands on the new cell.
     latencies = []

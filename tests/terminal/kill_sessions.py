@@ -68,7 +68,7 @@ def check(directory):
     problems = []
     users = os.path.join(directory, 'user')
     for name in sorted(os.listdir(users)):
-        if not name.endswith('.usr') or name.startswith('temp.'):
+        if not name.endswith('.usr'):
             continue
         base = os.path.join(users, name[:-4])
         try:
@@ -107,7 +107,7 @@ def check(directory):
 
 def login_keys(directory):
     """Tab Enter picks the first user and world; the password typed is the one the user has now."""
-    users = [n for n in os.listdir(os.path.join(directory, 'user')) if n.endswith('.usr') and n != 'temp.tsr']
+    users = [n for n in os.listdir(os.path.join(directory, 'user')) if n.endswith('.usr')]
     password = b''
     if users:
         data = read(os.path.join(directory, 'user', users[0]))
