@@ -21,20 +21,7 @@ bool ConfirmDeleteWorldInfo() {
   lines.Add("");
   lines.Add("Wollen Sie die Welt-Info wirklich");
   lines.Add("löschen [J/N]"_cp);
-  DrawMessageBox(lines, false, true);
-  char answer = 0;
-  for (;;) {
-    std::uint8_t code = ReadKey();
-    if (code == key::Enter && answer != 0) break;
-    char given = (code == 'J' || code == 'j') ? 'J' : (code == 'N' || code == 'n') ? 'N' : 0;
-    if (given != 0 && given != answer) {
-      answer = given;
-      WriteChar(static_cast<std::uint8_t>(answer));
-      WriteChar(8);
-    }
-  }
-  SetCursorShape(CursorHidden);
-  return answer == 'J';
+  return AskYesNo(lines, false);
 }
 
 }  // namespace

@@ -129,7 +129,6 @@ bool ReadNewPassword(PasswordString& password) {
           GotoXY(1, row);
           ClrEol();
         }
-        DrawPasswordLabels(pair);
         PlacePairCursor(pair);
         break;
       default:

@@ -47,17 +47,10 @@ class AccountsTest : public ::testing::Test {
   Headless& Message(const std::string& utf8) {
     return h
         .Check([this, text = Cp437(utf8)] {
-          EXPECT_TRUE(ScreenHolds(text)) << "no \"" << Cp437ToUtf8(text) << "\" on\n" << h.Dump();
+          EXPECT_TRUE(h.Shows(text)) << "no \"" << Cp437ToUtf8(text) << "\" on\n" << h.Dump();
         })
         .Enter();
   }
-  bool ScreenHolds(const std::string& cp437) const {
-    for (int row = 1; row <= kScreenRows; ++row) {
-      if (h.Row(row).find(cp437) != std::string::npos) return true;
-    }
-    return false;
-  }
-
   testing::TempDir dir;
   Headless h;
 };

@@ -91,7 +91,7 @@ TEST_F(DeleteSavedWorldInfoTest, TheAnswerCountsOnlyAfterEnterAndNDeletesNothing
   UserWithSavedWorlds({"AAA", "BBB"});
   h.Down().Enter()
       .Check([&] {
-        EXPECT_TRUE(ScreenHolds(Cp437("UNWIEDERRUFLICH zu LÖSCHEN."))) << h.Dump();
+        EXPECT_TRUE(h.Shows(Cp437("UNWIEDERRUFLICH zu LÖSCHEN."))) << h.Dump();
         EXPECT_EQ(h.CursorRow(), 15);
         EXPECT_EQ(h.CursorColumn(), 16);
         EXPECT_TRUE(h.CursorVisible());

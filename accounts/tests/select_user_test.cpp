@@ -21,7 +21,7 @@ TEST_F(SelectUserTest, AWrongPasswordBringsTheScreenBackWithTheGuestHighlighted)
   h.Down()  // "neuen Benutzer erstellen"
       .Tab()
       .Enter()
-      .Check([&] { EXPECT_TRUE(ScreenHolds("Passwort:")); })
+      .Check([&] { EXPECT_TRUE(h.Shows("Passwort:")); })
       .Keys("PW")
       .Enter();
   Message("Das eingegebene Passwort ist ungültig.")

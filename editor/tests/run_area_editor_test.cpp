@@ -28,13 +28,6 @@ AreaGrid PlayableArea(CellCode fill = 31) {
   return grid;
 }
 
-bool ScreenShows(const Headless& h, const std::string& cp437) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (h.Row(row).find(cp437) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A world TEST of `count` areas in a fresh directory, with its files open; closed afterwards.
 struct World {
   testing::TempDir dir;
@@ -61,7 +54,7 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
   World world(3);
   const auto highscoresBefore = ReadBytes(kHighscoreFile);
   Headless h;
-  h.Check([&] { EXPECT_TRUE(ScreenShows(h, "  3 Areas.")) << h.Dump(); });
+  h.Check([&] { EXPECT_TRUE(h.Shows("  3 Areas.")) << h.Dump(); });
   h.Enter().Check([&] {
     EXPECT_EQ(h.Row(1, 31, 36), "Area 4");
     EXPECT_EQ(h.Cell(1, 1).glyph, 0x01);
@@ -74,17 +67,17 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
   });
   // No box yet: the message, and nothing is written.
   h.F(2).Check([&] {
-    EXPECT_TRUE(ScreenShows(h, "Die Area ist ungültig."_cp)) << h.Dump();
+    EXPECT_TRUE(h.Shows("Die Area ist ungültig."_cp)) << h.Dump();
     EXPECT_FALSE(h.CursorVisible());
     EXPECT_EQ(AreaCount(), 3);
   });
   h.Enter().Check([&] {
-    EXPECT_FALSE(ScreenShows(h, "Die Area ist ungültig."_cp)) << h.Dump();
+    EXPECT_FALSE(h.Shows("Die Area ist ungültig."_cp)) << h.Dump();
     EXPECT_TRUE(h.CursorVisible());
   });
   h.Right().Keys("b ").Right().Keys("4 ").F(2);
   h.Check([&] {
-    EXPECT_TRUE(ScreenShows(h, "  4 Areas.")) << h.Dump();
+    EXPECT_TRUE(h.Shows("  4 Areas.")) << h.Dump();
     EXPECT_FALSE(h.CursorVisible());
   });
   h.Esc();

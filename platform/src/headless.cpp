@@ -112,6 +112,13 @@ std::string Headless::Row(int row, int from, int to) const { return ScreenRowTex
 
 std::string Headless::RowUtf8(int row, int from, int to) const { return Cp437ToUtf8(Row(row, from, to)); }
 
+bool Headless::Shows(std::string_view cp437) const {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (Row(row).find(cp437) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::string Headless::Dump() const {
   std::string out;
   for (int row = 1; row <= kScreenRows; ++row) {

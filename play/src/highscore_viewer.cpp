@@ -10,6 +10,7 @@
 #include "storage/highscores.h"
 #include "storage/world_file.h"
 #include "platform/colours.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {
@@ -68,7 +69,7 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
   int area = 1;
   TextBackground(colour::Black);
   ClrScr();
-  TextColor(colour::LightGreen);
+  TextColor(kTitleColour);
   GotoXY(1, 1);
   Write("   Highscore");
   TextColor(colour::LightBlue);

@@ -74,24 +74,6 @@ MoveOutcome ShowMove(const MoveReport& report) {
   return outcome;
 }
 
-bool AskRetry(HazardKind kind) {
-  DrawMessageBox(HazardLines(kind), true, true);
-  char answer = 0;
-  for (;;) {
-    const std::uint8_t code = ReadKey();
-    if (code == 'J' || code == 'j' || code == 'N' || code == 'n') {
-      const char letter = (code == 'J' || code == 'j') ? 'J' : 'N';
-      if (answer != letter) {
-        answer = letter;
-        WriteChar(static_cast<std::uint8_t>(letter));
-        WriteChar('\b');
-      }
-    } else if (code == key::Enter && answer != 0) {
-      break;
-    }
-  }
-  SetCursorShape(CursorHidden);
-  return answer == 'J';
-}
+bool AskRetry(HazardKind kind) { return AskYesNo(HazardLines(kind), true); }
 
 }  // namespace morvane

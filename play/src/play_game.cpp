@@ -126,7 +126,7 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
 AreaEnd PlayArea(AreaRun& run) {
   PlayState& s = run.state;
   for (;;) {
-    const AreaHighscores highscores = ReadAreaHighscores(run.areaNumber);
+    const Centiseconds bestTime = ReadAreaHighscores(run.areaNumber)[0].time;
     s.boxesOffTarget = CountBoxesOffTarget(s.grid);
     std::uint8_t column = 0, row = 0;
     s.holdsBox = false;
@@ -138,7 +138,7 @@ AreaEnd PlayArea(AreaRun& run) {
     s.playerColumn = column;
     s.playerRow = row;
     s.grid.At(column, row) = MakeCell(terrain::Floor, KindOf(s.grid.At(column, row)));
-    DrawPanel(highscores[0].time, s.holdsBox, run.saving);
+    DrawPanel(bestTime, s.holdsBox, run.saving);
     run.clockStart = ClockNow() - run.accumulated;
 
     bool areaOver = false, gaveUp = false, restart = false;
@@ -155,7 +155,7 @@ AreaEnd PlayArea(AreaRun& run) {
       if (s.boxesOffTarget == 0) {
         // A time of 0 marks an empty place in the lists: a win within the first hundredth (a key
         // typed ahead) counts one hundredth.
-        AreaCompleted(std::max(elapsed, Centiseconds{1}), highscores, run.areaNumber, run.user, run.world);
+        AreaCompleted(std::max(elapsed, Centiseconds{1}), run.areaNumber, run.user, run.world);
         return AreaEnd::Won;
       }
     }

@@ -12,7 +12,6 @@ class CompletionOnDiskTest : public PlayTest {};
 TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
   AddArea(Corridor("SB*T"));
   Register();
-  const AreaHighscores atStart = ReadAreaHighscores(1);  // empty
   // Meanwhile another player finished the area, and this user in a second instance too.
   AreaHighscores written{};
   written[0] = {"BERT", 500};
@@ -20,9 +19,9 @@ TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
   WriteUserBestTimes("WELT", 1, {900, 0, 0, 0, 0});
 
   h_.Check([&] {
-    EXPECT_TRUE(ScreenHas("BERT"_cp)) << h_.Dump();
+    EXPECT_TRUE(h_.Shows("BERT"_cp)) << h_.Dump();
   }).Enter();
-  RunResult result = RunHeadless([&] { AreaCompleted(700, atStart, 1, "ANNA", "WELT"); });
+  RunResult result = RunHeadless([&] { AreaCompleted(700, 1, "ANNA", "WELT"); });
   EXPECT_EQ(result.end, RunEnd::Returned);
 
   const AreaHighscores list = ReadAreaHighscores(1);

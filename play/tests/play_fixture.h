@@ -53,13 +53,6 @@ class PlayTest : public ::testing::Test {
   void Register(const NameString& name = "ANNA") { ASSERT_TRUE(OpenUserFiles(name, true, "pw")); }
   void AddArea(const AreaGrid& grid) { WriteArea(static_cast<std::uint8_t>(AreaCount() + 1), grid); }
 
-  bool ScreenHas(std::string_view cp437) const {
-    for (int row = 1; row <= kScreenRows; ++row) {
-      if (h_.Row(row).find(cp437) != std::string::npos) return true;
-    }
-    return false;
-  }
-
   testing::TempDir dir_;
   Headless h_;
 };

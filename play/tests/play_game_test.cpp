@@ -241,7 +241,7 @@ TEST_F(PlayGameTest, ASavedWinOfTheLastAreaShowsTheClosingNoticeAndEmptiesTheSav
   won.time = 100;
   WriteSavedGame("WELT", won);
   ASSERT_TRUE(HasSavedGame("WELT"));
-  h_.Check([&] { EXPECT_TRUE(ScreenHas("Sie haben alle Areas gemeistert!")); }).Enter();
+  h_.Check([&] { EXPECT_TRUE(h_.Shows("Sie haben alle Areas gemeistert!")); }).Enter();
   Play("ANNA", true, true);
   EXPECT_FALSE(HasSavedGame("WELT"));
   EXPECT_EQ(ReadAreaHighscores(1)[0], HighscoreEntry{});
@@ -249,7 +249,7 @@ TEST_F(PlayGameTest, ASavedWinOfTheLastAreaShowsTheClosingNoticeAndEmptiesTheSav
 
 TEST_F(PlayGameTest, AWorldWithoutAreasEndsAtOnce) {
   Register();
-  h_.Check([&] { EXPECT_TRUE(ScreenHas("Sie haben alle Areas gemeistert!")); }).Enter();
+  h_.Check([&] { EXPECT_TRUE(h_.Shows("Sie haben alle Areas gemeistert!")); }).Enter();
   Play("ANNA", false, true);
   EXPECT_FALSE(HasSavedGame("WELT"));
   EXPECT_EQ(FindWorldEntry("WELT"), 0);  // the empty saved game was written
@@ -257,7 +257,7 @@ TEST_F(PlayGameTest, AWorldWithoutAreasEndsAtOnce) {
 
 TEST_F(PlayGameTest, AnAreaWithoutStartIsRefused) {
   AddArea(Corridor("#.BT#"));
-  h_.Check([&] { EXPECT_TRUE(ScreenHas("Die Area ist ung"_cp)); }).Keys("x").Enter();
+  h_.Check([&] { EXPECT_TRUE(h_.Shows("Die Area ist ung"_cp)); }).Keys("x").Enter();
   Play("Gast", false, false);
 }
 

@@ -120,6 +120,23 @@ void WaitForEnter() {
   }
 }
 
+bool AskYesNo(const MessageLines& lines, bool clearFirst) {
+  DrawMessageBox(lines, clearFirst, true);
+  char answer = 0;
+  for (;;) {
+    const std::uint8_t code = ReadKey();
+    if (code == key::Enter && answer != 0) break;
+    const char given = (code == 'J' || code == 'j') ? 'J' : (code == 'N' || code == 'n') ? 'N' : 0;
+    if (given != 0 && given != answer) {
+      answer = given;
+      WriteChar(static_cast<std::uint8_t>(answer));
+      WriteChar('\b');
+    }
+  }
+  SetCursorShape(CursorHidden);
+  return answer == 'J';
+}
+
 PasswordString AskPassword() {
   MessageLines box;
   box.Add("Die ausgewählte Aktion ist passwort-"_cp);

@@ -64,7 +64,7 @@ void DrawScrollList(ScrollList& list) {
   NameList& names = *list.names;
   RewindList(names);
   for (std::int32_t i = 1; i <= page; ++i) {
-    WriteAt(3, list.firstRow + static_cast<int>(i) - 1, i == 1 ? kListHighlightColour : kListNameColour,
+    WriteAt(3, list.firstRow + static_cast<int>(i) - 1, i == 1 ? kHighlightColour : kItemColour,
             CurrentName(names));
     if (i == 1) list.shown = CurrentName(names);
     NextName(names);
@@ -79,7 +79,7 @@ void ScrollListDown(ScrollList& list) {
   NameList& names = *list.names;
   if (!HasNextName(names)) return;
   GotoXY(1, list.r);
-  TextColor(kListNameColour);
+  TextColor(kItemColour);
   WriteLn(list.shown);  // on the last row this scrolls the window; the old "▼" moves up one row
   NextName(names);
   if (list.r == list.rows) {
@@ -91,7 +91,7 @@ void ScrollListDown(ScrollList& list) {
   } else {
     ++list.r;
   }
-  TextColor(kListHighlightColour);
+  TextColor(kHighlightColour);
   Write(CurrentName(names));
   list.shown = CurrentName(names);
 }
@@ -100,7 +100,7 @@ void ScrollListUp(ScrollList& list) {
   NameList& names = *list.names;
   if (!HasPrevName(names)) return;
   GotoXY(1, list.r);
-  TextColor(kListNameColour);
+  TextColor(kItemColour);
   Write(list.shown);
   PrevName(names);
   if (list.r == 1) {
@@ -113,7 +113,7 @@ void ScrollListUp(ScrollList& list) {
     --list.r;
     GotoXY(1, list.r);
   }
-  TextColor(kListHighlightColour);
+  TextColor(kHighlightColour);
   Write(CurrentName(names));
   list.shown = CurrentName(names);
 }

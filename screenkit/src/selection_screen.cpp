@@ -28,15 +28,15 @@ void DrawFrames(const Layout& layout, const ScrollList& list, int activeBox) {
 void DrawUpperEntries(SelectionKind kind, int highlight) {
   if (kind == SelectionKind::World) {
     GotoXY(2, 5);
-    TextColor(kListHighlightColour);
+    TextColor(kHighlightColour);
     Write("neue Welt erstellen");
     return;
   }
   GotoXY(3, 5);
-  TextColor(highlight == 1 ? kListHighlightColour : kListNameColour);
+  TextColor(highlight == 1 ? kHighlightColour : kItemColour);
   Write("Gast");
   GotoXY(3, 6);
-  TextColor(highlight == 2 ? kListHighlightColour : kListNameColour);
+  TextColor(highlight == 2 ? kHighlightColour : kItemColour);
   Write("neuen Benutzer erstellen");
 }
 

@@ -87,12 +87,7 @@ TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
     }
     ASSERT_TRUE(OpenWorld(world.name));
     Headless h;
-    auto noticeShown = [&h] {
-      for (int row = 1; row <= kScreenRows; ++row) {
-        if (h.Row(row).find("Glückwunsch! Sie haben diese Area"_cp) != std::string::npos) return true;
-      }
-      return false;
-    };
+    auto noticeShown = [&h] { return h.Shows("Glückwunsch! Sie haben diese Area"_cp); };
     for (std::size_t n = 0; n < world.areas.size(); ++n) {
       const SampleArea& area = world.areas[n];
       h.Check([&h, &area, n] {

@@ -50,6 +50,7 @@ class Headless {
   std::string Row(int row, int from = 1, int to = kScreenColumns) const;  // code page 437
   std::string RowUtf8(int row, int from = 1, int to = kScreenColumns) const;
   std::string Dump() const;  // the whole screen as UTF-8 lines, for failure messages
+  bool Shows(std::string_view cp437) const;  // some row holds the text
   int CursorColumn() const;  // whole-screen
   int CursorRow() const;
   bool CursorVisible() const;

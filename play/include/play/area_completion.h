@@ -29,8 +29,7 @@ CompletionNotice BuildCompletionNotice(const AreaHighscores& list, int worldPlac
 
 // Enters the time, writes both lists and shows the notice until Enter. The time is ranked into the
 // lists as they are on disk at completion (another instance may have written them meanwhile); for
-// one player that is `list`, the top-ten list the area started with.
-void AreaCompleted(Centiseconds time, const AreaHighscores& list, std::uint8_t areaNumber, const NameString& userName,
-                   const NameString& worldName);
+// one player those are the lists the area started with.
+void AreaCompleted(Centiseconds time, std::uint8_t areaNumber, const NameString& userName, const NameString& worldName);
 
 }  // namespace morvane

@@ -24,6 +24,9 @@ using Highlight = std::bitset<24>;  // line numbers 1..23 drawn blinking
 void DrawMessageBox(MessageLines lines, bool clearFirst, bool placeCursor, const Highlight& highlight = {});
 void AppendErrorLines(std::int16_t code, MessageLines& lines);
 void WaitForEnter();  // reads keys until Enter; every other code is dropped
+// A J/N question: the box with the cursor behind its last line; J or N (either case) is shown
+// there and may be changed until Enter takes it. True for J.
+bool AskYesNo(const MessageLines& lines, bool clearFirst);
 
 PasswordString AskPassword();
 

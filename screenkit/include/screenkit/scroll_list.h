@@ -7,13 +7,13 @@
 
 #include "core/name_list.h"
 #include "core/names.h"
+#include "screenkit/screen_colours.h"
 
 namespace morvane {
 
-constexpr int kListNameColour = 7;       // LightGray
-constexpr int kListHighlightColour = 9;  // LightBlue
-constexpr int kMarkMoreColour = 15;      // White
-constexpr int kMarkNoneColour = 8;       // DarkGray
+// The names are drawn in kItemColour, the highlighted one in kHighlightColour (screen_colours.h).
+constexpr int kMarkMoreColour = colour::White;
+constexpr int kMarkNoneColour = colour::DarkGray;
 
 struct ScrollList {
   NameList* names = nullptr;  // its cursor is the highlighted name
