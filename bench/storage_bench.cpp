@@ -171,37 +171,24 @@ void BM_AddWorldEntryBefore1000(benchmark::State& state) {
 }
 BENCHMARK(BM_AddWorldEntryBefore1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ListUsers1001(benchmark::State& state) {
+// Listing names into one list again and again.
+void ListAgain(benchmark::State& state, void (*list)(NameList&)) {
   Open();
-  NameList list;
+  NameList names;
   for (auto _ : state) {
-    ListUsers(list);
-    benchmark::DoNotOptimize(NameCount(list));
+    list(names);
+    benchmark::DoNotOptimize(NameCount(names));
   }
-  DisposeNameList(list);
+  DisposeNameList(names);
 }
+
+void BM_ListUsers1001(benchmark::State& state) { ListAgain(state, ListUsers); }
 BENCHMARK(BM_ListUsers1001)->Unit(benchmark::kMicrosecond);
 
-void BM_ListWorlds1001(benchmark::State& state) {
-  Open();
-  NameList list;
-  for (auto _ : state) {
-    ListWorlds(list);
-    benchmark::DoNotOptimize(NameCount(list));
-  }
-  DisposeNameList(list);
-}
+void BM_ListWorlds1001(benchmark::State& state) { ListAgain(state, ListWorlds); }
 BENCHMARK(BM_ListWorlds1001)->Unit(benchmark::kMicrosecond);
 
-void BM_ListUserWorlds1000(benchmark::State& state) {
-  Open();
-  NameList list;
-  for (auto _ : state) {
-    ListUserWorlds(list);
-    benchmark::DoNotOptimize(NameCount(list));
-  }
-  DisposeNameList(list);
-}
+void BM_ListUserWorlds1000(benchmark::State& state) { ListAgain(state, ListUserWorlds); }
 BENCHMARK(BM_ListUserWorlds1000)->Unit(benchmark::kMicrosecond);
 
 // Removing one world's data from the user with 1,000 worlds: the three files rebuilt without it
