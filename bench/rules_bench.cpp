@@ -6,7 +6,7 @@
 #include "limits.h"
 #include "platform/console.h"
 #include "play/area_completion.h"
-#include "play/moves.h"
+#include "rules/moves.h"
 #include "play/time_text.h"
 #include "platform/terminal_writer.h"
 #include "screenkit/draw_area.h"

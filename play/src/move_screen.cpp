@@ -1,16 +1,18 @@
 // Drawing a move on the play screen, and the hazard dialog.
-#include "platform/console.h"
-#include "play/moves.h"
-#include "screenkit/message_box.h"
+#include "play/move_screen.h"
+
 #include "platform/colours.h"
+#include "platform/console.h"
+#include "screenkit/draw_area.h"
+#include "screenkit/message_box.h"
 
 namespace morvane {
 namespace {
 
 constexpr std::uint8_t kSmiley = 1, kDarkSmiley = 2, kBoxGlyph = 254;
 
-void SetBackground(int background) {
-  if (background != MoveStep::kKeepBackground) TextBackground(background);
+void SetGround(int ground) {
+  if (ground != MoveStep::kKeepGround) TextBackground(GroundBackground(ground));
 }
 
 MessageLines HazardLines(HazardKind kind) {
@@ -44,18 +46,18 @@ MoveOutcome ShowMove(const MoveReport& report) {
     const MoveStep& step = report.steps[static_cast<std::size_t>(i)];
     switch (step.what) {
       case MoveStep::Floor:
-        SetBackground(step.background);
+        SetGround(step.ground);
         GotoXY(step.x, step.y);
         WriteChar(' ');
         break;
       case MoveStep::Player:
-        SetBackground(step.background);
+        SetGround(step.ground);
         GotoXY(step.x, step.y);
         TextColor(colour::LightBlue);
         WriteChar(step.holdsBox ? kDarkSmiley : kSmiley);
         break;
       case MoveStep::Box:
-        SetBackground(step.background);
+        SetGround(step.ground);
         TextColor(colour::Magenta);
         GotoXY(step.x, step.y);
         WriteChar(kBoxGlyph);

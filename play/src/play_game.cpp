@@ -6,7 +6,7 @@
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "play/area_completion.h"
-#include "play/moves.h"
+#include "play/move_screen.h"
 #include "play/time_text.h"
 #include "screenkit/draw_area.h"
 #include "screenkit/message_box.h"

@@ -1,5 +1,6 @@
 #include "screenkit/draw_area.h"
 
+#include "platform/colours.h"
 #include "platform/console.h"
 
 namespace morvane {
@@ -15,7 +16,7 @@ constexpr std::uint8_t kWallGlyphs[] = {0xB9, 0xBA, 0xBB, 0xBC, 0xC8, 0xC9, 0xCA
 
 // Writes the glyph of one cell at the cursor. The text colour is White before and after.
 void WriteCellGlyph(CellCode code) {
-  TextBackground(KindBackground(KindOf(code)));
+  TextBackground(GroundBackground(KindOf(code)));
   int terrainValue = TerrainOf(code);
   switch (terrainValue) {
     case terrain::Start:
@@ -62,6 +63,16 @@ void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber, std::uint8_t& start
         holdsBox = terrainValue == terrain::StartWithBox;
       }
     }
+  }
+}
+
+int GroundBackground(int kindValue) {
+  switch (kindValue) {
+    case kind::Stable: return colour::Black;
+    case kind::Unstable: return colour::Brown;
+    case kind::Lava: return colour::Red;
+    case kind::Target: return colour::Green;
+    default: return colour::LightGray;
   }
 }
 

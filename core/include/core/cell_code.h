@@ -36,15 +36,4 @@ constexpr bool IsBoxOffTarget(CellCode code) {
   return code == 21 || code == 22 || code == 161 || code == 164;
 }
 
-// Background colour of a cell by its kind (1 Black, 2 Brown, 3 Red, 4 Green).
-constexpr int KindBackground(int kindValue) {
-  switch (kindValue) {
-    case kind::Stable: return 0;
-    case kind::Unstable: return 6;
-    case kind::Lava: return 4;
-    case kind::Target: return 2;
-    default: return 7;
-  }
-}
-
 }  // namespace morvane

@@ -14,4 +14,8 @@ void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber, std::uint8_t& start
 // Draws one cell at its screen position with its glyph and colours.
 void DrawCell(int x, int y, CellCode code);
 
+// The background colour that shows a ground kind: stable Black, unstable Brown, lava Red, target
+// Green; a kind no writer stores shows LightGray.
+int GroundBackground(int kindValue);
+
 }  // namespace morvane

@@ -1,15 +1,13 @@
 #pragma once
 // The rules of the game: walking and pushing (arrow keys), picking a box up and putting it down
-// (W, S, D, A). The rules change the play state and report what the screen has to draw and which
-// hazards happened, in the order in which they happen; ShowMove draws the report and asks.
+// (W, S, D, A). The rules change the play state and report which cells changed and which hazards
+// happened, in the order in which they happen; the play screen draws the report and asks.
 #include <array>
 #include <cstdint>
 
 #include "core/area_grid.h"
 
 namespace morvane {
-
-enum class MoveOutcome : std::uint8_t { Continue = 0, Retry = 1, GiveUp = 2 };
 
 enum class HazardKind : std::uint8_t { WalkedIntoLava = 1, CellCollapsed = 2, BoxInLava = 3 };
 
@@ -25,17 +23,17 @@ struct PlayState {
 // One thing a move shows, in order.
 struct MoveStep {
   enum Kind : std::uint8_t {
-    Floor,       // a blank on the background
-    Player,      // ☺ or ☻ in LightBlue
-    Box,         // ■ in Magenta
+    Floor,       // the player left this cell: bare ground
+    Player,      // the player, with or without a box in hand
+    Box,         // a box set down or pushed here
     CarryLabel,  // the label at (32, 17) becomes "aufnehmen" (holdsBox false) or "ablegen  "
     Hazard,      // the hazard dialog
   };
-  static constexpr int kKeepBackground = -1;
+  static constexpr int kKeepGround = -1;
 
   Kind what = Floor;
   std::uint8_t x = 0, y = 0;
-  int background = kKeepBackground;  // the colour set before drawing; kKeepBackground: as it is
+  int ground = kKeepGround;  // the cell's kind to show beneath; kKeepGround: the ground as last shown
   bool holdsBox = false;             // Player: which smiley; CarryLabel: which label
   HazardKind hazard = HazardKind::WalkedIntoLava;
 
@@ -57,11 +55,5 @@ MoveReport Walk(PlayState& state, int dx, int dy);
 
 // W, S, D, A: puts the box down when the player holds one, else picks up the box ahead.
 MoveReport Carry(PlayState& state, int dx, int dy);
-
-// Draws the report on the play screen and asks at each hazard; the last answer decides.
-MoveOutcome ShowMove(const MoveReport& report);
-
-// The hazard dialog: true for J (try the area again), false for N.
-bool AskRetry(HazardKind kind);
 
 }  // namespace morvane

@@ -1,6 +1,4 @@
-#include "play/moves.h"
-
-#include "platform/colours.h"
+#include "rules/moves.h"
 
 namespace morvane {
 namespace {
@@ -10,26 +8,26 @@ MoveStep FloorAt(const PlayState& s) {
   step.what = MoveStep::Floor;
   step.x = s.playerColumn;
   step.y = s.playerRow;
-  step.background = KindBackground(KindOf(s.grid.At(s.playerColumn, s.playerRow)));
+  step.ground = KindOf(s.grid.At(s.playerColumn, s.playerRow));
   return step;
 }
 
-MoveStep PlayerAt(const PlayState& s, int background) {
+MoveStep PlayerAt(const PlayState& s, int ground) {
   MoveStep step;
   step.what = MoveStep::Player;
   step.x = s.playerColumn;
   step.y = s.playerRow;
-  step.background = background;
+  step.ground = ground;
   step.holdsBox = s.holdsBox;
   return step;
 }
 
-MoveStep BoxAt(int x, int y, int background) {
+MoveStep BoxAt(int x, int y, int ground) {
   MoveStep step;
   step.what = MoveStep::Box;
   step.x = static_cast<std::uint8_t>(x);
   step.y = static_cast<std::uint8_t>(y);
-  step.background = background;
+  step.ground = ground;
   return step;
 }
 
@@ -56,22 +54,22 @@ int PlayerKind(const PlayState& s) { return KindOf(s.grid.At(s.playerColumn, s.p
 
 bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows; }
 
-// The player arrives on a cell on foot (walking or pushing); returns the background to draw on.
+// The player arrives on a cell on foot (walking or pushing); returns the ground to show beneath.
 int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
   switch (PlayerKind(s)) {
     case kind::Stable:
-      return colour::Black;
+      return kind::Stable;
     case kind::Unstable:
-      if (!s.holdsBox) return colour::Brown;
+      if (!s.holdsBox) return kind::Unstable;
       report.Add(Hazard(HazardKind::CellCollapsed));
-      return MoveStep::kKeepBackground;
+      return MoveStep::kKeepGround;
     case kind::Lava:
       if (lavaKills) report.Add(Hazard(HazardKind::WalkedIntoLava));
-      return MoveStep::kKeepBackground;
+      return MoveStep::kKeepGround;
     case kind::Target:
-      return colour::Green;
+      return kind::Target;
     default:
-      return MoveStep::kKeepBackground;
+      return MoveStep::kKeepGround;
   }
 }
 
@@ -106,18 +104,18 @@ MoveReport Walk(PlayState& s, int dx, int dy) {
     s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Floor, PlayerKind(s));
 
     const int behindKind = KindOf(s.grid.At(bx, by));
-    int background = MoveStep::kKeepBackground;
+    int ground = MoveStep::kKeepGround;
     switch (behindKind) {
-      case kind::Stable: background = colour::Black; break;
-      case kind::Unstable: background = colour::Brown; break;
+      case kind::Stable: ground = kind::Stable; break;
+      case kind::Unstable: ground = kind::Unstable; break;
       case kind::Lava: report.Add(Hazard(HazardKind::BoxInLava)); break;
       case kind::Target:
-        background = colour::Green;
+        ground = kind::Target;
         --s.boxesOffTarget;
         break;
       default: break;
     }
-    report.Add(BoxAt(bx, by, background));
+    report.Add(BoxAt(bx, by, ground));
     s.grid.At(bx, by) = MakeCell(terrain::Box, behindKind);
     return report;
   }
@@ -138,13 +136,13 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
     if (aheadTerrain != terrain::Floor) return report;
     report.Add(Label(false));
     const int hereKind = PlayerKind(s);
-    int background = MoveStep::kKeepBackground;
-    if (hereKind == kind::Stable) background = colour::Black;
+    int ground = MoveStep::kKeepGround;
+    if (hereKind == kind::Stable) ground = kind::Stable;
     if (hereKind == kind::Target) {
-      background = colour::Green;
+      ground = kind::Target;
       --s.boxesOffTarget;
     }
-    report.Add(BoxAt(s.playerColumn, s.playerRow, background));
+    report.Add(BoxAt(s.playerColumn, s.playerRow, ground));
     s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Box, hereKind);
     StepOn(s, dx, dy);
     s.holdsBox = false;  // stepping off with empty hands: an unstable cell holds
@@ -158,9 +156,9 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
   StepOn(s, dx, dy);
   if (PlayerKind(s) == kind::Target) ++s.boxesOffTarget;  // the box leaves a target, now in hand
   s.holdsBox = true;
-  const int background = Arrive(s, report, false);
+  const int ground = Arrive(s, report, false);
   s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Floor, PlayerKind(s));
-  report.Add(PlayerAt(s, background));
+  report.Add(PlayerAt(s, ground));
   return report;
 }
 
