@@ -38,6 +38,9 @@ void TextColor(int colour) { ScreenTextColor(gScreen, colour); }
 void TextBackground(int colour) { ScreenTextBackground(gScreen, colour); }
 void Write(std::string_view cp437) { ScreenWrite(gScreen, cp437); }
 void WriteChar(std::uint8_t byte) { ScreenWriteByte(gScreen, byte); }
+void WriteGlyphs(std::string_view cp437) {
+  for (char b : cp437) ScreenWriteGlyph(gScreen, static_cast<std::uint8_t>(b));
+}
 void WriteNumber(long value) { ScreenWrite(gScreen, std::to_string(value)); }
 void WriteLn(std::string_view cp437) {
   ScreenWrite(gScreen, cp437);

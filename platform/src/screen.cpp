@@ -89,6 +89,10 @@ void ScreenWriteByte(TextScreen& s, std::uint8_t byte) {
     default:
       break;
   }
+  ScreenWriteGlyph(s, byte);
+}
+
+void ScreenWriteGlyph(TextScreen& s, std::uint8_t byte) {
   s.At(s.cursorX, s.cursorY) = ScreenCell{byte, s.fg, s.bg, s.blink};
   if (s.cursorX < s.winRight) {
     ++s.cursorX;

@@ -37,7 +37,8 @@ void ShowLists(const NameString& world, bool showUser, int area, int areaCount) 
   TextColor(colour::LightGray);
   for (int i = 1; i <= 10; ++i) {
     const HighscoreEntry& e = list[static_cast<std::size_t>(i - 1)];
-    WriteLn(ViewerTopTenLine(i, e.name, e.time));
+    WriteGlyphs(ViewerTopTenLine(i, e.name, e.time));  // a name from the file may hold any byte
+    WriteLn();
   }
   if (showUser) {
     const UserBestTimes times = ReadUserBestTimes(world, n);

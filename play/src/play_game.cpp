@@ -192,7 +192,8 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
       if (CountBoxesOffTarget(saved.grid) == 0) continue;
       run.areaNumber = areaNumber;
       run.state.grid = saved.grid;
-      run.accumulated = saved.time;
+      // A stored time from elsewhere: within what the panel shows, so that the clock cannot overflow.
+      run.accumulated = std::clamp(saved.time, Centiseconds{0}, kLargestShownTime);
     } else {
       run.state.grid = ReadArea(areaNumber);
     }

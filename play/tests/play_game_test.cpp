@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "play/play_game.h"
+#include "play/time_text.h"
 #include "play_fixture.h"
 #include "storage/highscores.h"
 
@@ -245,6 +246,27 @@ TEST_F(PlayGameTest, ASavedWinOfTheLastAreaShowsTheClosingNoticeAndEmptiesTheSav
   Play("ANNA", true, true);
   EXPECT_FALSE(HasSavedGame("WELT"));
   EXPECT_EQ(ReadAreaHighscores(1)[0], HighscoreEntry{});
+}
+
+// A stored time is another program's as much as this one's: it is taken within 0 and the largest
+// time the panel shows, and the clock goes on from there without overflowing.
+TEST_F(PlayGameTest, ASavedTimeOutsideThePanelsRangeIsTakenWithinIt) {
+  Register();
+  AddArea(Corridor("#SBT#"));
+  SavedState saved;
+  saved.grid = Corridor("#SBT#");
+  saved.areaNumber = 1;
+  saved.time = INT32_MAX;
+  WriteSavedGame("WELT", saved);
+  h_.Advance(250).Check([&] { ExpectElapsed("99 h, 59 m", "59.99 s"); }).Esc();
+  Play("ANNA", true, true);
+  EXPECT_EQ(ReadSavedGame("WELT").time, kLargestShownTime + 250);
+
+  saved.time = -500;
+  WriteSavedGame("WELT", saved);
+  h_.Advance(250).Right().Enter().Enter();
+  Play("ANNA", true, true);
+  EXPECT_EQ(ReadAreaHighscores(1)[0], (HighscoreEntry{"ANNA", 250}));
 }
 
 TEST_F(PlayGameTest, AWorldWithoutAreasEndsAtOnce) {

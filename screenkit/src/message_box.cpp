@@ -88,7 +88,7 @@ void DrawMessageBox(MessageLines lines, bool clearFirst, bool placeCursor, const
     const std::string& text = lines.lines[static_cast<std::size_t>(i - 1)];
     WriteChar(kVertical);
     if (highlight.test(static_cast<std::size_t>(i))) TextColor(kBoxColour + kBlink);
-    Write(text);
+    WriteGlyphs(text);  // a name from a file may hold any byte
     if (highlight.test(static_cast<std::size_t>(i))) TextColor(kBoxColour);
     if (text.size() < kMessageLineWidth) Write(std::string(kMessageLineWidth - text.size(), ' '));
     WriteChar(kVertical);

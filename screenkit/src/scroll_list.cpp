@@ -15,7 +15,7 @@ constexpr char kMarkDown = '\x1F';
 void WriteAt(int column, int row, int colour, std::string_view text) {
   GotoXY(column, row);
   TextColor(colour);
-  Write(text);
+  WriteGlyphs(text);
 }
 
 void WriteMark(int column, int row, char mark, bool more) {
@@ -80,7 +80,8 @@ void ScrollListDown(ScrollList& list) {
   if (!HasNextName(names)) return;
   GotoXY(1, list.r);
   TextColor(kItemColour);
-  WriteLn(list.shown);  // on the last row this scrolls the window; the old "▼" moves up one row
+  WriteGlyphs(list.shown);
+  WriteLn();  // on the last row this scrolls the window; the old "▼" moves up one row
   NextName(names);
   if (list.r == list.rows) {
     GotoXY(kMarkColumn, list.rows - 1);
@@ -92,7 +93,7 @@ void ScrollListDown(ScrollList& list) {
     ++list.r;
   }
   TextColor(kHighlightColour);
-  Write(CurrentName(names));
+  WriteGlyphs(CurrentName(names));
   list.shown = CurrentName(names);
 }
 
@@ -101,7 +102,7 @@ void ScrollListUp(ScrollList& list) {
   if (!HasPrevName(names)) return;
   GotoXY(1, list.r);
   TextColor(kItemColour);
-  Write(list.shown);
+  WriteGlyphs(list.shown);
   PrevName(names);
   if (list.r == 1) {
     ClrEol();  // takes the "▲" away
@@ -114,7 +115,7 @@ void ScrollListUp(ScrollList& list) {
     GotoXY(1, list.r);
   }
   TextColor(kHighlightColour);
-  Write(CurrentName(names));
+  WriteGlyphs(CurrentName(names));
   list.shown = CurrentName(names);
 }
 

@@ -101,6 +101,24 @@ TEST(InputScrollList, EmptyListDrawsNothingAndIgnoresTheArrows) {
   EXPECT_TRUE(list.shown.empty());
 }
 
+// Names read from files may hold control bytes: each is drawn as its glyph, and the frame stays.
+TEST(InputScrollList, ControlBytesInNamesAreDrawnAsGlyphs) {
+  Headless h;
+  NameList names;
+  for (const char* name : {"A\x07\x08Z", "B\r\nY", "C\x0A"}) AppendName(names, name);
+  ScrollList list = MakeScrollList(names, 6, 15);
+  DrawScrollFrame(list, 15);
+  DrawScrollList(list);
+  EnterListWindow(list);
+  ScrollListDown(list);
+  ScrollListDown(list);
+  ScrollListUp(list);
+  EXPECT_EQ(h.Row(6), "\xB3 A\x07\x08Z" + std::string(33, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(7), "\xB3 B\r\nY" + std::string(33, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(8), "\xB3 C\x0A" + std::string(35, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(9), "\xB3" + std::string(38, ' ') + "\xB3");
+}
+
 TEST(InputScrollList, NameExistsComparesExactly) {
   NameList list;
   for (const char* name : {"ANNAB", "ANN", "anna"}) AppendName(list, name);

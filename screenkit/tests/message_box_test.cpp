@@ -89,6 +89,17 @@ TEST(MessageBox, FullLineEmptyLineAndClearFirst) {
   EXPECT_EQ(h.Cell(40, 25).bg, 7);
 }
 
+TEST(MessageBox, ControlBytesOfANameAreDrawnAsGlyphsInsideTheFrame) {
+  Headless h;
+  MessageLines box;
+  box.Add("Name \x07\r\n\x08\tX");
+  box.Add("Ende");
+  DrawMessageBox(box, false, false);
+  EXPECT_EQ(h.Row(13), "\xB3Name \x07\r\n\x08\tX" + std::string(27, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(14), "\xB3" "Ende" + std::string(34, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(15), "\xC0" + std::string(38, '\xC4') + "\xD9");
+}
+
 TEST(MessageBox, HighlightedLinesBlink) {
   Headless h;
   Highlight highlight;

@@ -1,5 +1,6 @@
 #include "storage/highscores.h"
 
+#include <algorithm>
 #include <array>
 
 #include "file_lock.h"
@@ -32,6 +33,8 @@ AreaHighscores ReadAreaHighscores(std::uint8_t n) {
   AreaHighscores entries;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::uint8_t* at = record.data() + i * kEntryBytes;
+    // No time is below 0: such a place was never entered and reads as empty.
+    if (GetInt32(at + kNameBytes) < 0) continue;
     entries[i].name = GetName(at);
     entries[i].time = GetInt32(at + kNameBytes);
   }
@@ -67,7 +70,7 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   Read(UserDataHandle(), toc[n], block.data(), block.size());
   if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
   UserBestTimes times;
-  for (std::size_t i = 0; i < times.size(); ++i) times[i] = GetInt32(block.data() + 4 * i);
+  for (std::size_t i = 0; i < times.size(); ++i) times[i] = std::max(GetInt32(block.data() + 4 * i), 0);  // below 0: empty
   return times;
 }
 

@@ -94,10 +94,14 @@ Fingerprint GetFingerprint(const std::uint8_t* at) {
   return fingerprint;
 }
 
-PasswordString ReadPasswordBlock(FileHandle& file, CallSite where) {
+bool PasswordMatches(const std::uint8_t* block, std::string_view typed) {
+  return block[0] <= kPasswordMax && GetPassword(block) == CutPassword(typed);
+}
+
+bool PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   Read(file, 0, block.data(), block.size(), where);
-  return GetPassword(block.data());
+  return PasswordMatches(block.data(), typed);
 }
 
 void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where) {

@@ -83,8 +83,11 @@ inline PasswordString GetPassword(const std::uint8_t* at) { return GetText(at, k
 void PutFingerprint(std::uint8_t* at, const Fingerprint& fingerprint);
 Fingerprint GetFingerprint(const std::uint8_t* at);
 
-// The password block at byte 0 of a world file or a user data file (unit 1).
-PasswordString ReadPasswordBlock(FileHandle& file, CallSite where = CallSite::Here());
+// Whether a typed password (cut to 10 characters) is the one a password block holds. A length
+// byte above 10 is none the game wrote: that block matches no typed password.
+bool PasswordMatches(const std::uint8_t* block, std::string_view typed);
+// The same for the password block at byte 0 of a world file or a user data file (unit 1).
+bool PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where = CallSite::Here());
 void WritePasswordBlock(FileHandle& file, std::string_view password,
                         CallSite where = CallSite::Here());
 // The same for a file just created at `path`: when the block cannot be written, the file is closed

@@ -247,7 +247,7 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
   std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
   Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
   const PasswordString stored = GetPassword(passwordBlock.data());
-  if (stored != CutPassword(password)) {
+  if (!PasswordMatches(passwordBlock.data(), password)) {
     ShowInvalidPassword();
     return;
   }

@@ -16,7 +16,7 @@ namespace morvane {
 bool RenameUser(const NameString& newName, const PasswordString& password) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
   const PasswordString pw = CutPassword(password);
-  if (record_io::ReadPasswordBlock(UserDataHandle()) != pw) {
+  if (!record_io::PasswordBlockMatches(UserDataHandle(), pw)) {
     ShowInvalidPassword();
     return false;
   }

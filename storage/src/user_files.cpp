@@ -129,7 +129,7 @@ bool OpenUserFiles(const NameString& name, bool create, const PasswordString& pa
   }
   if (create) {
     WriteFirstPasswordBlock(gData, UserPath(gCurrentUserFileName, ".usr"), pw);
-  } else if (ReadPasswordBlock(gData) != pw) {
+  } else if (!PasswordBlockMatches(gData, pw)) {
     Close(gData);
     ShowInvalidPassword();
     return false;
@@ -160,7 +160,7 @@ const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  if (ReadPasswordBlock(gData) != CutPassword(oldPassword)) {
+  if (!PasswordBlockMatches(gData, oldPassword)) {
     ShowInvalidPassword();
     return;
   }

@@ -62,12 +62,12 @@ bool WorldIsOpen() { return gWorld.IsOpen(); }
 
 bool CheckWorldPassword(const PasswordString& password) {
   FileLockScope lock(gWorld, LockKind::Shared);
-  return ReadPasswordBlock(gWorld) == CutPassword(password);
+  return PasswordBlockMatches(gWorld, password);
 }
 
 void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
   FileLockScope lock(gWorld, LockKind::Exclusive);
-  if (ReadPasswordBlock(gWorld) != CutPassword(oldPassword)) {
+  if (!PasswordBlockMatches(gWorld, oldPassword)) {
     ShowInvalidPassword();
     return;
   }

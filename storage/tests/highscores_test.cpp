@@ -87,6 +87,18 @@ TEST_F(Highscores, NameLengthsAbove8WrittenElsewhereAreCut) {
   EXPECT_EQ(list[0].time, 1234);
 }
 
+TEST_F(Highscores, ANegativeTimeWrittenElsewhereReadsAsAnEmptyPlace) {
+  AreaHighscores list = SampleList();
+  list[1] = {"MINUS", -1};
+  list[2] = {"LOW", INT32_MIN};
+  WriteAreaHighscores(1, list);
+  AreaHighscores read = ReadAreaHighscores(1);
+  EXPECT_EQ(read[0], list[0]);
+  EXPECT_EQ(read[1], HighscoreEntry{});
+  EXPECT_EQ(read[2], HighscoreEntry{});
+  EXPECT_EQ(read[9], list[9]);
+}
+
 class BestTimes : public Highscores {
  protected:
   void SetUp() override {
@@ -130,6 +142,11 @@ TEST_F(BestTimes, AChangedAreaWipesTheTimesOfItAlone) {
   WriteUserBestTimes("HS", 1, {300, 0, 0, 0, 0});  // the stale block is overwritten in place
   EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
   EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{300, 0, 0, 0, 0}));
+}
+
+TEST_F(BestTimes, ANegativeTimeWrittenElsewhereReadsAsAnEmptyPlace) {
+  WriteUserBestTimes("HS", 1, {100, -1, INT32_MIN, 7, 0});
+  EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{100, 0, 0, 7, 0}));
 }
 
 TEST_F(BestTimes, BlocksFollowAFirstSavedGame) {

@@ -67,6 +67,31 @@ TEST_F(UserFiles, LoginNeedsTheExactPassword) {
   EXPECT_TRUE(OpenUserFiles("LONGUSER", false, ""));
 }
 
+// A length byte above 10 is cut to 10 characters when read, but those never match: not at the
+// login, not for a change of the user's or the world's password.
+TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
+  Bytes block = TextBlock("0123456789", 10);
+  block[0] = 11;
+  WriteBytes("user/LANG.usr", block);
+  WriteBytes("user/LANG.utc", {});
+  WriteBytes("user/LANG.uin", {});
+  CloseWorld();
+  Bytes world = ReadBytes("welt/WELT.wlt");
+  std::copy(block.begin(), block.end(), world.begin());
+  WriteBytes("welt/WELT.wlt", world);
+  ASSERT_TRUE(OpenWorld("WELT"));
+  for (int i = 0; i < 2; ++i) AnswerMessage();
+  RunResult run = RunHeadless([] {
+    EXPECT_FALSE(OpenUserFiles("LANG", false, "0123456789"));
+    EXPECT_FALSE(CheckWorldPassword("0123456789"));
+    ChangeWorldPassword("0123456789", "neu");
+  });
+  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_TRUE(Shown(1, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(BytesAt("welt/WELT.wlt", 0, 11), block);
+}
+
 TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
   ASSERT_TRUE(OpenUserFiles("HALF", true, "pw"));
   CloseUserFiles();

@@ -23,6 +23,9 @@ void TextColor(int colour);
 void TextBackground(int colour);
 void Write(std::string_view cp437);  // bytes as they stand; use "..."_cp for literals with umlauts
 void WriteChar(std::uint8_t byte);
+// Text read from a file (a name): every byte is drawn as its glyph, none moves the cursor as a
+// control byte would.
+void WriteGlyphs(std::string_view cp437);
 void WriteNumber(long value);
 void WriteLn(std::string_view cp437 = {});  // text, then CR LF
 void SetCursorShape(std::uint16_t shape);

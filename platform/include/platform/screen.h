@@ -55,6 +55,8 @@ void ScreenTextColor(TextScreen& s, int colour);                   // above 15: 
 void ScreenTextBackground(TextScreen& s, int colour);              // taken modulo 8
 void ScreenWriteByte(TextScreen& s, std::uint8_t byte);
 void ScreenWrite(TextScreen& s, std::string_view bytes);
+// Every byte drawn as its glyph, control bytes (bell, line feed, ...) included.
+void ScreenWriteGlyph(TextScreen& s, std::uint8_t byte);
 
 // Code page 437 text of a row (whole-screen columns from..to), for tests and tools.
 std::string ScreenRowText(const TextScreen& s, int row, int from = 1, int to = kScreenColumns);
