@@ -1,5 +1,7 @@
 #include "editor/area_rules.h"
 
+#include "rules/area_census.h"
+
 namespace morvane {
 
 BrushChange ApplyBrushKey(Brush& brush, std::uint8_t key) {
@@ -46,48 +48,13 @@ BrushChange ApplyBrushKey(Brush& brush, std::uint8_t key) {
   return change;
 }
 
-int WallMask(const AreaGrid& grid, int x, int y) {
-  auto wall = [&](int cx, int cy) {
-    return cx >= 1 && cx <= kAreaColumns && cy >= 1 && cy <= kAreaRows && IsWallCode(grid.At(cx, cy));
-  };
-  return (wall(x, y - 1) ? 1 : 0) | (wall(x + 1, y) ? 2 : 0) | (wall(x, y + 1) ? 4 : 0) | (wall(x - 1, y) ? 8 : 0);
-}
-
-int WallShapeBase(int mask) {
-  switch (mask) {
-    case 1: case 4: case 5: return 50;     // ║
-    case 2: case 8: case 10: return 130;   // ═
-    case 3: return 80;                     // ╚
-    case 6: return 90;                     // ╔
-    case 7: return 120;                    // ╠
-    case 9: return 70;                     // ╝
-    case 11: return 100;                   // ╩
-    case 12: return 60;                    // ╗
-    case 13: return 40;                    // ╣
-    case 14: return 110;                   // ╦
-    case 15: return 140;                   // ╬
-    default: return 150;                   // O, no wall neighbour
-  }
-}
-
 RewriteCounts RewriteArea(AreaGrid& grid) {
+  ShapeWalls(grid);
+  const AreaCensus census = CountArea(grid);
   RewriteCounts counts;
-  for (int x = 1; x <= kAreaColumns; ++x) {
-    for (int y = 1; y <= kAreaRows; ++y) {
-      CellCode& code = grid.At(x, y);
-      if (code == 11 || code == 12) {
-        ++counts.starts;
-      } else if (code == 21 || code == 22) {
-        ++counts.balance;
-        counts.noBox = false;
-      } else if (code == 34) {
-        --counts.balance;
-      } else if (IsWallCode(code)) {
-        // A rewritten wall is still a wall, so the neighbours seen later are not affected.
-        code = static_cast<CellCode>(WallShapeBase(WallMask(grid, x, y)) + KindOf(code));
-      }
-    }
-  }
+  counts.starts = static_cast<std::int16_t>(census.StartsOnStandingGround());
+  counts.balance = static_cast<std::int16_t>(1 + census.BoxesOffTarget() - census.freeTargets);
+  counts.noBox = census.BoxesOffTarget() == 0;
   return counts;
 }
 

@@ -1,6 +1,5 @@
 #include "screenkit/text_field.h"
 
-#include "core/names.h"
 #include "platform/console.h"
 
 namespace morvane {
@@ -21,19 +20,9 @@ TextField NameField(int column, int row) { return TextField{{}, 8, column, row, 
 
 TextField PasswordField(int column, int row) { return TextField{{}, 10, column, row, FieldFilter::Password}; }
 
-bool NameCharacters(std::uint8_t code, std::uint8_t& stored) {
-  if (code >= 'a' && code <= 'z') {
-    stored = static_cast<std::uint8_t>(code - 'a' + 'A');
-    return true;
-  }
-  if (!IsNameCharacter(code)) return false;
-  stored = code;
-  return true;
-}
-
 bool FieldAccepts(FieldFilter filter, std::uint8_t code, std::uint8_t& stored) {
   if (filter == FieldFilter::Name) return NameCharacters(code, stored);
-  if (code == 0 || code == 8 || code == 13 || code == 27) return false;
+  if (!IsPasswordCharacter(code)) return false;
   stored = code;
   return true;
 }

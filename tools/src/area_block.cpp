@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/area_rules.h"
+#include "rules/walls.h"
 
 namespace morvane {
 
@@ -31,18 +31,8 @@ bool PlaceBlock(const std::vector<std::string>& rows, CellOfCharacter cellOf, Ce
       grid.At(left + x + 1, top + y + 1) = code;
     }
   }
-  RewriteArea(grid);
+  ShapeWalls(grid);
   return true;
-}
-
-AreaCensus CountArea(const AreaGrid& grid) {
-  AreaCensus c;
-  for (CellCode code : grid.cells) {
-    if (TerrainOf(code) == terrain::Start) ++c.starts;
-    if (code == 21 || code == 22) ++c.boxesOffTarget;
-    if (code == 34 || code == 14) ++c.freeTargets;
-  }
-  return c;
 }
 
 }  // namespace morvane

@@ -7,19 +7,10 @@
 #include <sstream>
 
 #include "core/cp437.h"
-#include "screenkit/text_field.h"
 #include "tools/sokoban.h"
 #include "tools/world_bytes.h"
 
 namespace morvane {
-
-bool IsWorldName(std::string_view name) {
-  if (name.empty() || name.size() > kNameMax) return false;
-  for (char c : name) {
-    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 bool PasswordFromText(std::string_view text, PasswordString& password, std::string& error) {
   const std::string bytes = Cp437(text);
@@ -32,8 +23,7 @@ bool PasswordFromText(std::string_view text, PasswordString& password, std::stri
     return false;
   }
   for (char c : bytes) {
-    std::uint8_t stored = 0;
-    if (!FieldAccepts(FieldFilter::Password, static_cast<std::uint8_t>(c), stored)) {
+    if (!IsPasswordCharacter(static_cast<std::uint8_t>(c))) {
       error = "the password holds a control character the game cannot take";
       return false;
     }

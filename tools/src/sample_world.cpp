@@ -1,10 +1,11 @@
 #include "tools/sample_world.h"
 
 #include "core/cp437.h"
-#include "platform/console.h"
+#include "platform/keys.h"
+#include "rules/area_census.h"
 #include "take_line.h"
 #include "tools/area_block.h"
-#include "tools/import.h"  // IsWorldName
+#include "rules/name_filters.h"
 #include "tools/world_bytes.h"
 
 namespace morvane {
@@ -17,6 +18,13 @@ bool StartsWith(std::string_view line, std::string_view word) {
 
 std::string_view Rest(std::string_view line, std::string_view word) {
   return line.size() > word.size() ? line.substr(word.size() + 1) : std::string_view{};
+}
+
+// One start on any ground, at least one box to push, and a free target for every box off a target
+// (the target under a start on a target is free).
+bool IsWinnable(const AreaCensus& c) {
+  const int boxes = c.BoxesOffTarget();
+  return c.Starts() == 1 && boxes > 0 && boxes == c.freeTargets + c.starts[kind::Target];
 }
 
 struct Pending {

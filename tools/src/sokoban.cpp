@@ -1,6 +1,7 @@
 #include "tools/sokoban.h"
 
 #include "take_line.h"
+#include "rules/area_census.h"
 #include "tools/area_block.h"
 
 namespace morvane {
@@ -108,15 +109,15 @@ bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reaso
     reason = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " is larger than 30 x 25";
     return false;
   }
-  int players = 0, boxes = 0, goals = 0, boxesOffGoal = 0;
-  for (const std::string& row : level.rows) {
-    for (char c : row) {
-      players += c == '@' || c == '+';
-      boxes += c == '$' || c == '*';
-      goals += c == '.' || c == '*' || c == '+';
-      boxesOffGoal += c == '$';
-    }
+  char bad = 0;
+  if (!PlaceBlock(level.rows, CellOfSokoban, MakeCell(terrain::Floor, kind::Stable), grid, bad)) {
+    reason = std::string("the character '") + bad + "' is no part of a level";
+    return false;
   }
+  const AreaCensus census = CountArea(grid);
+  const int players = census.Starts();
+  const int boxes = census.BoxesOffTarget() + census.boxes[kind::Target];
+  const int goals = census.freeTargets + census.starts[kind::Target] + census.boxes[kind::Target];
   if (players != 1) {
     reason = players == 0 ? "no player" : std::to_string(players) + " players";
     return false;
@@ -125,12 +126,11 @@ bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reaso
     reason = std::to_string(boxes) + " boxes and " + std::to_string(goals) + " goals";
     return false;
   }
-  if (boxesOffGoal == 0) {
+  if (census.BoxesOffTarget() == 0) {
     reason = "no box off a goal";
     return false;
   }
-  char bad = 0;
-  return PlaceBlock(level.rows, CellOfSokoban, MakeCell(terrain::Floor, kind::Stable), grid, bad);
+  return true;
 }
 
 }  // namespace morvane

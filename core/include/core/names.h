@@ -19,9 +19,4 @@ inline PasswordString CutPassword(std::string_view pw) { return PasswordString(p
 inline constexpr std::string_view GuestUser = "Gast";
 inline bool IsGuest(std::string_view user) { return user == GuestUser; }
 
-// Name characters a player can type: digits, capitals, '_' and '~'.
-constexpr bool IsNameCharacter(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || c == '~';
-}
-
 }  // namespace morvane

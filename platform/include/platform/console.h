@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/centiseconds.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace morvane {
@@ -38,13 +39,6 @@ TextScreen& MutableScreen();
 // hundredth of a second unless told otherwise). Both present the screen model before they wait.
 std::uint8_t ReadKey();
 bool KeyPressed(int maxWaitMs = 10);
-
-// Key codes and scan codes.
-namespace key {
-constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
-constexpr std::uint8_t Up = 72, Down = 80, Left = 75, Right = 77;
-constexpr std::uint8_t F1 = 59, F2 = 60, F10 = 68, Home = 71, End = 79, PgUp = 73, PgDn = 81, Ins = 82, Del = 83;
-}  // namespace key
 
 // Clock: hundredths of a second from a monotonic clock.
 Centiseconds ClockNow();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/name_filters.h"  // NameCharacters
+
 namespace morvane {
 
 constexpr int kFieldBackground = 7;  // LightGray
@@ -25,8 +27,6 @@ struct TextField {
 TextField NameField(int column, int row);      // 8 cells, echoes the character
 TextField PasswordField(int column, int row);  // 10 cells, echoes '*'
 
-// Key codes a name field takes; a small letter comes back as its capital. False for the rest.
-bool NameCharacters(std::uint8_t code, std::uint8_t& stored);
 // Whether a field with this filter takes the code, and what it then stores.
 bool FieldAccepts(FieldFilter filter, std::uint8_t code, std::uint8_t& stored);
 

@@ -25,17 +25,4 @@ constexpr bool FitsField(BlockSize size) { return size.columns <= kAreaColumns &
 bool PlaceBlock(const std::vector<std::string>& rows, CellOfCharacter cellOf, CellCode outside, AreaGrid& grid,
                 char& bad);
 
-// What decides whether an area can be played and won.
-struct AreaCensus {
-  int starts = 0;          // start cells on any ground (11, 12, 14)
-  int boxesOffTarget = 0;  // 21, 22
-  int freeTargets = 0;     // 34, and the target under a start on a target (14)
-};
-AreaCensus CountArea(const AreaGrid& grid);
-
-// One start, at least one box to push, and a free target for every box off a target.
-constexpr bool IsWinnable(const AreaCensus& c) {
-  return c.starts == 1 && c.boxesOffTarget > 0 && c.boxesOffTarget == c.freeTargets;
-}
-
 }  // namespace morvane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/names.h"
+#include "rules/name_filters.h"  // IsWorldName, IsPasswordCharacter
 
 namespace morvane {
 
@@ -19,9 +20,6 @@ struct ImportRequest {
 // (status 1) and nothing is written. A level that does not fit the game is skipped with a line on
 // `err`. Creates the world when welt/WORLD.wlt does not exist, else appends to it.
 int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err);
-
-// A world name as the game accepts it: 1 to 8 digits, capitals, '_' or '~'.
-bool IsWorldName(std::string_view name);
 
 // The typed or stored password (UTF-8, without its line end) as the game compares it: code page
 // 437, at most 10 characters, none of the codes the game's input cannot give (0, 8, 13, 27).
