@@ -5,8 +5,9 @@ source "$MORVANE_TEST_LIB"
 term_init
 prefix="$TERM_SCRATCH/prefix"
 cmake --install "$MORVANE_BUILD_DIR" --prefix "$prefix" >/dev/null || term_fail "install failed"
-for f in bin/morvane bin/morvane-import bin/morvane-play share/man/man6/morvane.6 share/man/man6/morvane-import.6 \
-  share/morvane/welt/MORVANE.wlt share/morvane/welt/MORVANE.whs; do
+for f in games/morvane games/morvane-import games/morvane-play share/man/man6/morvane.6 share/man/man6/morvane-play.6 \
+  share/man/man6/morvane-import.6 share/games/morvane/welt/MORVANE.wlt share/games/morvane/welt/MORVANE.whs \
+  share/applications/invalid.morvane.Morvane.desktop share/metainfo/invalid.morvane.Morvane.metainfo.xml; do
   [ -e "$prefix/$f" ] || term_fail "not installed: $f"
 done
 term_pass "install"
@@ -14,10 +15,10 @@ term_pass "install"
 home="$TERM_SCRATCH/home"
 game="$home/.local/share/morvane"
 mkdir -p "$home"
-term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/morvane-play"
+term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
 [ -d "$game/user" ] || term_fail "no user/ in $game"
-cmp -s "$game/welt/MORVANE.wlt" "$prefix/share/morvane/welt/MORVANE.wlt" || term_fail "the sample world was not copied"
+cmp -s "$game/welt/MORVANE.wlt" "$prefix/share/games/morvane/welt/MORVANE.wlt" || term_fail "the sample world was not copied"
 [ -e "$game/welt/MORVANE.whs" ] || term_fail "the sample world's highscore file was not copied"
 term_keys Enter
 term_wait_for "MORVANE"
@@ -31,14 +32,14 @@ term_pass "first start in ~/.local/share/morvane"
 # What the player's game directory holds stays as it is.
 printf 'x' >>"$game/welt/MORVANE.wlt"
 before=$(cksum <"$game/welt/MORVANE.wlt")
-term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/morvane-play"
+term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
 [ "$(cksum <"$game/welt/MORVANE.wlt")" = "$before" ] || term_fail "the player's world was overwritten"
 term_signal TERM
 term_wait_exit 143
 
 xdg="$TERM_SCRATCH/xdg"
-term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/morvane-play"
+term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
 [ -f "$xdg/morvane/welt/MORVANE.wlt" ] && [ -d "$xdg/morvane/user" ] || term_fail "nothing in \$XDG_DATA_HOME/morvane"
 term_signal TERM
@@ -47,7 +48,7 @@ term_pass "later starts keep the player's files; \$XDG_DATA_HOME is used when se
 
 # Import with the password typed on the terminal: twice for a new world, never shown.
 printf '; Erster Versuch\n#####\n#@$.#\n#####\n\n; Zu gross\n%s\n' "$(printf '#%.0s' $(seq 31))" >"$TERM_SCRATCH/levels.txt"
-term_start 100 10 "$prefix/bin/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt"
+term_start 100 10 "$prefix/games/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt"
 term_wait_for "Password for the new world SOKO:"
 term_type "Geheim"
 term_keys Enter
@@ -65,14 +66,14 @@ term_pass "importing with the password asked for on the terminal"
 # A wrong password, given on standard input, is refused and changes nothing.
 before=$(cksum <"$xdg/morvane/welt/SOKO.wlt")
 status=0
-echo "geheim" | "$prefix/bin/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt" \
+echo "geheim" | "$prefix/games/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt" \
   >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err" || status=$?
 [ "$status" = 1 ] && grep -q "wrong password" "$TERM_SCRATCH/err" || term_fail "wrong password: status $status"
 [ "$(cksum <"$xdg/morvane/welt/SOKO.wlt")" = "$before" ] || term_fail "a refused import changed the world"
 term_pass "a wrong password writes nothing"
 
 # The imported level in the game: centred, walls joined, won with one push.
-term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/morvane-play"
+term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
 term_keys Enter
 term_wait_for "SOKO"
