@@ -2,17 +2,21 @@
 # make test  - sanitizer build, then every test through ctest
 # make install PREFIX=...  - release build, then a CMake install under PREFIX
 # make fuzz  - clang libFuzzer build, then each fuzz target for FUZZ_SECONDS (default 20)
+# make deb   - the Debian package in build/deb (dpkg-buildpackage on a copy of the tree), then
+#              lintian and the validators of the desktop entry and the AppStream metadata
+# make deb-test - make deb, then the unpacked package's morvane-play in a real terminal
 JOBS        ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
 PREFIX      ?= /usr/local
+DEB_DIR     ?= build/deb
 FUZZ_DIR    ?= build/fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build install fuzz fuzz-build clean
+.PHONY: play release test test-build install fuzz fuzz-build deb deb-test clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -41,6 +45,19 @@ fuzz-build:
 
 fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_DIR)
+
+deb:
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/morvane
+	tar -cf - --exclude=./build --exclude=./run --exclude=.git --exclude=__pycache__ --exclude='*.swp' . \
+	  | tar -xf - -C $(DEB_DIR)/morvane
+	cd $(DEB_DIR)/morvane && dpkg-buildpackage -us -uc -j$(JOBS)
+	lintian --fail-on error,warning --display-info $(DEB_DIR)/*.changes
+	appstreamcli validate --no-net data/*.metainfo.xml
+	desktop-file-validate data/*.desktop
+
+deb-test: deb
+	bash tests/packaging/deb_test.sh $(DEB_DIR)/morvane_*.deb
 
 clean:
 	rm -rf build
