@@ -15,7 +15,7 @@ namespace {
 void WholeScreen() { Window(1, 1, 40, 25); }
 
 bool SelectUserOnce(NameString& userName, NameList& users) {
-  Selection choice = SelectionScreen(SelectionKind::User, users);
+  Selection choice = SelectionScreen(NameKind::User, users);
   if (choice.activeBox == 2) {
     WholeScreen();
     userName = choice.name;
@@ -26,20 +26,20 @@ bool SelectUserOnce(NameString& userName, NameList& users) {
     userName = NameString(GuestUser);
     return true;
   }
-  NewNameAndPassword created = NameAndPasswordForm(SelectionKind::User, users);
+  NewNameAndPassword created = NameAndPasswordForm(NameKind::User, users);
   if (!created.done) return false;
   userName = created.name;
   return OpenUserFiles(userName, true, created.password);
 }
 
 bool SelectWorldOnce(NameString& worldName, NameList& worlds) {
-  Selection choice = SelectionScreen(SelectionKind::World, worlds);
+  Selection choice = SelectionScreen(NameKind::World, worlds);
   if (choice.activeBox == 2) {
     WholeScreen();
     worldName = choice.name;
     return OpenWorld(worldName);
   }
-  NewNameAndPassword created = NameAndPasswordForm(SelectionKind::World, worlds);
+  NewNameAndPassword created = NameAndPasswordForm(NameKind::World, worlds);
   if (!created.done) return false;
   worldName = created.name;
   return CreateWorld(worldName, created.password);

@@ -9,12 +9,12 @@
 namespace morvane {
 namespace {
 
-void DrawForm(const FieldForm& form, SelectionKind kind) {
+void DrawForm(const FieldForm& form, NameKind kind) {
   TextBackground(0);
   ClrScr();
   TextColor(kTitleColour);
   GotoXY(1, 1);
-  Write(kind == SelectionKind::User ? "   Benutzer erstellen" : "   Welt erstellen");
+  Write(kind == NameKind::User ? "   Benutzer erstellen" : "   Welt erstellen");
   DrawFormLabels(form);
   DrawFormLegend();
   for (const TextField& field : form.fields) DrawField(field);
@@ -22,8 +22,8 @@ void DrawForm(const FieldForm& form, SelectionKind kind) {
 
 }  // namespace
 
-NewNameAndPassword NameAndPasswordForm(SelectionKind kind, NameList& taken) {
-  const bool forUser = kind == SelectionKind::User;
+NewNameAndPassword NameAndPasswordForm(NameKind kind, NameList& taken) {
+  const bool forUser = kind == NameKind::User;
   FieldForm form{{forUser ? "Benutzername:" : "Weltname:", "Passwort:", "Passwort wiederholen:"},
                  {NameField(23, 4), PasswordField(23, 6), PasswordField(23, 8)}};
   TextField& name = form.fields[0];

@@ -15,8 +15,8 @@ struct Layout {
   int listRows;
 };
 
-Layout LayoutOf(SelectionKind kind) {
-  if (kind == SelectionKind::User) return {"   Benutzer auswählen", 7, 10, 11};
+Layout LayoutOf(NameKind kind) {
+  if (kind == NameKind::User) return {"   Benutzer auswählen", 7, 10, 11};
   return {"   Welt auswählen", 6, 9, 12};
 }
 
@@ -25,8 +25,8 @@ void DrawFrames(const Layout& layout, const ScrollList& list, int activeBox) {
   DrawScrollFrame(list, activeBox == 2 ? kActiveFrame : kIdleFrame);
 }
 
-void DrawUpperEntries(SelectionKind kind, int highlight) {
-  if (kind == SelectionKind::World) {
+void DrawUpperEntries(NameKind kind, int highlight) {
+  if (kind == NameKind::World) {
     GotoXY(2, 5);
     TextColor(kHighlightColour);
     Write("neue Welt erstellen");
@@ -42,7 +42,7 @@ void DrawUpperEntries(SelectionKind kind, int highlight) {
 
 }  // namespace
 
-Selection SelectionScreen(SelectionKind kind, NameList& names) {
+Selection SelectionScreen(NameKind kind, NameList& names) {
   const Layout layout = LayoutOf(kind);
   Selection result;
   ScrollList list = MakeScrollList(names, layout.listFirstRow, layout.listRows);
@@ -85,7 +85,7 @@ Selection SelectionScreen(SelectionKind kind, NameList& names) {
       } else {
         ScrollListDown(list);
       }
-    } else if (kind == SelectionKind::User) {
+    } else if (kind == NameKind::User) {
       result.upperHighlight = scan == key::Up ? 1 : 2;
       DrawUpperEntries(kind, result.upperHighlight);
     }

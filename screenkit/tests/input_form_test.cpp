@@ -10,7 +10,7 @@
 namespace morvane {
 namespace {
 
-NewNameAndPassword RunForm(Headless& h, SelectionKind kind, NameList& taken) {
+NewNameAndPassword RunForm(Headless& h, NameKind kind, NameList& taken) {
   NewNameAndPassword result;
   EXPECT_EQ(RunHeadless([&] { result = NameAndPasswordForm(kind, taken); }).end, RunEnd::Returned) << h.Dump();
   return result;
@@ -64,7 +64,7 @@ TEST(InputForm, TypesNameAndTwoPasswordsAndMovesBetweenFields) {
         EXPECT_EQ(h.Cell(23, 8).fg, 6);
       })
       .Enter();
-  NewNameAndPassword r = RunForm(h, SelectionKind::User, taken);
+  NewNameAndPassword r = RunForm(h, NameKind::User, taken);
   EXPECT_TRUE(r.done);
   EXPECT_EQ(r.name, "ANNA1");
   EXPECT_EQ(r.password, "p w");
@@ -75,7 +75,7 @@ TEST(InputForm, EscCancelsWithoutAMessage) {
   Headless h;
   NameList taken;
   h.Keys("welt").Esc();
-  NewNameAndPassword r = RunForm(h, SelectionKind::World, taken);
+  NewNameAndPassword r = RunForm(h, NameKind::World, taken);
   EXPECT_FALSE(r.done);
   EXPECT_FALSE(h.CursorVisible());
   EXPECT_EQ(h.Row(1, 1, 17), "   Welt erstellen");
@@ -117,7 +117,7 @@ TEST(InputForm, TakenNameAndDifferingPasswordsGiveTwoMessagesThenTheFormKeepsThe
       .Down()
       .Keys("same")
       .Enter();
-  NewNameAndPassword r = RunForm(h, SelectionKind::User, taken);
+  NewNameAndPassword r = RunForm(h, NameKind::User, taken);
   EXPECT_TRUE(r.done);
   EXPECT_EQ(r.name, "ABCDEFGX");
   EXPECT_EQ(r.password, "same");
@@ -131,7 +131,7 @@ TEST(InputForm, EmptyNameIsRefusedAndEmptyPasswordsAreAllowed) {
       .Enter()
       .Keys("w")
       .Enter();
-  NewNameAndPassword r = RunForm(h, SelectionKind::World, taken);
+  NewNameAndPassword r = RunForm(h, NameKind::World, taken);
   EXPECT_TRUE(r.done);
   EXPECT_EQ(r.name, "W");
   EXPECT_EQ(r.password, "");

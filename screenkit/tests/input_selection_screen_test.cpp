@@ -16,7 +16,7 @@ NameList Names(int count) {
   return list;
 }
 
-Selection RunScreen(Headless& h, SelectionKind kind, NameList& list) {
+Selection RunScreen(Headless& h, NameKind kind, NameList& list) {
   Selection result;
   EXPECT_EQ(RunHeadless([&] { result = SelectionScreen(kind, list); }).end, RunEnd::Returned) << h.Dump();
   return result;
@@ -59,7 +59,7 @@ TEST(InputSelectionScreen, UserScreenLayoutAndUpperBox) {
       .Up()
       .Down()
       .Enter();
-  Selection s = RunScreen(h, SelectionKind::User, list);
+  Selection s = RunScreen(h, NameKind::User, list);
   EXPECT_EQ(s.activeBox, 1);
   EXPECT_EQ(s.upperHighlight, 2);
 }
@@ -68,7 +68,7 @@ TEST(InputSelectionScreen, TabSwitchesBoxesOnlyWhenThereAreNames) {
   Headless h;
   NameList empty;
   h.Tab().Check([&] { EXPECT_EQ(h.Cell(1, 4).fg, 15); }).Down().Up().Enter();
-  Selection s = RunScreen(h, SelectionKind::User, empty);
+  Selection s = RunScreen(h, NameKind::User, empty);
   EXPECT_EQ(s.activeBox, 1);
   EXPECT_EQ(s.upperHighlight, 1);
 
@@ -98,7 +98,7 @@ TEST(InputSelectionScreen, TabSwitchesBoxesOnlyWhenThereAreNames) {
       .Tab()
       .Down()
       .Enter();
-  s = RunScreen(h2, SelectionKind::World, list);
+  s = RunScreen(h2, NameKind::World, list);
   EXPECT_EQ(s.activeBox, 2);
   EXPECT_EQ(s.name, "N3");
   EXPECT_EQ(Screen().winTop, 11 - 2);  // the list window is still the output window

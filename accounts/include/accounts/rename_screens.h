@@ -1,9 +1,9 @@
 #pragma once
+// The screens that rename a user or a world, change a password, and delete what a user saved for a
+// world.
 #include "core/names.h"
 
 namespace morvane {
-
-enum class NameKind { User = 1, World = 2 };
 
 void RenameScreen(NameKind kind, NameString& name);
 void PasswordChangeScreen(NameKind kind);

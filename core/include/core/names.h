@@ -9,6 +9,9 @@ namespace morvane {
 constexpr std::size_t kNameMax = 8;
 constexpr std::size_t kPasswordMax = 10;
 
+// Whose name: a user's or a world's (the screens that choose, create and rename them take it).
+enum class NameKind { User, World };
+
 using NameString = std::string;      // 0..8 bytes
 using PasswordString = std::string;  // 0..10 bytes
 

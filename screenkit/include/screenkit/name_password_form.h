@@ -14,6 +14,6 @@ struct NewNameAndPassword {
 
 // Runs until the input is valid (a name not in `taken`, both passwords equal) or Esc. After a
 // refused attempt the form comes back with the name kept and both passwords cleared.
-NewNameAndPassword NameAndPasswordForm(SelectionKind kind, NameList& taken);
+NewNameAndPassword NameAndPasswordForm(NameKind kind, NameList& taken);
 
 }  // namespace morvane

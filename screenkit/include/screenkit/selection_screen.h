@@ -6,8 +6,6 @@
 
 namespace morvane {
 
-enum class SelectionKind { User, World };
-
 struct Selection {
   int activeBox = 1;       // 1: the upper box, 2: the list box
   int upperHighlight = 1;  // user screen: 1 "Gast", 2 "neuen Benutzer erstellen"
@@ -16,6 +14,6 @@ struct Selection {
 
 // Runs the screen until Enter. When the list box was active, the list window is still the output
 // window; the caller makes the whole screen the window again.
-Selection SelectionScreen(SelectionKind kind, NameList& list);
+Selection SelectionScreen(NameKind kind, NameList& list);
 
 }  // namespace morvane
