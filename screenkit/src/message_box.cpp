@@ -1,10 +1,11 @@
 #include "screenkit/message_box.h"
 
-#include <initializer_list>
+#include <vector>
 
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "screenkit/error_text.h"
+#include "screenkit/text_field.h"
 
 namespace morvane {
 namespace {
@@ -24,7 +25,7 @@ std::string Frame(std::uint8_t left, std::uint8_t right) {
 // Adds the lines of one sentence. A line too long for the box is broken at its last blank that
 // fits; the rest moves in front of the sentence's next line when it fits there, else onto a line
 // of its own.
-void AddSentence(MessageLines& box, std::initializer_list<std::string> sentence) {
+void AddSentence(MessageLines& box, const std::vector<std::string>& sentence) {
   std::string carry;
   auto line = sentence.begin();
   while (line != sentence.end() || !carry.empty()) {
@@ -50,24 +51,73 @@ void AddSentence(MessageLines& box, std::initializer_list<std::string> sentence)
   }
 }
 
-void AddClosing(MessageLines& box) {
+// The catalogue: the lines of each message, top to bottom, in UTF-8. "@" in a line stands for the
+// caller's `what`; the line "#" stands for the lines of the error text. The lines up to one that
+// ends a sentence (with a full stop) are laid out together by AddSentence; an empty line and the
+// error text stand alone. Every message but the password prompt closes with an empty line and
+// "Weiter mit Enter ...".
+struct MessageText {
+  std::uint8_t count;
+  std::array<std::string_view, 5> lines;
+};
+
+constexpr std::string_view kWhat = "@";
+constexpr std::string_view kErrorLines = "#";
+
+constexpr MessageText kFileOpenError{3, {"Fehler beim Öffnen der @-Datei.", "", "#"}};
+constexpr MessageText kInvalidPassword{5, {"Das eingegebene Passwort ist ungültig.", "Der Vorgang konnte nicht ausgeführt",
+                                           "werden.", "Es wurden keine Änderungen durch-", "geführt."}};
+constexpr MessageText kDeleteError{4, {"Fehler beim Löschen der temporären", "@-Datei.", "", "#"}};
+constexpr MessageText kRenameError{4, {"Fehler beim Umbenennen der temporären", "@-Datei.", "", "#"}};
+constexpr MessageText kInvalidName{3, {"Der eingegebene Name ist ungültig.", "Namen müssen aus mindestens einem",
+                                       "Zeichen bestehen."}};
+constexpr MessageText kPasswordsDiffer{3, {"Die beiden eingegebene Passwörter", "stimmen nicht überein.",
+                                           "Bitte Eingabe wiederholen."}};
+constexpr MessageText kNameExists{4, {"Der eingegebene @-Name", "existiert bereits.", "Namen müssen eindeutig sein und",
+                                      "dürfen nicht mehrfach vorkommen."}};
+constexpr MessageText kNoAreas{1, {"Keine Areas in Welt vorhanden"}};
+constexpr MessageText kInvalidArea{5, {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben",
+                                       "und die Anzahl der Kisten und Ziele muss", "gleich und über 0 sein."}};
+constexpr MessageText kPasswordPrompt{5, {"Die ausgewählte Aktion ist passwort-", "geschützt.",
+                                          "Bitte Passwort eingeben.", "", "Passwort:"}};
+
+// One line of the table in code page 437, `what` (already code page 437) put in for "@".
+std::string LineOf(std::string_view line, std::string_view what) {
+  std::string text = Cp437(line);
+  const std::size_t at = text.find(kWhat);
+  if (at != std::string::npos) text.replace(at, kWhat.size(), what);
+  return text;
+}
+
+void AddText(MessageLines& box, const MessageText& message, std::string_view what, std::int16_t code = 0) {
+  std::vector<std::string> sentence;
+  auto endSentence = [&] {
+    if (!sentence.empty()) AddSentence(box, sentence);
+    sentence.clear();
+  };
+  for (std::size_t i = 0; i < message.count; ++i) {
+    const std::string_view line = message.lines[i];
+    if (line == kErrorLines) {
+      endSentence();
+      AppendErrorLines(code, box);
+    } else if (line.empty()) {
+      endSentence();
+      box.Add("");
+    } else {
+      sentence.push_back(LineOf(line, what));
+      if (line.back() == '.') endSentence();
+    }
+  }
+  endSentence();
+}
+
+void ShowMessage(const MessageText& message, std::string_view what = {}, std::int16_t code = 0) {
+  MessageLines box;
+  AddText(box, message, what, code);
   box.Add("");
   box.Add("Weiter mit Enter ...");
-}
-
-void ShowAndWait(const MessageLines& box) {
   DrawMessageBox(box, false, false);
   WaitForEnter();
-}
-
-// Fixed lines, the text of the error, then the closing lines.
-void ShowFileError(std::initializer_list<std::string> sentence, std::int16_t code) {
-  MessageLines box;
-  AddSentence(box, sentence);
-  box.Add("");
-  AppendErrorLines(code, box);
-  AddClosing(box);
-  ShowAndWait(box);
 }
 
 }  // namespace
@@ -139,102 +189,34 @@ bool AskYesNo(const MessageLines& lines, bool clearFirst) {
 
 PasswordString AskPassword() {
   MessageLines box;
-  box.Add("Die ausgewählte Aktion ist passwort-"_cp);
-  box.Add("geschützt."_cp);
-  box.Add("Bitte Passwort eingeben.");
-  box.Add("");
-  box.Add("Passwort:");
+  AddText(box, kPasswordPrompt, {});
   DrawMessageBox(box, false, true);
-  TextBackground(7);
-  TextColor(6);
-  Write(std::string(kPasswordMax, ' '));
-  Write(std::string(kPasswordMax, '\b'));
-  PasswordString text;
+  // The field starts where the box put the cursor: two columns behind "Passwort:".
+  TextField field = PasswordField(WhereX(), WhereY());
+  field.filter = FieldFilter::AnyKey;
+  DrawField(field);
+  PlaceFieldCursor(field);
   for (;;) {
-    auto code = static_cast<char>(ReadKey());
+    const std::uint8_t code = ReadKey();
     if (code == key::Enter) break;
     if (code == key::Backspace) {
-      if (text.empty()) continue;
-      if (text.size() < kPasswordMax) Write("\b");
-      Write(" \b");
-      text.pop_back();
-    } else if (text.size() < kPasswordMax) {
-      text.push_back(code);
-      Write("*");
-      if (text.size() == kPasswordMax) Write("\b");
+      FieldBackspace(field);
     } else {
-      text.back() = code;
+      TypeIntoField(field, code);
     }
   }
   SetCursorShape(CursorHidden);
-  return text;
+  return field.text;
 }
 
-void ShowFileOpenError(std::int16_t code, std::string_view what) {
-  ShowFileError({"Fehler beim Öffnen der "_cp + std::string(what) + "-Datei."}, code);
-}
-
-void ShowInvalidPassword() {
-  MessageLines box;
-  box.Add("Das eingegebene Passwort ist ungültig."_cp);
-  box.Add("Der Vorgang konnte nicht ausgeführt"_cp);
-  box.Add("werden.");
-  box.Add("Es wurden keine Änderungen durch-"_cp);
-  box.Add("geführt."_cp);
-  AddClosing(box);
-  ShowAndWait(box);
-}
-
-void ShowDeleteError(std::int16_t code, std::string_view what) {
-  ShowFileError({"Fehler beim Löschen der temporären"_cp, std::string(what) + "-Datei."}, code);
-}
-
-void ShowRenameError(std::int16_t code, std::string_view what) {
-  ShowFileError({"Fehler beim Umbenennen der temporären"_cp, std::string(what) + "-Datei."}, code);
-}
-
-void ShowInvalidName() {
-  MessageLines box;
-  box.Add("Der eingegebene Name ist ungültig."_cp);
-  box.Add("Namen müssen aus mindestens einem"_cp);
-  box.Add("Zeichen bestehen.");
-  AddClosing(box);
-  ShowAndWait(box);
-}
-
-void ShowPasswordsDiffer() {
-  MessageLines box;
-  box.Add("Die beiden eingegebene Passwörter"_cp);
-  box.Add("stimmen nicht überein."_cp);
-  box.Add("Bitte Eingabe wiederholen.");
-  AddClosing(box);
-  ShowAndWait(box);
-}
-
-void ShowNameExists(std::string_view what) {
-  MessageLines box;
-  AddSentence(box, {"Der eingegebene " + std::string(what) + "-Name", "existiert bereits."});
-  box.Add("Namen müssen eindeutig sein und"_cp);
-  box.Add("dürfen nicht mehrfach vorkommen."_cp);
-  AddClosing(box);
-  ShowAndWait(box);
-}
-
-void ShowNoAreas() {
-  MessageLines box;
-  box.Add("Keine Areas in Welt vorhanden");
-  AddClosing(box);
-  ShowAndWait(box);
-}
-
-void ShowInvalidArea() {
-  MessageLines box;
-  box.Add("Die Area ist ungültig."_cp);
-  box.Add("");
-  AddSentence(box, {"Eine are muss genau einen Start haben", "und die Anzahl der Kisten und Ziele muss",
-                    "gleich und über 0 sein."_cp});
-  AddClosing(box);
-  ShowAndWait(box);
-}
+void ShowFileOpenError(std::int16_t code, std::string_view what) { ShowMessage(kFileOpenError, what, code); }
+void ShowInvalidPassword() { ShowMessage(kInvalidPassword); }
+void ShowDeleteError(std::int16_t code, std::string_view what) { ShowMessage(kDeleteError, what, code); }
+void ShowRenameError(std::int16_t code, std::string_view what) { ShowMessage(kRenameError, what, code); }
+void ShowInvalidName() { ShowMessage(kInvalidName); }
+void ShowPasswordsDiffer() { ShowMessage(kPasswordsDiffer); }
+void ShowNameExists(std::string_view what) { ShowMessage(kNameExists, what); }
+void ShowNoAreas() { ShowMessage(kNoAreas); }
+void ShowInvalidArea() { ShowMessage(kInvalidArea); }
 
 }  // namespace morvane

@@ -11,7 +11,7 @@ void FieldColours() {
 }
 
 std::uint8_t Echo(const TextField& field, std::uint8_t stored) {
-  return field.filter == FieldFilter::Password ? static_cast<std::uint8_t>('*') : stored;
+  return field.filter == FieldFilter::Name ? stored : static_cast<std::uint8_t>('*');
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ TextField PasswordField(int column, int row) { return TextField{{}, 10, column, 
 
 bool FieldAccepts(FieldFilter filter, std::uint8_t code, std::uint8_t& stored) {
   if (filter == FieldFilter::Name) return NameCharacters(code, stored);
-  if (!IsPasswordCharacter(code)) return false;
+  if (filter == FieldFilter::AnyKey ? code == 8 || code == 13 : !IsPasswordCharacter(code)) return false;
   stored = code;
   return true;
 }

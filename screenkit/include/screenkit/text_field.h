@@ -15,6 +15,8 @@ constexpr int kFieldText = 6;        // Brown
 enum class FieldFilter {
   Name,      // digits, letters (made capitals), '_' and '~'
   Password,  // every code but 0, 8, 13 and 27
+  AnyKey,    // every code but 8 and 13: the password prompt, which takes Esc, Tab and both codes
+             // of an extended key as characters
 };
 
 struct TextField {
