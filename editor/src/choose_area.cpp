@@ -2,6 +2,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
+#include "screenkit/number_field.h"
 #include "storage/world_file.h"
 
 namespace morvane {
@@ -15,8 +16,7 @@ constexpr int kFieldColumn = 19;
 struct Chooser {
   std::uint8_t count = 0;
   ChooseState state = ChooseState::NewSelected;
-  std::uint8_t number = 0;
-  int column = kFieldColumn;
+  NumberField number{kFieldColumn, kFieldRow, 0, 0};
 
   void DrawNewAreaItem() const {
     if (state == ChooseState::NumberOnly) return;
@@ -33,44 +33,10 @@ struct Chooser {
     GotoXY(3, 15);
     WriteLn("Area bearbeiten");
     Write("     Area-Nummer: ");
-    if (clearField) {
-      TextBackground(7);
-      TextColor(6);
-      Write("    ");
-      TextBackground(0);
-    }
+    if (clearField) DrawNumberField(number);
   }
 
-  void AddDigit(int digit) {
-    const int n = number * 10 + digit;
-    if (n > count) return;
-    number = static_cast<std::uint8_t>(n);
-    GotoXY(column, kFieldRow);
-    TextBackground(7);
-    TextColor(6);
-    WriteChar(static_cast<std::uint8_t>('0' + digit));
-    TextBackground(0);
-    ++column;
-  }
-
-  void EraseDigit() {
-    --column;
-    number = static_cast<std::uint8_t>(number / 10);
-    TextBackground(7);
-    Write("\b \b");
-    TextBackground(0);
-  }
-
-  // Digits, Backspace: the number field while it takes input.
-  void EditNumber(std::uint8_t code) {
-    if (code == '0') {
-      if (number != 0) AddDigit(0);
-    } else if (code >= '1' && code <= '9') {
-      AddDigit(code - '0');
-    } else if (code == key::Backspace) {
-      if (number != 0) EraseDigit();
-    }
-  }
+  AreaChoice Chosen() const { return {ChooseResult::ExistingArea, static_cast<std::uint8_t>(number.value)}; }
 };
 
 AreaChoice Leave() {
@@ -99,6 +65,7 @@ void EditorStartScreen(std::uint8_t count) {
 AreaChoice ChooseArea(std::uint8_t count) {
   Chooser c;
   c.count = count;
+  c.number.limit = count;
   if (count == 0) {
     c.state = ChooseState::NoAreas;
   } else if (count == 255) {
@@ -122,20 +89,20 @@ AreaChoice ChooseArea(std::uint8_t count) {
   }
 
   if (c.state == ChooseState::NumberOnly) {
-    GotoXY(c.column, kFieldRow);
+    PlaceNumberCursor(c.number);
     for (;;) {
       const std::uint8_t code = ReadKey();
       if (code == 0) {
         ReadKey();
       } else if (code == key::Enter) {
-        if (c.number != 0) {
+        if (c.number.value != 0) {
           SetCursorShape(CursorHidden);
-          return {ChooseResult::ExistingArea, c.number};
+          return c.Chosen();
         }
       } else if (code == key::Esc) {
         return Leave();
       } else {
-        c.EditNumber(code);
+        EditNumberField(c.number, code);
       }
     }
   }
@@ -154,19 +121,19 @@ AreaChoice ChooseArea(std::uint8_t count) {
         c.state = ChooseState::NumberSelected;
         c.DrawNewAreaItem();
         c.DrawEditAreaItem(false);
-        GotoXY(c.column, kFieldRow);
+        PlaceNumberCursor(c.number);
         SetCursorShape(CursorShown);
       }
     } else if (code == key::Enter) {
       if (!numberSelected) return {ChooseResult::NewArea, static_cast<std::uint8_t>(count + 1)};
-      if (c.number != 0) {
+      if (c.number.value != 0) {
         SetCursorShape(CursorHidden);
-        return {ChooseResult::ExistingArea, c.number};
+        return c.Chosen();
       }
     } else if (code == key::Esc) {
       return Leave();
     } else if (numberSelected) {
-      c.EditNumber(code);
+      EditNumberField(c.number, code);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "play/time_text.h"
 #include "screenkit/message_box.h"
+#include "screenkit/number_field.h"
 #include "storage/highscores.h"
 #include "storage/world_file.h"
 #include "platform/colours.h"
@@ -15,9 +16,7 @@
 namespace morvane {
 namespace {
 
-constexpr int kFieldColumn = 18, kFieldWidth = 4, kBottomRow = 25;
-
-int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
+constexpr int kFieldColumn = 18, kBottomRow = 25;
 
 void ShowLists(const NameString& world, bool showUser, int area, int areaCount) {
   TextBackground(colour::Black);
@@ -50,12 +49,7 @@ void ShowLists(const NameString& world, bool showUser, int area, int areaCount) 
     for (int i = 1; i <= 5; ++i) WriteLn(BestTimeLine(i, times[static_cast<std::size_t>(i - 1)]));
   }
 
-  GotoXY(kFieldColumn, kBottomRow);
-  TextBackground(colour::LightGray);
-  TextColor(colour::Brown);
-  const std::string number = std::to_string(area);
-  Write(number + std::string(static_cast<std::size_t>(kFieldWidth) - number.size(), ' '));
-  GotoXY(kFieldColumn + static_cast<int>(number.size()), kBottomRow);
+  DrawNumberField({kFieldColumn, kBottomRow, areaCount, area});
 }
 
 }  // namespace
@@ -82,42 +76,28 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
 
   for (;;) {
     ShowLists(world, showUser, area, areaCount);
-    int entry = area;
+    NumberField entry{kFieldColumn, kBottomRow, areaCount, area};
     bool leave = false;
     for (bool done = false; !done;) {
       const std::uint8_t code = ReadKey();
       if (code == 0) {
         const std::uint8_t scan = ReadKey();
         if (scan == key::Left && area > 1) {
-          entry = area - 1;
+          entry.value = area - 1;
           done = true;
         } else if (scan == key::Right && area < areaCount) {
-          entry = area + 1;
+          entry.value = area + 1;
           done = true;
         }
-      } else if (code >= '0' && code <= '9') {
-        // A leading zero adds nothing to the number and would leave the field showing digits
-        // that entry does not hold.
-        const int next = entry * 10 + (code - '0');
-        if (next > 0 && next <= areaCount) {
-          WriteChar(code);
-          entry = next;
-          GotoXY(kFieldColumn + Digits(entry), kBottomRow);
-        }
-      } else if (code == key::Backspace) {
-        if (entry > 0) {
-          GotoXY(WhereX() - 1, kBottomRow);
-          WriteChar(' ');
-          GotoXY(WhereX() - 1, kBottomRow);
-          entry /= 10;
-        }
       } else if (code == key::Enter) {
-        done = entry > 0;
+        done = entry.value > 0;
       } else if (code == key::Esc) {
         leave = done = true;
+      } else {
+        EditNumberField(entry, code);
       }
     }
-    area = entry;
+    area = entry.value;
     if (leave) {
       SetCursorShape(CursorHidden);
       return;
