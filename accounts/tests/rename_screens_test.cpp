@@ -91,17 +91,18 @@ TEST_F(RenameScreensTest, TheRightPasswordRenamesUserAndWorld) {
   EXPECT_TRUE(WorldIsOpen());
 }
 
-TEST_F(RenameScreensTest, ATargetFileThatExistsTakesTheFatalStop) {
+// A name counts as taken when any of its files exists, listed or not: nothing is renamed.
+TEST_F(RenameScreensTest, ATargetFileThatExistsMakesTheNameTaken) {
   WriteBytes("welt/NEU.whs", {7});  // not listed: only .wlt files name worlds
   h.Keys("neu").Enter().Keys("wpw").Enter();
-  Message("Fehler beim Umbenennen der temporären");
+  Message("Der eingegebene Welt-Name");
   NameString world = "ALT";
   RunResult end = RunHeadless([&] { RenameScreen(NameKind::World, world); });
-  EXPECT_EQ(end.end, RunEnd::Exited);
-  EXPECT_EQ(end.status, 0);
-  ASSERT_EQ(h.OutputLines().size(), 2u);  // the stop line, then "Runtime error 0 at ..."
+  EXPECT_EQ(end.end, RunEnd::Returned);
+  EXPECT_EQ(world, "ALT");
   EXPECT_EQ(ReadBytes("welt/NEU.whs"), std::vector<std::uint8_t>{7});
-  EXPECT_EQ(SizeOf("welt/NEU.wlt"), 11);  // renamed before the failure
+  EXPECT_EQ(SizeOf("welt/NEU.wlt"), -1);
+  EXPECT_EQ(SizeOf("welt/ALT.wlt"), 11);
   EXPECT_EQ(SizeOf("welt/ALT.whs"), 0);
 }
 

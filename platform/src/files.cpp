@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,7 +17,9 @@
 #include <system_error>
 #include <thread>
 
+#include "internal.h"
 #include "platform/fault_injection.h"
+#include "platform/process.h"
 
 namespace morvane {
 namespace {
@@ -32,13 +35,24 @@ namespace sys {
 
 using fault_injection::Take;
 
+// Opens without following a link at the last component and without blocking (a pipe or a device
+// there would wait for its other end), then takes regular files only.
 int Open(const std::string& path, int flags, int& fd) {
   fd = -1;
   if (int err = Take((flags & O_CREAT) != 0 ? FileCall::Create : FileCall::Open)) return err;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? errno : 0;
+  if (fd < 0) return errno == ELOOP ? EACCES : errno;  // ELOOP: a link at the name
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return EACCES;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return 0;
 }
 
 // Positioning moves no system file pointer (reads and writes name their offset), but it is a
@@ -141,14 +155,20 @@ int Sync(int fd) {
 // An advisory lock of the whole file (flock: held by the open file, so two handles of one process
 // exclude each other as two processes do). Waits until it is granted. Giving it back is no call
 // of the seam: nothing depends on its result, closing gives it back as well.
+// A wait for a lock another instance holds watches for termination signals as a key wait does:
+// the lock is asked for without blocking, and between the tries the wait sleeps on the signals'
+// wake-up pipe, from 1 up to 32 ms.
 int Lock(int fd, int operation) {
-  if (operation != LOCK_UN) {
-    if (int err = Take(FileCall::Lock)) return err;
+  if (operation == LOCK_UN) return ::flock(fd, LOCK_UN) != 0 ? errno : 0;
+  if (int err = Take(FileCall::Lock)) return err;
+  for (int pause = 1;; pause = std::min(pause * 2, 32)) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+    internal::DrainSignalWake();
+    if (const int signal = PendingTerminationSignal()) EndOnSignal(signal);
+    pollfd wake{internal::SignalWakeDescriptor(), POLLIN, 0};
+    ::poll(&wake, wake.fd >= 0 ? 1 : 0, pause);
   }
-  while (::flock(fd, operation) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
 }
 
 int List(const std::string& dir, std::vector<std::string>& names) {
@@ -221,6 +241,31 @@ int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit) {
 
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit) {
   return OpenWith(file, path, unit, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+int FileCreateNew(FileHandle& file, const std::string& path, std::uint32_t unit) {
+  return OpenWith(file, path, unit, O_RDWR | O_CREAT | O_EXCL);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+int DirectoryOpen(FileHandle& dir, const std::string& path) {
+  if (dir.IsOpen()) return 4;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  dir.fd = fd;
+  dir.unit = 1;
+  dir.position = 0;
+  return 0;
+}
+
+void DirectoryClose(FileHandle& dir) {
+  if (!dir.IsOpen()) return;
+  ::close(dir.fd);
+  dir.fd = -1;
 }
 
 int FileSeek(FileHandle& file, std::int64_t record) {

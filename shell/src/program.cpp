@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/game.h"
+#include "storage/remove_world_data.h"
 
 namespace morvane {
 
@@ -34,6 +35,7 @@ int RunProgram() {
   InstallBackend(std::move(terminal));
   InstallSignalHandlers();
   SetCloseFilesHook(CloseOpenFiles);
+  FinishInterruptedRemoval();  // an instance ended in the middle of one
   return RunGame(RealGameServices());
 }
 

@@ -54,6 +54,34 @@ FileLockScope::~FileLockScope() {
   std::erase_if(gHeld, [&](const Held& h) { return &h == held; });
 }
 
+SharedNamesLock::SharedNamesLock() {
+  if (DirectoryOpen(dir_, "user") != 0) return;
+  if (int code = FileLock(dir_, FileLockMode::Exclusive)) {
+    DirectoryClose(dir_);
+    record_io::Fail(code);
+  }
+}
+
+void SharedNamesLock::Release() {
+  DirectoryClose(dir_);  // gives the lock back
+}
+
+void SharedNamesLock::SyncUserDirectory() {
+  if (!dir_.IsOpen()) return;
+  if (int code = FileSync(dir_)) {
+    Release();
+    record_io::Fail(code);
+  }
+}
+
+void SyncDirectory(const std::string& dir) {
+  FileHandle handle;
+  if (DirectoryOpen(handle, dir) != 0) return;
+  const int code = FileSync(handle);
+  DirectoryClose(handle);
+  if (code != 0) record_io::Fail(code);
+}
+
 void ForgetLocks(FileHandle& file) {
   std::erase_if(gHeld, [&](const Held& h) { return h.file == &file; });
 }

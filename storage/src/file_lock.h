@@ -5,6 +5,8 @@
 // changes a file holds it exclusively from its first read to its last write, so that what it
 // read is still on disk when it writes. Scopes nest: an inner scope inside an outer one of the
 // same file takes nothing (an exclusive scope inside a shared one is a mistake of the caller).
+#include <string>
+
 #include "platform/files.h"
 
 namespace morvane {
@@ -26,6 +28,30 @@ struct FileLockScope {
 // The user's lock (on the data file, for all three files), following files that another instance
 // of the same user rebuilt (removal of a world's data) to the new ones.
 FileLockScope LockUserFiles(LockKind kind);
+
+// The lock of the things instances share beyond a user's or a world's own files: the temporary
+// files of the removal of a world's data (from the creation of the first to the last rename, and
+// their recovery), and the names of users and worlds (from the check that a name is free to the
+// creation or renaming under it). Held on the directory `user`. It comes last: a user's or a
+// world's lock is taken before it, never while it is held, and nothing waits for a key under it.
+// Without a directory to lock the operation goes on unlocked; it meets the missing directory
+// itself.
+class SharedNamesLock {
+ public:
+  SharedNamesLock();
+  ~SharedNamesLock() { Release(); }
+  SharedNamesLock(const SharedNamesLock&) = delete;
+  SharedNamesLock& operator=(const SharedNamesLock&) = delete;
+  void Release();
+  // Makes the renames, deletes and new files in `user` durable (a sync of the directory).
+  void SyncUserDirectory();
+
+ private:
+  FileHandle dir_;
+};
+
+// Makes the renames and deletes in the directory durable; a failure is the abnormal end.
+void SyncDirectory(const std::string& dir);
 
 // A handle that is closed while a scope of it is open loses its lock with the close; the scope
 // then gives nothing back.

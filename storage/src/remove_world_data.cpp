@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "core/cp437.h"
@@ -30,20 +33,19 @@ struct TempFiles {
   FileHandle data, toc, index;
 };
 
-// Creates the three temporary files; on failure the ones made so far are closed again.
-bool CreateTempFiles(TempFiles& temp) {
-  int code = FileCreate(temp.data, kTempData, 1);
+// Creates the three temporary files new (never through a name that exists: the leftovers were
+// removed before); on failure the ones made so far are closed again. 0 or the error number.
+int CreateTempFiles(TempFiles& temp) {
+  int code = FileCreateNew(temp.data, kTempData, 1);
   if (code == 0) {
-    code = FileCreate(temp.toc, kTempToc, kTocRecordBytes);
+    code = FileCreateNew(temp.toc, kTempToc, kTocRecordBytes);
     if (code == 0) {
-      code = FileCreate(temp.index, kTempIndex, kIndexRecordBytes);
+      code = FileCreateNew(temp.index, kTempIndex, kIndexRecordBytes);
       if (code != 0) Close(temp.toc);
     }
     if (code != 0) Close(temp.data);
   }
-  if (code == 0) return true;
-  ShowFileOpenError(static_cast<std::int16_t>(code), "TemporΣr"_cp);
-  return false;
+  return code;
 }
 
 // A temporary file filled from its start in whole records, written in large pieces.
@@ -220,59 +222,186 @@ void SyncAndClose(FileHandle& file) {
   Close(file);
 }
 
-void DeleteOrStop(const std::string& path, std::string_view what) {
-  if (int code = FileDelete(path)) {
-    ShowDeleteError(static_cast<std::int16_t>(code), what);
-    FatalFileStop();
-  }
+// The record that the complete temporary files are the new files of a user: the user's name
+// block and a mark, made durable before the first old file goes. Without it (or with a torn one)
+// the temporary files are leftovers and the user's files are untouched.
+const char* const kIntent = "user/temp.tus";
+constexpr std::array<std::uint8_t, 4> kIntentMark = {'M', 'V', 'R', 'M'};
+constexpr std::size_t kIntentBytes = kNameBytes + kIntentMark.size();
+
+// The temporary files and the user files they become, in the order of deleting and renaming.
+const char* const kTempNames[3] = {kTempIndex, kTempToc, kTempData};
+const char* const kExtensions[3] = {".uin", ".utc", ".usr"};
+
+int WriteIntent(const NameString& user) {
+  std::array<std::uint8_t, kIntentBytes> bytes{};
+  PutName(bytes.data(), user);
+  std::copy(kIntentMark.begin(), kIntentMark.end(), bytes.begin() + kNameBytes);
+  FileHandle file;
+  if (int code = FileCreateNew(file, kIntent, 1)) return code;
+  Write(file, 0, bytes.data(), bytes.size());
+  SyncAndClose(file);
+  return 0;
 }
 
-// The user's old data file, kept open (and with it its lock) after the other user files are
-// closed, until the rebuilt files carry the user's names: another instance of this user waiting
-// for the lock then finds the new files, not a name between two files. Closed at the end; on the
-// way out through the fatal stop with the program.
-struct OldDataFile {
+std::optional<NameString> ReadIntent() {
+  if (!FileExists(kIntent)) return std::nullopt;
   FileHandle file;
-  ~OldDataFile() {
-    if (file.IsOpen()) FileClose(file);
+  if (FileOpen(file, kIntent, 1) != 0) return std::nullopt;
+  std::array<std::uint8_t, kIntentBytes> bytes{};
+  std::int64_t size = 0;
+  const bool whole = FileSize(file, size) == 0 && size == static_cast<std::int64_t>(kIntentBytes) &&
+                     FileRead(file, bytes.data(), bytes.size()) == 0;
+  FileClose(file);
+  if (!whole || bytes[0] == 0 || bytes[0] > kNameMax ||
+      !std::equal(kIntentMark.begin(), kIntentMark.end(), bytes.begin() + kNameBytes)) {
+    return std::nullopt;
   }
+  return GetName(bytes.data());
+}
+
+#ifdef MORVANE_TEST_SEAMS
+void (*gStepHook)(int) = nullptr;
+#endif
+
+// A point between two steps of the removal, for the tests that stop it there. Nothing in the game.
+void Step([[maybe_unused]] int step) {
+#ifdef MORVANE_TEST_SEAMS
+  if (gStepHook != nullptr) gStepHook(step);
+  if (const char* ms = std::getenv("MORVANE_REMOVAL_STEP_MS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
+  }
+#endif
+}
+
+// Under the shared lock: a removal that an ended instance left after recording its intent is
+// finished, or, where none of the user's old files was deleted yet, undone (the old files stay
+// whole). Then the temporary files left by anything else go. A failure leaves what it finds; the
+// next removal then cannot create its temporary files and says so.
+void FinishRemoval(SharedNamesLock& shared) {
+  if (std::optional<NameString> user = ReadIntent()) {
+    const std::string base = "user/" + *user;
+    bool untouched = true;
+    for (int i = 0; i < 3; ++i) untouched = untouched && FileExists(kTempNames[i]) && FileExists(base + kExtensions[i]);
+    if (!untouched) {
+      for (int i = 0; i < 3; ++i) {
+        if (!FileExists(kTempNames[i])) continue;  // renamed already
+        if (FileExists(base + kExtensions[i]) && FileDelete(base + kExtensions[i]) != 0) return;
+        if (FileRename(kTempNames[i], base + kExtensions[i]) != 0) return;
+      }
+      shared.SyncUserDirectory();
+    }
+  }
+  for (const char* name : kTempNames) {
+    if (FileExists(name)) FileDelete(name);
+  }
+  if (FileExists(kIntent) && FileDelete(kIntent) == 0) shared.SyncUserDirectory();
+}
+
+// A removal that stopped half-way: its message, shown once the locks are given back.
+struct Stopped {
+  int code = 0;
+  bool renaming = false;
+  std::string what;
 };
 
 }  // namespace
 
-void RemoveWorldData(const NameString& world, const PasswordString& password) {
-  // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
-  // between the copy and the replacement.
-  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
-  Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
-  const PasswordString stored = GetPassword(passwordBlock.data());
-  if (!PasswordMatches(passwordBlock.data(), password)) {
-    ShowInvalidPassword();
-    return;
-  }
-  TempFiles temp;
-  if (!CreateTempFiles(temp)) return;
-  CopyWithout(CutName(world), passwordBlock, temp);
-  // The new files are on disk before the first old one goes.
-  SyncAndClose(temp.data);
-  SyncAndClose(temp.toc);
-  SyncAndClose(temp.index);
+void FinishInterruptedRemoval() {
+  SharedNamesLock shared;
+  FinishRemoval(shared);
+}
 
+#ifdef MORVANE_TEST_SEAMS
+void SetRemovalStepHook(void (*hook)(int step)) { gStepHook = hook; }
+#endif
+
+void RemoveWorldData(const NameString& world, const PasswordString& password) {
+  enum class End { Done, InvalidPassword, NoTempFiles, Stopped } end = End::Done;
+  int openCode = 0;
+  Stopped stopped;
+  PasswordString stored;
+  FileHandle oldData;  // keeps the user's lock until the rebuilt files carry the user's names
   const NameString user = CurrentUserFileName();
   const std::string base = "user/" + user;
-  OldDataFile oldData{std::exchange(UserDataHandle(), FileHandle{})};
-  CloseUserFiles();  // the TOC and index files
-  DeleteOrStop(base + ".uin", "alte User-Index");
-  DeleteOrStop(base + ".utc", "alte User-TOC");
-  DeleteOrStop(base + ".usr", "alte User");
-  RenameOrStop(kTempIndex, base + ".uin", "User-Index");
-  RenameOrStop(kTempToc, base + ".utc", "User-TOC");
-  RenameOrStop(kTempData, base + ".usr", "User");
+  {
+    // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
+    // between the copy and the replacement.
+    FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+    std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
+    Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
+    stored = GetPassword(passwordBlock.data());
+    if (!PasswordMatches(passwordBlock.data(), password)) {
+      end = End::InvalidPassword;
+    } else {
+      SharedNamesLock shared;
+      FinishRemoval(shared);
+      TempFiles temp;
+      openCode = CreateTempFiles(temp);
+      if (openCode == 0) {
+        CopyWithout(CutName(world), passwordBlock, temp);
+        // The new files are on disk before the record that they are complete, and that record is
+        // on disk before the first old file goes.
+        SyncAndClose(temp.data);
+        SyncAndClose(temp.toc);
+        SyncAndClose(temp.index);
+        Step(1);
+        openCode = WriteIntent(user);
+      }
+      if (openCode != 0) {
+        end = End::NoTempFiles;
+      } else {
+        shared.SyncUserDirectory();
+        Step(2);
+        oldData = std::exchange(UserDataHandle(), FileHandle{});
+        CloseUserFiles();  // the TOC and index files
+        static const char* const kDeleteKinds[3] = {"alte User-Index", "alte User-TOC", "alte User"};
+        static const char* const kRenameKinds[3] = {"User-Index", "User-TOC", "User"};
+        for (int i = 0; i < 3 && end == End::Done; ++i) {
+          if (int code = FileDelete(base + kExtensions[i])) {
+            stopped = {code, false, kDeleteKinds[i]};
+            end = End::Stopped;
+          }
+          Step(3 + i);
+        }
+        for (int i = 0; i < 3 && end == End::Done; ++i) {
+          if (int code = FileRename(kTempNames[i], base + kExtensions[i])) {
+            stopped = {code, true, kRenameKinds[i]};
+            end = End::Stopped;
+          }
+          Step(6 + i);
+        }
+        if (end == End::Done) {
+          shared.SyncUserDirectory();  // a power loss cannot undo the renames
+          if (int code = FileDelete(kIntent)) {
+            stopped = {code, false, "TemporΣr"_cp};  // the files are whole; a later recovery drops the record
+            end = End::Stopped;
+          } else {
+            shared.SyncUserDirectory();
+          }
+          Step(9);
+        }
+        // The system frees the old data file's blocks at this close (some milliseconds at the
+        // limit): that need not hold up the screen. Closing gives the user's lock back.
+        FileCloseInBackground(oldData);
+      }
+    }
+  }
+  // No lock is held from here on: a message waits for a key. A removal stopped half-way is left for
+  // the next start (or the next removal) to finish.
+  switch (end) {
+    case End::InvalidPassword: ShowInvalidPassword(); return;
+    case End::NoTempFiles: ShowFileOpenError(static_cast<std::int16_t>(openCode), "TemporΣr"_cp); return;
+    case End::Stopped:
+      if (stopped.renaming) {
+        ShowRenameError(static_cast<std::int16_t>(stopped.code), stopped.what);
+      } else {
+        ShowDeleteError(static_cast<std::int16_t>(stopped.code), stopped.what);
+      }
+      FatalFileStop();
+    case End::Done: break;
+  }
   if (!OpenUserFiles(user, false, stored)) FatalFileStop();
-  // The system frees the old data file's blocks at this close (some milliseconds at the limit):
-  // that need not hold up the screen.
-  FileCloseInBackground(oldData.file);
 }
 
 }  // namespace morvane

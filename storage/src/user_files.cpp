@@ -120,32 +120,51 @@ bool ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
 
 FileLockScope LockUserFiles(LockKind kind) { return FileLockScope(gData, kind, UserFilesReplaced, ReopenUserFiles); }
 
-bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
-  gCurrentUserFileName = CutName(name);
-  const PasswordString pw = CutPassword(password);
-  if (int code = OpenOrCreate(gData, UserPath(gCurrentUserFileName, ".usr"), 1, create)) {
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
-    return false;
-  }
+namespace {
+
+// Opens (or creates) the three files; 0, -1 after a wrong password, or the error number of the
+// failed open.
+int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
+  const std::string data = UserPath(gCurrentUserFileName, ".usr");
+  if (int code = OpenOrCreate(gData, data, 1, create)) return code;
   if (create) {
-    WriteFirstPasswordBlock(gData, UserPath(gCurrentUserFileName, ".usr"), pw);
+    WriteFirstPasswordBlock(gData, data, pw);
   } else if (!PasswordBlockMatches(gData, pw)) {
     Close(gData);
-    ShowInvalidPassword();
-    return false;
+    return -1;
   }
   if (int code = OpenOrCreate(gToc, UserPath(gCurrentUserFileName, ".utc"), kTocRecordBytes, create)) {
     Close(gData);
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
-    return false;
+    return code;
   }
   if (int code = OpenOrCreate(gIndex, UserPath(gCurrentUserFileName, ".uin"), kIndexRecordBytes, create)) {
     Close(gData);
     Close(gToc);
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
-    return false;
+    return code;
   }
-  return true;
+  return 0;
+}
+
+}  // namespace
+
+bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
+  gCurrentUserFileName = CutName(name);
+  int code = 0;
+  if (create) {
+    // No other instance creates or renames a user meanwhile.
+    SharedNamesLock shared;
+    code = OpenOrCreateUserFiles(true, CutPassword(password));
+    if (code == 0) shared.SyncUserDirectory();
+  } else {
+    code = OpenOrCreateUserFiles(false, CutPassword(password));
+  }
+  if (code == 0) return true;
+  if (code == -1) {
+    ShowInvalidPassword();
+  } else {
+    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
+  }
+  return false;
 }
 
 void CloseUserFiles() {
@@ -159,12 +178,14 @@ bool UserFilesOpen() { return gData.IsOpen(); }
 const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
-  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  if (!PasswordBlockMatches(gData, oldPassword)) {
-    ShowInvalidPassword();
-    return;
+  {
+    FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+    if (PasswordBlockMatches(gData, oldPassword)) {
+      WritePasswordBlock(gData, CutPassword(newPassword));
+      return;
+    }
   }
-  WritePasswordBlock(gData, CutPassword(newPassword));
+  ShowInvalidPassword();  // with the lock given back: another instance need not wait for the key
 }
 
 std::int32_t FindWorldEntry(const NameString& world) {

@@ -40,17 +40,24 @@ bool OpenWorld(const NameString& name) {
 }
 
 bool CreateWorld(const NameString& name, const PasswordString& password) {
-  if (int code = FileCreate(gWorld, WorldPath(name, ".wlt"), 1)) {
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt");
-    return false;
+  int code = 0;
+  const char* kind = "Welt";
+  {
+    // No other instance creates or renames a world meanwhile.
+    SharedNamesLock shared;
+    if ((code = FileCreate(gWorld, WorldPath(name, ".wlt"), 1)) == 0) {
+      WriteFirstPasswordBlock(gWorld, WorldPath(name, ".wlt"), CutPassword(password));
+      if ((code = FileCreate(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) != 0) {
+        Close(gWorld);
+        kind = "Welt-Highscore";
+      } else {
+        SyncDirectory("welt");
+      }
+    }
   }
-  WriteFirstPasswordBlock(gWorld, WorldPath(name, ".wlt"), CutPassword(password));
-  if (int code = FileCreate(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) {
-    Close(gWorld);
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt-Highscore");
-    return false;
-  }
-  return true;
+  if (code == 0) return true;
+  ShowFileOpenError(static_cast<std::int16_t>(code), kind);  // with the lock given back
+  return false;
 }
 
 void CloseWorld() {
@@ -66,12 +73,14 @@ bool CheckWorldPassword(const PasswordString& password) {
 }
 
 void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
-  FileLockScope lock(gWorld, LockKind::Exclusive);
-  if (!PasswordBlockMatches(gWorld, oldPassword)) {
-    ShowInvalidPassword();
-    return;
+  {
+    FileLockScope lock(gWorld, LockKind::Exclusive);
+    if (PasswordBlockMatches(gWorld, oldPassword)) {
+      WritePasswordBlock(gWorld, CutPassword(newPassword));
+      return;
+    }
   }
-  WritePasswordBlock(gWorld, CutPassword(newPassword));
+  ShowInvalidPassword();  // with the lock given back: another instance need not wait for the key
 }
 
 AreaGrid ReadArea(std::uint8_t n) {

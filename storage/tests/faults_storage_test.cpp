@@ -188,6 +188,9 @@ const Files& GameFiles() {
   return files;
 }
 
+const std::vector<std::string> kUsers = {"ANNA", "BERT", "NEU"};
+const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
+
 // Scenarios leave out what they do not need.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -262,33 +265,17 @@ std::vector<Scenario> Scenarios() {
       {"RemoveWorldData", true, true, [] { RemoveWorldData("AAA", "pw"); return true; },
        {{Create, Outcome::MessageReturn}, {Open, Outcome::MessageStop}, {Delete, Outcome::MessageStop},
         {Rename, Outcome::MessageStop}},
-       [](FileCall call, int nth, const Files& before, const Files& after, const Files& now) {
-         const char* old[] = {"user/ANNA.uin", "user/ANNA.utc", "user/ANNA.usr"};
-         const char* temp[] = {"user/temp.tin", "user/temp.ttc", "user/temp.tsr"};
-         Files expected = before;
-         if (call == Create) {  // the temporary files made so far stay, empty
-           for (int i = 0; i < nth - 1; ++i) expected[temp[2 - i]] = {};
-           return expected == now;
-         }
-         if (call != Delete && call != Rename) {  // failed before the first old file went
-           for (const char* t : temp) {
-             if (now.count(t) != 0) expected[t] = now.at(t);
-           }
-           return expected == now;
-         }
-         // The old files deleted so far are gone, the temporary files renamed so far carry the
-         // user's names, the others keep their temporary names.
-         const int deleted = call == Delete ? nth - 1 : 3;
-         const int renamed = call == Rename ? nth - 1 : 0;
-         for (int i = 0; i < 3; ++i) {
-           expected[temp[i]] = after.at(old[i]);
-           if (i < deleted) expected.erase(old[i]);
-         }
-         for (int i = 0; i < renamed; ++i) {
-           expected[old[i]] = expected[temp[i]];
-           expected.erase(temp[i]);
-         }
-         return expected == now;
+       // Whatever the failure left, the recovery at the next start makes of it the files as they
+       // were or as the removal makes them, whole, with no temporary file behind.
+       [](FileCall, int, const Files& before, const Files& after, const Files& now) {
+         testing::TempDir dir;
+         Restore(now);
+         Headless screen;
+         if (RunHeadless([] { FinishInterruptedRemoval(); }).end != RunEnd::Returned) return false;
+         const Files recovered = Snapshot();
+         const std::string view = View(recovered, kUsers, kWorlds);
+         return recovered.size() == before.size() &&
+                (view == View(before, kUsers, kWorlds) || view == View(after, kUsers, kWorlds));
        }},
       {"RenameUser", true, true, [] { return RenameUser("NEU", "pw"); },
        {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
@@ -372,8 +359,6 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
   }
 };
 
-const std::vector<std::string> kUsers = {"ANNA", "BERT", "NEU"};
-const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
 const std::string kStopLine =
     "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.";
 

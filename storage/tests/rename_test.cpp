@@ -1,5 +1,7 @@
 #include "storage/rename.h"
 
+#include <filesystem>
+
 #include "storage_fixture.h"
 
 namespace morvane {
@@ -83,42 +85,40 @@ TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
   EXPECT_EQ(ReadArea(1), FilledGrid(31));
 }
 
-TEST_F(RenameTest, ATakenTargetIsNeverReplacedAndEndsTheProgram) {
+// A name counts as taken when any of its files exists (a leftover of another user or world): the
+// rename shows the message of a listed name, renames nothing and leaves the files open.
+TEST_F(RenameTest, ANameWithAnyOfItsFilesIsTakenAndNothingIsRenamed) {
   MakeUser();
   MakeWorld();
-  WriteBytes("user/BERTA.utc", {1, 2, 3});  // a leftover of another user
-  AnswerMessage();
-  RunResult end = Run([&] { RenameUser("BERTA", "pw"); });
-  EXPECT_EQ(end.end, RunEnd::Exited);
-  EXPECT_EQ(end.status, 0);
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_TRUE(Shown(0, Cp437("Fehler beim Umbenennen der temporären")));
-  EXPECT_TRUE(Shown(0, "Benutzer-Datei."));
-  EXPECT_TRUE(IsStopLine(screen_.OutputLines()));
-  // The data file has its new name; the TOC and index keep the old one; nothing was replaced.
-  EXPECT_EQ(SizeOf("user/BERTA.usr"), 57);
-  EXPECT_EQ(ReadBytes("user/BERTA.utc"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(SizeOf("user/ANNA.utc"), 1024);
-  EXPECT_EQ(SizeOf("user/ANNA.uin"), 13);
-  // Every file the stop found open is closed: the world's here, the user's were closed before.
-  EXPECT_FALSE(WorldFileHandle().IsOpen());
-  EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
-  EXPECT_FALSE(UserDataHandle().IsOpen());
-}
-
-TEST_F(RenameTest, ATakenWorldTargetEndsTheProgramWithTheUserFilesClosed) {
-  MakeUser();
-  MakeWorld();
-  WriteBytes("welt/NEU.wlt", {9});
-  AnswerMessage();
-  RunResult end = Run([&] { RenameWorld("ALT", "NEU", "wpw"); });
-  EXPECT_EQ(end.end, RunEnd::Exited);
-  EXPECT_EQ(end.status, 0);
-  EXPECT_TRUE(Shown(0, "Welt-Datei."));
-  EXPECT_TRUE(IsStopLine(screen_.OutputLines()));
-  EXPECT_EQ(ReadBytes("welt/NEU.wlt"), Bytes{9});
-  EXPECT_EQ(SizeOf("welt/ALT.wlt"), 761);
-  for (FileHandle* file : {&UserDataHandle(), &UserTocHandle(), &UserIndexHandle()}) EXPECT_FALSE(file->IsOpen());
+  for (const char* stray : {"user/BERTA.usr", "user/BERTA.utc", "user/BERTA.uin"}) {
+    SCOPED_TRACE(stray);
+    shown_.clear();
+    WriteBytes(stray, {1, 2, 3});
+    AnswerMessage();
+    RunResult end = Run([&] { EXPECT_FALSE(RenameUser("BERTA", "pw")); });
+    EXPECT_EQ(end.end, RunEnd::Returned);
+    EXPECT_TRUE(Shown(0, "Der eingegebene Benutzer-Name"));
+    EXPECT_EQ(ReadBytes(stray), (Bytes{1, 2, 3}));
+    EXPECT_EQ(SizeOf("user/ANNA.usr"), 57);
+    EXPECT_EQ(SizeOf("user/ANNA.utc"), 1024);
+    EXPECT_EQ(SizeOf("user/ANNA.uin"), 13);
+    EXPECT_EQ(CurrentUserFileName(), "ANNA");
+    EXPECT_TRUE(UserDataHandle().IsOpen());
+    std::filesystem::remove(stray);
+  }
+  for (const char* stray : {"welt/NEU.wlt", "welt/NEU.whs"}) {
+    SCOPED_TRACE(stray);
+    shown_.clear();
+    WriteBytes(stray, {9});
+    AnswerMessage();
+    RunResult end = Run([&] { EXPECT_FALSE(RenameWorld("ALT", "NEU", "wpw")); });
+    EXPECT_EQ(end.end, RunEnd::Returned);
+    EXPECT_TRUE(Shown(0, "Der eingegebene Welt-Name"));
+    EXPECT_EQ(ReadBytes(stray), Bytes{9});
+    EXPECT_EQ(SizeOf("welt/ALT.wlt"), 761);
+    EXPECT_TRUE(WorldFileHandle().IsOpen());
+    std::filesystem::remove(stray);
+  }
 }
 
 }  // namespace

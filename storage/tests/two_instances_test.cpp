@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
@@ -148,6 +150,37 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
   EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], kRounds);
   EXPECT_EQ(FindWorldEntry("GONE"), -1);
+}
+
+// Two users removing world data at the same moment share the temporary files: one waits for the
+// other, and each user's files end with that user's own password and data.
+TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
+  ASSERT_TRUE(OpenUserFiles("BERT", false, "pw"));
+  ChangeUserPassword("pw", "bertpw");
+  CloseUserFiles();
+  EXPECT_TRUE(InTwoProcesses([](int instance) {
+    const char* user = instance == 0 ? "ANNA" : "BERT";
+    const char* password = instance == 0 ? "pw" : "bertpw";
+    if (!OpenWorld("WELT") || !OpenUserFiles(user, false, password)) return false;
+    const Centiseconds mine = instance == 0 ? 1000 : 2000;
+    for (int i = 0; i < kRounds; ++i) {
+      WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
+      WriteUserBestTimes("WELT", 1, {mine + i, 0, 0, 0, 0});
+      RemoveWorldData("GONE", password);
+      if (ReadUserBestTimes("WELT", 1)[0] != mine + i || FindWorldEntry("GONE") != -1) return false;
+    }
+    CloseUserFiles();
+    CloseWorld();
+    return true;
+  }));
+  ASSERT_TRUE(OpenWorld("WELT"));
+  for (const auto& [user, password, mine] : {std::tuple{"ANNA", "pw", 1000}, std::tuple{"BERT", "bertpw", 2000}}) {
+    EXPECT_EQ(BytesAt("user/" + std::string(user) + ".usr", 0, 11), TextBlock(password, 10)) << user;
+    ASSERT_TRUE(OpenUserFiles(user, false, password));
+    EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], mine + kRounds - 1) << user;
+    CloseUserFiles();
+  }
+  EXPECT_FALSE(std::filesystem::exists("user/temp.tsr"));
 }
 
 }  // namespace

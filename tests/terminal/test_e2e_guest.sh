@@ -59,8 +59,8 @@ term_pass "the fatal stop gives the terminal back"
 cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$TERM_WORK/welt/"
 
 # Renaming the world when, behind the game's back, a highscore file of the new name turns up
-# while it asks for the password: the world file is renamed, the highscore file cannot be, and the
-# program reports it and stops with its German line.
+# while it asks for the password: the name is taken (checked again under the lock of the names),
+# the program says so, renames nothing and goes on; SIGTERM then gives the terminal back.
 term_start 40 25 "$MORVANE_BIN"
 choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
 term_wait_for "Spielen"
@@ -71,17 +71,15 @@ term_keys Enter
 term_wait_for "Bitte Passwort eingeben."
 printf 'x' >"$TERM_WORK/welt/NEU.whs"
 term_keys Enter  # the sample world's empty password
-term_wait_for "Fehler beim Umbenennen der temporären"
-term_wait_for "Welt-Datei."
+term_wait_for "Der eingegebene Welt-Name"
 term_keys Enter
-term_wait_exit 0
-term_wait_for "Das Programm wurde aufgrund eines unvorh"
-term_wait_for "Runtime error 0 at "
+term_wait_for "Spielen"
+term_signal TERM
+term_wait_exit 143
 term_expect_restored
-expect_bytes "(sorted(os.listdir('welt')), size('welt/NEU.whs'))" "(['MORVANE.whs', 'NEU.whs', 'NEU.wlt'], 1)"
-term_pass "the file-handling stop gives the terminal back"
-rm "$TERM_WORK/welt/NEU.whs" "$TERM_WORK/welt/NEU.wlt"
-cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$TERM_WORK/welt/"
+expect_bytes "(sorted(os.listdir('welt')), size('welt/NEU.whs'))" "(['MORVANE.whs', 'MORVANE.wlt', 'NEU.whs'], 1)"
+term_pass "a name taken by a stray file renames nothing"
+rm "$TERM_WORK/welt/NEU.whs"
 
 # Too small at first: the notice, then the game once the terminal is large enough.
 term_start 36 20 "$MORVANE_BIN"

@@ -17,8 +17,19 @@ struct FileHandle {
   bool IsOpen() const { return fd >= 0; }
 };
 
+// Only regular files are opened, and never through a symbolic link at the last part of the path
+// (links among the directories above are followed): a link, a device, a pipe or a directory
+// there ends as a file that cannot be opened, 5.
 int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);    // existing file
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit);  // empty, replacing one
+// A file made new; 5 when anything, a link included, has the name already.
+int FileCreateNew(FileHandle& file, const std::string& path, std::uint32_t unit);
+// Whether anything (a file, a link, a directory ...) has the name.
+bool FileExists(const std::string& path);
+// A directory opened for its lock and for FileSync, which then makes its entries (renames,
+// deletes, new files) durable. Not through the counting seam: opening it changes nothing.
+int DirectoryOpen(FileHandle& dir, const std::string& path);
+void DirectoryClose(FileHandle& dir);  // gives its lock back
 int FileSeek(FileHandle& file, std::int64_t record);  // past the end is fine; a write there fills the gap with zeros
 int FileRead(FileHandle& file, void* buffer, std::size_t records);   // 100 when fewer are there
 int FileWrite(FileHandle& file, const void* buffer, std::size_t records);
@@ -37,7 +48,8 @@ int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends w
 
 // Advisory lock of the whole file, shared between instances of the program that use the same
 // directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too. On a
-// file system that has no such locks it succeeds without a lock.
+// file system that has no such locks it succeeds without a lock. A termination signal while it
+// waits ends the program as at a key wait (EndOnSignal).
 enum class FileLockMode { Shared, Exclusive, Unlock };
 int FileLock(FileHandle& file, FileLockMode mode);
 

@@ -6,4 +6,16 @@ namespace morvane {
 // Rebuilds the current user's files without the world's saved game and best times.
 void RemoveWorldData(const NameString& world, const PasswordString& password);
 
+// A removal that an instance ended half-way (killed, or a power loss) is finished, or undone where
+// none of the user's old files was deleted yet, so that the user has either the old or the new
+// files, whole; leftover temporary files are removed. Called at the program's start; every removal
+// does it first as well.
+void FinishInterruptedRemoval();
+
+#ifdef MORVANE_TEST_SEAMS
+// Test builds only: called after each step of a removal (1 copied, 2 its intent recorded, 3 to 5
+// the old files deleted, 6 to 8 the new ones renamed, 9 done), for the tests that stop it there.
+void SetRemovalStepHook(void (*hook)(int step));
+#endif
+
 }  // namespace morvane

@@ -7,7 +7,9 @@
 namespace morvane {
 
 // Renames the current user's three files behind the user's password and opens them again under the
-// new name. False (nothing changed) after a wrong password; a failed rename ends the program.
+// new name. False (nothing changed) after a wrong password, or when any file of the new name
+// exists (the name is taken); a failed rename takes back the renames before it and ends the
+// program. Every message is shown with no lock held.
 bool RenameUser(const NameString& newName, const PasswordString& password);
 // The same for the open world, whose files bear `currentName`.
 bool RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password);
@@ -15,9 +17,5 @@ bool RenameWorld(const NameString& currentName, const NameString& newName, const
 // Closes whichever of the five files are open, gives the screen back, writes the German stop line
 // and ends the program as an abnormal end with error number 0 ("Runtime error 0 at ...", status 0).
 [[noreturn]] void FatalFileStop();
-
-// Renames the file `from` to `to` (which must not exist). A failure is told with its message
-// (`what` names the file) and ends the program through FatalFileStop.
-void RenameOrStop(const std::string& from, const std::string& to, std::string_view what);
 
 }  // namespace morvane
