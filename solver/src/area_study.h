@@ -1,0 +1,52 @@
+#pragma once
+// What the search knows of an area before it starts: learnt by trying the game's own moves on
+// the bare area with at most one box in it. Every table here over-approximates what play allows
+// (a move that play can make is never missing), so what is pruned with it is pruned soundly.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/area_grid.h"
+#include "rules/moves.h"
+
+namespace morvane::solver {
+
+constexpr int kCells = static_cast<int>(kAreaBytes);
+constexpr int kDx[4] = {0, 0, -1, 1};  // up, down, left, right
+constexpr int kDy[4] = {-1, 1, 0, 0};
+constexpr std::uint16_t kFar = 0xFFFF;
+
+constexpr int CellIndex(int x, int y) { return (x - 1) * kAreaRows + (y - 1); }
+constexpr int ColumnOf(int cell) { return cell / kAreaRows + 1; }
+constexpr int RowOf(int cell) { return cell % kAreaRows + 1; }
+
+// The grid prepared for play as the play screen does it.
+struct PreparedArea {
+  bool hasStart = false;
+  PlayState state;
+};
+PreparedArea PrepareArea(const AreaGrid& grid);
+
+struct AreaStudy {
+  AreaGrid bare;                               // the prepared grid with every box taken away
+  std::array<std::array<std::int16_t, 4>, kCells> next{};  // neighbour in each direction, -1 off the field
+  std::array<bool, kCells> floor{};            // a box may lie here
+  std::array<std::uint8_t, kCells> walk[2]{};  // [holdsBox]: directions a player walks on bare ground
+  std::array<bool, kCells> stand[2]{};         // [holdsBox]: the player may ever stand here so
+  std::array<std::uint8_t, kCells> push{};     // directions a lone box here can be pushed
+  std::array<std::uint8_t, kCells> lift{};     // directions from which a lone box here can be lifted
+  std::array<std::uint8_t, kCells> carry{};    // directions a player holding a box here can go
+  std::array<std::uint8_t, kCells> carryPush{};  // ... while pushing another box ahead
+  std::array<bool, kCells> putDown{};          // a held box can be set down here
+
+  std::vector<int> targets;                     // cells a box is placed on
+  std::vector<std::uint16_t> lying, held;       // [target * kCells + cell]: least keys for one box
+  std::array<bool, kCells> deadLying{}, deadHeld{};  // no target is reachable from here
+  std::array<std::int16_t, kCells> bit{};       // the cell's number in a state's box set, -1 never a box
+  std::vector<int> bitCell;                     // the cell of each number
+};
+
+// `prepared` must have a start.
+void StudyArea(const PreparedArea& prepared, AreaStudy& study);
+
+}  // namespace morvane::solver

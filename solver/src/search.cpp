@@ -1,0 +1,569 @@
+#include "search.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace morvane::solver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kNoWay = 1 << 20;  // the cost of an assignment that cannot be made
+
+// Node data in chunks, so that growing never copies what is there (and never needs twice the room).
+template <typename T>
+class Chunks {
+ public:
+  explicit Chunks(std::size_t width = 1) : width_(width) {}
+  T* At(std::size_t node) { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
+  std::size_t Add() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(width_ << kShift));
+    return size_++;
+  }
+  std::size_t Size() const { return size_; }
+  std::uint64_t Bytes() const { return chunks_.size() * (width_ << kShift) * sizeof(T); }
+
+ private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::size_t width_;
+  std::size_t size_ = 0;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+};
+
+struct NodeInfo {
+  std::uint32_t g = 0;
+  std::uint32_t parent = 0;
+  std::uint16_t action = 0;  // cell * 8 + direction * 2 + carry: the key that made this state
+  std::uint16_t h = 0;
+};
+
+class Search {
+ public:
+  Search(const AreaStudy& a, const PlayState& start, int weight, std::uint32_t upperBound, const PassLimits& limits)
+      : a_(a), weight_(weight), best_(upperBound), limits_(limits),
+        words_((a.bitCell.size() + 63) / 64), width_(words_ + 1), keys_(width_), scratch_(width_) {
+    ws_ = start;
+    for (int c = 0; c < kCells; ++c) {
+      if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
+        ws_.grid.cells[static_cast<std::size_t>(c)] = a.bare.cells[static_cast<std::size_t>(c)];
+      }
+    }
+    targetBits_.assign(words_, 0);
+    for (int t : a.targets) {
+      const int b = a.bit[static_cast<std::size_t>(t)];
+      if (b >= 0) targetBits_[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
+    }
+    // The bound and the dead cells take it that every box has to reach a target; that is what the
+    // game's count says unless the area holds codes that its count passes over (a box on lava).
+    std::uint64_t* root = scratch_.data();
+    std::fill(root, root + width_, 0);
+    for (int c = 0; c < kCells; ++c) {
+      if (TerrainOf(start.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) SetBit(root, c, true);
+    }
+    root[words_] = PackPlayer(CellIndex(start.playerColumn, start.playerRow), start.holdsBox);
+    countShift_ = start.boxesOffTarget - Recount(root);
+    prune_ = countShift_ == 0;
+    table_.assign(1024, 0);
+    const std::uint16_t h = Bound(root);
+    if (h == kFar) return;
+    Insert(root);
+    infos_.emplace_back().h = h;
+    closed_.push_back(false);
+    Queue(0);
+  }
+
+  PassResult Run() {
+    PassResult result;
+    std::uint64_t expansions = 0;
+    auto lastProgress = Clock::now();
+    for (;;) {
+      const std::int64_t node = Pop();
+      if (node < 0) break;
+      if (weight_ == 1 && found_ && Priority(infos_[static_cast<std::size_t>(node)]) >= best_) break;
+      Expand(static_cast<std::uint32_t>(node));
+      if (stopped_ || (weight_ != 1 && found_)) break;
+      if (++expansions % 128 == 0) {
+        const auto now = Clock::now();
+        if (now >= limits_.deadline) stopped_ = true;
+        if (limits_.progress && *limits_.progress && now - lastProgress >= std::chrono::milliseconds(500)) {
+          lastProgress = now;
+          (*limits_.progress)(limits_.statesBefore + keys_.Size());
+        }
+        if (stopped_) break;
+      }
+    }
+    result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
+    result.states = keys_.Size();
+    if (found_) {
+      result.found = true;
+      result.keys = Keys(goal_);
+    }
+    return result;
+  }
+
+ private:
+  // ---- states ----
+  static std::uint64_t PackPlayer(int cell, bool holds) {
+    return static_cast<std::uint64_t>(cell) | (holds ? std::uint64_t{1} << 10 : 0);
+  }
+  static int PlayerOf(const std::uint64_t* k) { return static_cast<int>(k[0] & 0x3FF); }
+  int PlayerOfKey(const std::uint64_t* k) const { return PlayerOf(k + words_); }
+  bool HoldsOf(const std::uint64_t* k) const { return (k[words_] >> 10) & 1; }
+
+  bool HasBox(const std::uint64_t* k, int cell) const {
+    const int b = a_.bit[static_cast<std::size_t>(cell)];
+    return b >= 0 && ((k[b / 64] >> (b % 64)) & 1);
+  }
+  void SetBit(std::uint64_t* k, int cell, bool on) const {
+    const int b = a_.bit[static_cast<std::size_t>(cell)];
+    const std::uint64_t m = std::uint64_t{1} << (b % 64);
+    k[b / 64] = on ? (k[b / 64] | m) : (k[b / 64] & ~m);
+  }
+  int Recount(const std::uint64_t* k) const {
+    int n = HoldsOf(k) ? 1 : 0;
+    for (std::size_t w = 0; w < words_; ++w) n += std::popcount(k[w] & ~targetBits_[w]);
+    return n;
+  }
+
+  std::uint64_t Hash(const std::uint64_t* k) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::size_t w = 0; w < width_; ++w) {
+      h ^= k[w];
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+
+  std::uint64_t Bytes() const {
+    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t);
+    for (const auto& b : buckets_) bytes += b.capacity() * sizeof(std::uint32_t);
+    return bytes;
+  }
+
+  // The node of key k, or -1; `slot` gets where it is or would go.
+  std::int64_t Find(const std::uint64_t* k, std::size_t& slot) {
+    const std::size_t mask = table_.size() - 1;
+    for (slot = Hash(k) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t entry = table_[slot];
+      if (entry == 0) return -1;
+      if (std::equal(k, k + width_, keys_.At(entry - 1))) return entry - 1;
+    }
+  }
+
+  std::uint32_t Insert(const std::uint64_t* k) {
+    if ((keys_.Size() + 1) * 2 > table_.size()) {
+      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
+      for (std::uint32_t entry : table_) {
+        if (entry == 0) continue;
+        std::size_t s = Hash(keys_.At(entry - 1)) & (bigger.size() - 1);
+        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
+        bigger[s] = entry;
+      }
+      table_.swap(bigger);
+    }
+    std::size_t slot = 0;
+    Find(k, slot);
+    const auto n = static_cast<std::uint32_t>(keys_.Add());
+    std::copy(k, k + width_, keys_.At(n));
+    table_[slot] = n + 1;
+    return n;
+  }
+
+  // ---- the open list: one bucket per priority, last in first out within a bucket ----
+  std::uint32_t Priority(const NodeInfo& info) const {
+    return info.g + static_cast<std::uint32_t>(weight_) * info.h;
+  }
+  void Queue(std::uint32_t node) {
+    const std::uint32_t p = Priority(infos_[node]);
+    if (p >= buckets_.size()) buckets_.resize(p + 1);
+    buckets_[p].push_back(node);
+    lowest_ = std::min<std::size_t>(lowest_, p);
+  }
+  std::int64_t Pop() {
+    for (; lowest_ < buckets_.size(); ++lowest_) {
+      auto& bucket = buckets_[lowest_];
+      while (!bucket.empty()) {
+        const std::uint32_t node = bucket.back();
+        bucket.pop_back();
+        if (Priority(infos_[node]) != lowest_ || closed_[node]) continue;  // met again at a lower cost
+        closed_[node] = true;
+        return node;
+      }
+      std::vector<std::uint32_t>().swap(bucket);
+    }
+    return -1;
+  }
+
+  // ---- the lower bound ----
+  // Least keys still needed: the boxes assigned to distinct targets at the least total of their
+  // one-box distances (Hungarian method). kFar when some box cannot reach any target.
+  std::uint16_t Bound(const std::uint64_t* k) {
+    if (!prune_) return 0;
+    rows_.clear();
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (std::uint64_t bits = k[w]; bits != 0; bits &= bits - 1) {
+        const int cell = a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+        rows_.push_back({&a_.lying, cell});
+      }
+    }
+    if (HoldsOf(k)) rows_.push_back({&a_.held, PlayerOfKey(k)});
+    const std::size_t n = rows_.size(), m = a_.targets.size();
+    if (n > m) return kFar;
+    cost_.resize(n * m);
+    for (std::size_t i = 0; i < n; ++i) {
+      bool any = false;
+      for (std::size_t j = 0; j < m; ++j) {
+        const std::uint16_t d = (*rows_[i].table)[j * kCells + static_cast<std::size_t>(rows_[i].cell)];
+        cost_[i * m + j] = d == kFar ? kNoWay : d;
+        any = any || d != kFar;
+      }
+      if (!any) return kFar;
+    }
+    const int total = Assign(n, m);
+    return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
+  }
+
+  int Assign(std::size_t n, std::size_t m) {
+    u_.assign(n + 1, 0);
+    v_.assign(m + 1, 0);
+    p_.assign(m + 1, 0);
+    way_.assign(m + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+      p_[0] = i;
+      std::size_t j0 = 0;
+      minv_.assign(m + 1, 1 << 30);
+      used_.assign(m + 1, 0);
+      do {
+        used_[j0] = 1;
+        const std::size_t i0 = p_[j0];
+        int delta = 1 << 30;
+        std::size_t j1 = 0;
+        for (std::size_t j = 1; j <= m; ++j) {
+          if (used_[j]) continue;
+          const int cur = cost_[(i0 - 1) * m + (j - 1)] - u_[i0] - v_[j];
+          if (cur < minv_[j]) {
+            minv_[j] = cur;
+            way_[j] = j0;
+          }
+          if (minv_[j] < delta) {
+            delta = minv_[j];
+            j1 = j;
+          }
+        }
+        for (std::size_t j = 0; j <= m; ++j) {
+          if (used_[j]) {
+            u_[p_[j]] += delta;
+            v_[j] -= delta;
+          } else {
+            minv_[j] -= delta;
+          }
+        }
+        j0 = j1;
+      } while (p_[j0] != 0);
+      do {
+        const std::size_t j1 = way_[j0];
+        p_[j0] = p_[j1];
+        j0 = j1;
+      } while (j0 != 0);
+    }
+    return -v_[0];
+  }
+
+  // ---- frozen boxes ----
+  // A box that can never be pushed or lifted again, the boxes around it taken as they stand (a
+  // box that is frozen only because this one is counts as frozen: none of them can go first).
+  bool Frozen(const std::uint64_t* k, int cell) {
+    if (++freezeCalls_ > 64) return false;  // give up: not frozen, as far as we know
+    const auto cu = static_cast<std::size_t>(cell);
+    const std::size_t mark = frozen_.size();
+    onStack_[cu] = true;
+    auto blocks = [&](int c) { return c >= 0 && HasBox(k, c) && (onStack_[static_cast<std::size_t>(c)] || Frozen(k, c)); };
+    bool frozen = true;
+    for (int d = 0; d < 4 && frozen; ++d) {
+      const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
+      const int back = a_.next[cu][static_cast<std::size_t>(d ^ 1)];
+      if ((a_.push[cu] & (1u << d)) && !a_.deadLying[static_cast<std::size_t>(ahead)] && !blocks(ahead) && !blocks(back)) {
+        frozen = false;
+      } else if ((a_.lift[cu] & (1u << d)) && !a_.deadHeld[cu] && !blocks(back)) {
+        frozen = false;
+      }
+    }
+    onStack_[cu] = false;
+    if (frozen) {
+      frozen_.push_back(cell);
+    } else {
+      frozen_.resize(mark);
+    }
+    return frozen;
+  }
+
+  // True when the box at `cell` is frozen with some frozen box off a target.
+  bool FrozenOffTarget(const std::uint64_t* k, int cell) {
+    freezeCalls_ = 0;
+    frozen_.clear();
+    if (!Frozen(k, cell)) return false;
+    for (int c : frozen_) {
+      if (KindOf(a_.bare.cells[static_cast<std::size_t>(c)]) != kind::Target) return true;
+    }
+    return false;
+  }
+
+  // ---- expanding a state ----
+  void Place(const std::uint64_t* k, bool on) {
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (std::uint64_t bits = k[w]; bits != 0; bits &= bits - 1) {
+        const auto cell = static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+        ws_.grid.cells[cell] = on ? MakeCell(terrain::Box, KindOf(a_.bare.cells[cell])) : a_.bare.cells[cell];
+      }
+    }
+  }
+
+  // Breadth-first walk from `from` on the placed state; fills walkDist_ (kFar: not reached) and
+  // the reached cells in order.
+  void WalkFrom(int from, bool holds) {
+    ++stamp_;
+    reached_.clear();
+    reached_.push_back(from);
+    seenAt_[static_cast<std::size_t>(from)] = stamp_;
+    walkDist_[static_cast<std::size_t>(from)] = 0;
+    cameBy_[static_cast<std::size_t>(from)] = -1;
+    for (std::size_t i = 0; i < reached_.size(); ++i) {
+      const int c = reached_[i];
+      const auto cu = static_cast<std::size_t>(c);
+      const std::uint8_t dirs = a_.walk[holds][cu];
+      for (int d = 0; d < 4; ++d) {
+        if (!(dirs & (1u << d))) continue;
+        const int to = a_.next[cu][static_cast<std::size_t>(d)];
+        const auto tu = static_cast<std::size_t>(to);
+        if (seenAt_[tu] == stamp_ || TerrainOf(ws_.grid.cells[tu]) == terrain::Box) continue;
+        seenAt_[tu] = stamp_;
+        walkDist_[tu] = static_cast<std::uint16_t>(walkDist_[cu] + 1);
+        cameBy_[tu] = static_cast<std::int8_t>(d);
+        reached_.push_back(to);
+      }
+    }
+  }
+
+  void Expand(std::uint32_t node) {
+    const std::uint64_t* key = keys_.At(node);
+    std::copy(key, key + width_, scratch_.begin());
+    const std::uint64_t* k = scratch_.data();
+    const bool holds = HoldsOf(k);
+    const std::uint32_t g = infos_[node].g;
+    const auto count = static_cast<std::int16_t>(Recount(k) + countShift_);
+    Place(k, true);
+    WalkFrom(PlayerOfKey(k), holds);
+    for (const int c : reached_) {
+      const auto cu = static_cast<std::size_t>(c);
+      for (int d = 0; d < 4; ++d) {
+        const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
+        if (ahead < 0) continue;  // like the game: a move whose first cell is off the field is not made
+        if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(ahead)]) == terrain::Box) {
+          TryKey(node, k, g + walkDist_[cu] + 1, c, d, false, holds, count);
+        }
+        TryKey(node, k, g + walkDist_[cu] + 1, c, d, true, holds, count);
+        if (stopped_) break;
+      }
+      if (stopped_) break;
+    }
+    Place(k, false);
+  }
+
+  // Plays one key from cell c with the game's own move, and keeps the state it leads to.
+  void TryKey(std::uint32_t node, const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds,
+              std::int16_t count) {
+    if (g >= best_) return;
+    const int ahead = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
+    const int behind = a_.next[static_cast<std::size_t>(ahead)][static_cast<std::size_t>(d)];
+    const int touched[3] = {c, ahead, behind};
+    CellCode before[3];
+    for (int i = 0; i < 3; ++i) before[i] = touched[i] >= 0 ? ws_.grid.cells[static_cast<std::size_t>(touched[i])] : 0;
+    ws_.playerColumn = static_cast<std::uint8_t>(ColumnOf(c));
+    ws_.playerRow = static_cast<std::uint8_t>(RowOf(c));
+    ws_.holdsBox = holds;
+    ws_.boxesOffTarget = count;
+    const MoveReport report = carry ? Carry(ws_, kDx[d], kDy[d]) : Walk(ws_, kDx[d], kDy[d]);
+    if (report.count == 0 || report.HazardCount() > 0) {
+      for (int i = 0; i < 3; ++i) {
+        if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
+      }
+      return;
+    }
+    std::uint64_t* next = next_.data();
+    std::copy(k, k + width_, next);
+    bool representable = true;
+    int newBoxes[3];
+    int newCount = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int cell = touched[i];
+      if (cell < 0) continue;
+      const bool box = TerrainOf(ws_.grid.cells[static_cast<std::size_t>(cell)]) == terrain::Box;
+      if (a_.bit[static_cast<std::size_t>(cell)] < 0) {
+        representable = representable && !box;
+        continue;
+      }
+      if (box && !HasBox(k, cell)) newBoxes[newCount++] = cell;
+      SetBit(next, cell, box);
+    }
+    const int player = CellIndex(ws_.playerColumn, ws_.playerRow);
+    const bool nowHolds = ws_.holdsBox;
+    const bool won = ws_.boxesOffTarget == 0;
+    next[words_] = PackPlayer(player, nowHolds);
+    for (int i = 0; i < 3; ++i) {
+      if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
+    }
+    if (!representable || std::equal(next, next + width_, k)) return;
+
+    const auto action = static_cast<std::uint16_t>(c * 8 + d * 2 + (carry ? 1 : 0));
+    if (prune_) {
+      for (int i = 0; i < newCount; ++i) {
+        if (a_.deadLying[static_cast<std::size_t>(newBoxes[i])]) return;
+      }
+      if (nowHolds && a_.deadHeld[static_cast<std::size_t>(player)]) return;
+      for (int i = 0; i < newCount; ++i) {
+        if (FrozenOffTarget(next, newBoxes[i])) return;
+      }
+    }
+    std::size_t slot = 0;
+    const std::int64_t seen = Find(next, slot);
+    if (seen >= 0) {
+      NodeInfo& info = infos_[static_cast<std::size_t>(seen)];
+      if (weight_ != 1 || info.g <= g || (closed_[static_cast<std::size_t>(seen)] && !won)) return;
+      info.g = g;
+      info.parent = node;
+      info.action = action;
+      if (won) {
+        Goal(static_cast<std::uint32_t>(seen), g);
+      } else {
+        Queue(static_cast<std::uint32_t>(seen));
+      }
+      return;
+    }
+    const std::uint16_t h = won ? 0 : Bound(next);
+    if (h == kFar || g + h >= best_) return;
+    if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || Bytes() + Growth() > limits_.memoryBytes) {
+      stopped_ = true;
+      return;
+    }
+    const std::uint32_t n = Insert(next);
+    NodeInfo& info = infos_.emplace_back();
+    closed_.push_back(won);
+    info.g = g;
+    info.parent = node;
+    info.action = action;
+    info.h = h;
+    if (won) {
+      Goal(n, g);
+    } else {
+      Queue(n);
+    }
+  }
+
+  // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
+  std::uint64_t Growth() const {
+    std::uint64_t more = (width_ * sizeof(std::uint64_t) + sizeof(NodeInfo)) << 12;
+    if ((keys_.Size() + 1) * 2 > table_.size()) more += table_.size() * 2 * sizeof(std::uint32_t);
+    return more;
+  }
+
+  void Goal(std::uint32_t node, std::uint32_t g) {
+    if (g < best_) {
+      best_ = g;
+      goal_ = node;
+      found_ = true;
+    }
+  }
+
+  // ---- the keys of a solution ----
+  std::vector<SolverKey> Keys(std::uint32_t node) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t n = node; n != 0; n = infos_[n].parent) chain.push_back(n);
+    std::reverse(chain.begin(), chain.end());
+    std::vector<SolverKey> keys;
+    std::uint32_t from = 0;
+    for (const std::uint32_t n : chain) {
+      const std::uint64_t* k = keys_.At(from);
+      std::copy(k, k + width_, scratch_.begin());
+      Place(scratch_.data(), true);
+      WalkFrom(PlayerOfKey(scratch_.data()), HoldsOf(scratch_.data()));
+      Place(scratch_.data(), false);
+      const std::uint16_t action = infos_[n].action;
+      const int cell = action / 8, d = (action / 2) % 4;
+      std::vector<SolverKey> walk;
+      for (int c = cell; cameBy_[static_cast<std::size_t>(c)] >= 0;) {
+        const int by = cameBy_[static_cast<std::size_t>(c)];
+        walk.push_back({false, static_cast<std::int8_t>(kDx[by]), static_cast<std::int8_t>(kDy[by])});
+        c = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(by ^ 1)];
+      }
+      keys.insert(keys.end(), walk.rbegin(), walk.rend());
+      keys.push_back({(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
+      from = n;
+    }
+    return keys;
+  }
+
+ public:
+  bool Stopped() const { return stopped_; }
+  bool Found() const { return found_; }
+
+ private:
+  struct Row {
+    const std::vector<std::uint16_t>* table;
+    int cell;
+  };
+
+  const AreaStudy& a_;
+  int weight_;
+  std::uint32_t best_;
+  PassLimits limits_;
+  std::size_t words_, width_;
+  Chunks<std::uint64_t> keys_;
+  class InfoChunks {
+   public:
+    NodeInfo& operator[](std::size_t i) { return *chunks_.At(i); }
+    NodeInfo& emplace_back() { return *chunks_.At(chunks_.Add()); }
+    std::uint64_t Bytes() const { return chunks_.Bytes(); }
+   private:
+    Chunks<NodeInfo> chunks_;
+  } infos_;
+  std::vector<bool> closed_;
+  std::vector<std::uint32_t> table_;
+  std::vector<std::vector<std::uint32_t>> buckets_;
+  std::size_t lowest_ = 0;
+  std::vector<std::uint64_t> targetBits_;
+  std::vector<std::uint64_t> scratch_;
+  std::vector<std::uint64_t> next_ = std::vector<std::uint64_t>(width_);
+  int countShift_ = 0;
+  bool prune_ = true;
+  bool stopped_ = false;
+  bool found_ = false;
+  std::uint32_t goal_ = 0;
+  PlayState ws_;
+
+  std::uint32_t stamp_ = 0;
+  std::array<std::uint32_t, kCells> seenAt_{};
+  std::array<std::uint16_t, kCells> walkDist_{};
+  std::array<std::int8_t, kCells> cameBy_{};
+  std::vector<int> reached_;
+
+  std::array<bool, kCells> onStack_{};
+  std::vector<int> frozen_;
+  int freezeCalls_ = 0;
+
+  std::vector<Row> rows_;
+  std::vector<int> cost_, u_, v_, minv_;
+  std::vector<std::size_t> p_, way_;
+  std::vector<char> used_;
+};
+
+}  // namespace
+
+PassResult RunPass(const AreaStudy& study, const PlayState& start, int weight, std::uint32_t upperBound,
+                   const PassLimits& limits) {
+  Search search(study, start, weight, upperBound, limits);
+  return search.Run();
+}
+
+}  // namespace morvane::solver

@@ -1,0 +1,35 @@
+#pragma once
+// One best-first search over the states that follow a change of the boxes (a push, a lift, a
+// set-down): between two such keys the player only walks, and the walk is found by a breadth-first
+// search, so the cost of a step is the keys walked plus the one key that changes the boxes. With
+// weight 1 it is A* with a consistent bound and proves the fewest keys; with a larger weight it
+// finds some solution fast.
+#include <chrono>
+#include <cstdint>
+
+#include "area_study.h"
+#include "solver/solver.h"
+
+namespace morvane::solver {
+
+struct PassLimits {
+  std::chrono::steady_clock::time_point deadline;  // max(): none
+  std::uint64_t memoryBytes = 0;
+  std::uint64_t maxStates = 0;  // 0: none
+  const std::function<void(std::uint64_t)>* progress = nullptr;
+  std::uint64_t statesBefore = 0;  // added to the count passed to progress
+};
+
+struct PassResult {
+  enum End : std::uint8_t { Exhausted, Stopped } end = Exhausted;
+  bool found = false;             // keys holds a solution
+  std::vector<SolverKey> keys;
+  std::uint64_t states = 0;
+};
+
+// `upperBound`: a solution of that many keys is known; only shorter ones are looked for. With
+// weight 1, Exhausted means: no solution shorter than the bound (or than `keys`, when found).
+PassResult RunPass(const AreaStudy& study, const PlayState& start, int weight, std::uint32_t upperBound,
+                   const PassLimits& limits);
+
+}  // namespace morvane::solver

@@ -1,0 +1,125 @@
+#include "solver/solver.h"
+
+#include <memory>
+
+#include "area_study.h"
+#include "search.h"
+
+namespace morvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr SolverKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, {false, 1, 0},
+                                   {true, 0, -1},  {true, 0, 1},  {true, -1, 0},  {true, 1, 0}};
+
+// One key as the play screen makes it; false when it meets a hazard. A key whose first cell lies
+// off the field is not made.
+bool Press(PlayState& s, const SolverKey& key) {
+  const int x = s.playerColumn + key.dx, y = s.playerRow + key.dy;
+  if (x < 1 || x > kAreaColumns || y < 1 || y > kAreaRows) return true;
+  const MoveReport r = key.carry ? Carry(s, key.dx, key.dy) : Walk(s, key.dx, key.dy);
+  return r.HazardCount() == 0;
+}
+
+}  // namespace
+
+bool KeysWin(const AreaGrid& grid, const std::vector<SolverKey>& keys) {
+  solver::PreparedArea p = solver::PrepareArea(grid);
+  if (!p.hasStart || keys.empty()) return false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!Press(p.state, keys[i])) return false;
+    if (p.state.boxesOffTarget == 0) return i + 1 == keys.size();
+  }
+  return false;
+}
+
+SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
+  SolveResult result;
+  const solver::PreparedArea prepared = solver::PrepareArea(grid);
+  if (!prepared.hasStart) {
+    result.outcome = SolveOutcome::NoSolution;  // the game does not play an area without a start
+    return result;
+  }
+  if (prepared.state.boxesOffTarget == 0) {
+    // Won at the first key the game makes, if one is harmless.
+    result.outcome = SolveOutcome::NoSolution;
+    for (const SolverKey& key : kAllKeys) {
+      PlayState s = prepared.state;
+      const int x = s.playerColumn + key.dx, y = s.playerRow + key.dy;
+      if (x < 1 || x > kAreaColumns || y < 1 || y > kAreaRows || !Press(s, key)) continue;
+      result.outcome = SolveOutcome::Fewest;
+      result.keys = {key};
+      break;
+    }
+    return result;
+  }
+
+  const auto study = std::make_unique<solver::AreaStudy>();
+  solver::StudyArea(prepared, *study);
+
+  const auto begin = Clock::now();
+  const auto deadlineAfter = [&](double share) {
+    if (limits.seconds <= 0) return Clock::time_point::max();
+    return begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds * share));
+  };
+  solver::PassLimits pass;
+  pass.memoryBytes = limits.memoryBytes;
+  pass.maxStates = limits.maxStates;
+  pass.progress = &limits.progress;
+
+  // A quick pass (weighted: it looks far ahead along the bound) for some solution...
+  pass.deadline = deadlineAfter(0.25);
+  solver::PassResult quick = solver::RunPass(*study, prepared.state, 3, UINT32_MAX, pass);
+  result.states = quick.states;
+  if (!quick.found && quick.end == solver::PassResult::Exhausted) {
+    result.outcome = SolveOutcome::NoSolution;
+    return result;
+  }
+  // ...then the proof: A* for anything shorter.
+  pass.deadline = deadlineAfter(1.0);
+  pass.statesBefore = result.states;
+  const std::uint32_t bound = quick.found ? static_cast<std::uint32_t>(quick.keys.size()) : UINT32_MAX;
+  solver::PassResult proof = solver::RunPass(*study, prepared.state, 1, bound, pass);
+  result.states += proof.states;
+  if (proof.end == solver::PassResult::Exhausted) {
+    if (proof.found) {
+      result.outcome = SolveOutcome::Fewest;
+      result.keys = std::move(proof.keys);
+    } else if (quick.found) {
+      result.outcome = SolveOutcome::Fewest;
+      result.keys = std::move(quick.keys);
+    } else {
+      result.outcome = SolveOutcome::NoSolution;
+    }
+    return result;
+  }
+  if (proof.found) {
+    result.outcome = SolveOutcome::Solved;
+    result.keys = std::move(proof.keys);
+  } else if (quick.found) {
+    result.outcome = SolveOutcome::Solved;
+    result.keys = std::move(quick.keys);
+  }
+  return result;
+}
+
+std::string KeysText(const std::vector<SolverKey>& keys) {
+  auto letter = [](const SolverKey& k) {
+    if (k.dy < 0) return k.carry ? 'W' : '^';
+    if (k.dy > 0) return k.carry ? 'S' : 'v';
+    if (k.dx < 0) return k.carry ? 'A' : '<';
+    return k.carry ? 'D' : '>';
+  };
+  std::string text;
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t run = 1;
+    while (i + run < keys.size() && keys[i + run] == keys[i]) ++run;
+    if (run > 1) text += std::to_string(run);
+    text += letter(keys[i]);
+    i += run;
+  }
+  return text;
+}
+
+}  // namespace morvane

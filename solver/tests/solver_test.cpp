@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "rules/moves.h"
+#include "solver/solver.h"
+
+namespace morvane {
+namespace {
+
+// Rows from cell (1, 1) on, the rest of the field stable floor. '#' wall, ' ' floor, '~' unstable,
+// '^' lava, '.' target, '@' start, '&' start on unstable ground, '$' box, '%' box on unstable
+// ground, '*' box on a target.
+AreaGrid Area(const std::vector<std::string>& rows) {
+  AreaGrid grid;
+  grid.cells.fill(31);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      CellCode code = 31;
+      switch (rows[y][x]) {
+        case '#': code = 151; break;
+        case '~': code = 32; break;
+        case '^': code = 33; break;
+        case '.': code = 34; break;
+        case '@': code = 11; break;
+        case '&': code = 12; break;
+        case '$': code = 21; break;
+        case '%': code = 22; break;
+        case '*': code = 24; break;
+        default: break;
+      }
+      grid.At(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = code;
+    }
+  }
+  return grid;
+}
+
+SolveLimits NoLimits() {
+  SolveLimits limits;
+  limits.seconds = 0;
+  return limits;
+}
+
+struct AreaCase {
+  const char* name;
+  std::vector<std::string> rows;
+  SolveOutcome outcome;
+  std::size_t keys;  // the fewest, when there is a solution
+};
+
+TEST(Solver, FewestKeysOrNoSolution) {
+  const std::vector<AreaCase> cases = {
+      {"one push", {"#####", "#@$.#", "#####"}, SolveOutcome::Fewest, 1},
+      {"walk, then push", {"######", "#@ $.#", "######"}, SolveOutcome::Fewest, 2},
+      // A box in a corner cannot be pushed out; lifted, carried and set down it can.
+      {"carried out of a corner", {"#####", "#$ @#", "#  .#", "#####"}, SolveOutcome::Fewest, 6},
+      // The same on unstable ground: lifting it lets the cell give way.
+      {"corner on unstable ground", {"#####", "#%~&#", "#~~.#", "#####"}, SolveOutcome::NoSolution, 0},
+      // Pushed, the box would stick in the corner: lift, two steps, set down on the target.
+      {"only carried", {"#####", "#@$ #", "## .#", "#####"}, SolveOutcome::Fewest, 4},
+      // Pushing straight on would put the box into lava; carried round it, it gets there.
+      {"no push into lava", {"######", "#@$^.#", "#    #", "######"}, SolveOutcome::Fewest, 6},
+      // A box on a target in the way: lifted, it is off again; the player pushes the other box
+      // with it in hand, sets it back down and pushes on.
+      {"box on a target lifted and put back", {"#######", "#@*$ .#", "#######"}, SolveOutcome::Fewest, 5},
+      {"more boxes than targets", {"######", "#@$$.#", "######"}, SolveOutcome::NoSolution, 0},
+      {"no start", {"#####", "# $.#", "#####"}, SolveOutcome::NoSolution, 0},
+      // The field's edge is no wall: the first cell of a move off the field is not made, a push
+      // against the edge is not made either.
+      {"at the field's edge", {"@ ", "$ ", " .", "  "}, SolveOutcome::Fewest, 4},
+  };
+  for (const AreaCase& c : cases) {
+    const AreaGrid grid = Area(c.rows);
+    const SolveResult r = SolveArea(grid, NoLimits());
+    EXPECT_EQ(r.outcome, c.outcome) << c.name;
+    if (c.outcome == SolveOutcome::Fewest) {
+      EXPECT_EQ(r.keys.size(), c.keys) << c.name << ": " << KeysText(r.keys);
+      EXPECT_TRUE(KeysWin(grid, r.keys)) << c.name << ": " << KeysText(r.keys);
+    }
+  }
+}
+
+// The fewest keys, found by trying every key in every state with Walk and Carry (breadth first);
+// -1 when no key sequence wins.
+int FewestByTryingAll(const AreaGrid& grid) {
+  PlayState start;
+  start.grid = grid;
+  start.boxesOffTarget = CountBoxesOffTarget(grid);
+  for (int y = 1; y <= kAreaRows; ++y) {
+    for (int x = 1; x <= kAreaColumns; ++x) {
+      if (TerrainOf(grid.At(x, y)) == terrain::Start) {
+        start.playerColumn = static_cast<std::uint8_t>(x);
+        start.playerRow = static_cast<std::uint8_t>(y);
+      }
+    }
+  }
+  start.grid.At(start.playerColumn, start.playerRow) =
+      MakeCell(terrain::Floor, KindOf(grid.At(start.playerColumn, start.playerRow)));
+  auto key = [](const PlayState& s) {
+    std::string k(reinterpret_cast<const char*>(s.grid.cells.data()), kAreaBytes);
+    k += static_cast<char>(s.playerColumn);
+    k += static_cast<char>(s.playerRow);
+    k += static_cast<char>(s.holdsBox);
+    return k;
+  };
+  std::unordered_set<std::string> seen{key(start)};
+  std::deque<std::pair<PlayState, int>> queue{{start, 0}};
+  while (!queue.empty()) {
+    const auto [s, depth] = queue.front();
+    queue.pop_front();
+    for (int carry = 0; carry < 2; ++carry) {
+      for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+        PlayState t = s;
+        const MoveReport r = carry ? Carry(t, dx, dy) : Walk(t, dx, dy);
+        if (r.HazardCount() > 0) continue;
+        if (t.boxesOffTarget == 0) return depth + 1;
+        if (seen.insert(key(t)).second) queue.emplace_back(t, depth + 1);
+      }
+    }
+  }
+  return -1;
+}
+
+// Small random areas of every kind of ground, walled in: the solver's fewest keys are those of
+// trying every key in every state, and it says "no solution" exactly when there is none.
+TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
+  std::mt19937 random(19);
+  const char grounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
+  int solvable = 0;
+  for (int n = 0; n < 60; ++n) {
+    std::vector<std::string> rows(6, std::string(6, '#'));
+    for (int y = 1; y <= 4; ++y) {
+      for (int x = 1; x <= 4; ++x) rows[y][x] = grounds[random() % sizeof grounds];
+    }
+    auto freeCell = [&]() -> char& {
+      for (;;) {
+        char& c = rows[1 + random() % 4][1 + random() % 4];
+        if (c != '@' && c != '$' && c != '.') return c;
+      }
+    };
+    freeCell() = '@';
+    const int boxes = 1 + static_cast<int>(random() % 2);
+    for (int b = 0; b < boxes; ++b) {
+      freeCell() = '$';
+      freeCell() = '.';
+    }
+    const AreaGrid grid = Area(rows);
+    const int fewest = FewestByTryingAll(grid);
+    const SolveResult r = SolveArea(grid, NoLimits());
+    std::string picture;
+    for (const std::string& row : rows) picture += "|" + row + "|\n";
+    if (fewest < 0) {
+      EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
+    } else {
+      ++solvable;
+      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
+      EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
+      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    }
+  }
+  EXPECT_GE(solvable, 20);  // the set holds both kinds
+}
+
+TEST(Solver, LimitsStopTheSearch) {
+  // Three boxes, room to walk: more than a handful of states.
+  const AreaGrid grid = Area({"########", "#@     #", "# $ $  #", "#  $   #", "#   ...#", "########"});
+  SolveLimits limits = NoLimits();
+  limits.maxStates = 5;
+  const SolveResult r = SolveArea(grid, limits);
+  EXPECT_EQ(r.outcome, SolveOutcome::Undecided);
+  EXPECT_GT(r.states, 0u);
+  EXPECT_EQ(SolveArea(grid, NoLimits()).outcome, SolveOutcome::Fewest);
+}
+
+TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {
+  const AreaGrid grid = Area({"######", "#@$.^#", "######"});
+  const SolverKey right{false, 1, 0}, left{false, -1, 0}, liftRight{true, 1, 0};
+  EXPECT_TRUE(KeysWin(grid, {right}));
+  EXPECT_FALSE(KeysWin(grid, {right, left}));  // won before the last key
+  EXPECT_FALSE(KeysWin(grid, {left}));         // a wall: nothing happens, not won
+  EXPECT_FALSE(KeysWin(grid, {liftRight, right, right}));  // into lava with the box
+  EXPECT_FALSE(KeysWin(grid, {}));
+  // A key whose first cell is off the field is not made: the start at (1, 1) going up or left.
+  const AreaGrid edge = Area({"@$.#"});
+  EXPECT_TRUE(KeysWin(edge, {{false, 0, -1}, {true, -1, 0}, right}));
+}
+
+TEST(Solver, KeysTextInTheNotationOfRecordedSolutions) {
+  const std::vector<SolverKey> keys = {{false, 1, 0}, {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
+                                       {true, 0, -1}, {true, -1, 0}, {true, -1, 0}, {false, 0, -1},
+                                       {false, -1, 0}, {true, 0, 1},  {true, 1, 0}};
+  EXPECT_EQ(KeysText(keys), "3>vW2A^<SD");
+  EXPECT_EQ(KeysText({}), "");
+}
+
+}  // namespace
+}  // namespace morvane
