@@ -1,6 +1,9 @@
 #pragma once
 // Pieces shared by the platform's own sources.
 #include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
 
 namespace morvane::internal {
 
@@ -20,8 +23,14 @@ void DrainSignalWake();
 // Makes the descriptor readable; safe inside a signal handler.
 void WakeKeyWait();
 
-// Whether terminfo has an entry for $TERM.
-bool TerminalTypeKnown();
+// Whether terminfo has an entry for $TERM that can show the game: one with cursor addressing
+// (not dumb, not a generic or unknown type).
+bool TerminalUsable();
+// The key sequences of $TERM's entry.
+std::vector<KeySequence> TerminfoKeys();
+// A terminfo string as the terminal is to get it: its padding ($<...>) turned into the delay or
+// the padding characters it stands for (tputs), or dropped where the terminal needs none.
+std::string Padded(const std::string& value);
 // Clears the terminal with terminfo's clear capability, cursor to the top left (outside curses).
 void ClearTerminalScreen();
 

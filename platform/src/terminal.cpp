@@ -1,6 +1,7 @@
 // The terminal backend on ncursesw. The screen model is drawn centred, each cell one or two
 // terminal columns wide; only cells that changed since the last presentation are touched, and
-// ncurses sends only the differences. Keys are read with get_wch and mapped by TerminalKeyCodes.
+// ncurses sends only the differences. Keys are read as raw bytes and decoded by KeyDecoder;
+// ncurses' own key decoding stays off.
 #include "platform/terminal.h"
 
 #include <langinfo.h>
@@ -24,7 +25,7 @@
 #include "core/cp437.h"
 #include "internal.h"
 #include "key_wait.h"
-#include "platform/keymap.h"
+#include "platform/key_decoder.h"
 #include "platform/process.h"
 #include "platform/terminal_writer.h"
 
@@ -63,8 +64,16 @@ void ChooseUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
 }
 
-// A string capability of the terminal's description, or "" when it has none.
+using internal::Padded;
+
+// A string capability of the terminal's description, or "" when it has none; padding processed.
 std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? Padded(value) : "";
+}
+
+// A capability as it stands, for tiparm: the padding is processed after the parameters are in.
+std::string RawCapability(const char* name) {
   const char* value = tigetstr(name);
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
@@ -73,12 +82,12 @@ std::string Capability(const char* name) {
 TerminalSequences TerminalSequencesInUse() {
   TerminalSequences s = TerminalSequences::Ansi();
   auto parameterised = [](const char* name, std::function<std::string(int)>& into) {
-    if (std::string cap = Capability(name); !cap.empty()) {
-      into = [cap](int n) { return std::string(tiparm(cap.c_str(), n)); };
+    if (std::string cap = RawCapability(name); !cap.empty()) {
+      into = [cap](int n) { return Padded(tiparm(cap.c_str(), n)); };
     }
   };
-  if (std::string cup = Capability("cup"); !cup.empty()) {
-    s.moveTo = [cup](int row, int column) { return std::string(tiparm(cup.c_str(), row, column)); };
+  if (std::string cup = RawCapability("cup"); !cup.empty()) {
+    s.moveTo = [cup](int row, int column) { return Padded(tiparm(cup.c_str(), row, column)); };
   }
   s.moveRight = nullptr;
   parameterised("cuf", s.moveRight);
@@ -123,6 +132,7 @@ class TerminalBackend : public Backend {
     ChooseUtf8Locale();
     InstallHandler(SIGWINCH, NoteResize, oldWinch_);
     InstallHandler(SIGCONT, NoteResume, oldCont_);
+    decoder_ = std::make_unique<KeyDecoder>(internal::TerminfoKeys());
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
       RestoreHandlers();
@@ -133,10 +143,9 @@ class TerminalBackend : public Backend {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    keypad(stdscr, FALSE);  // the keys are decoded here, from the bytes
     meta(stdscr, TRUE);
-    set_escdelay(25);
-    wtimeout(stdscr, 0);  // ncurses is asked only for what already came: the waiting is ours
+    typeahead(-1);  // ncurses reads no input, not even to see whether some is waiting
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     colours_ = 0;
@@ -147,7 +156,6 @@ class TerminalBackend : public Backend {
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
-    inputQuiet_ = false;
     FollowSize();
   }
 
@@ -158,6 +166,7 @@ class TerminalBackend : public Backend {
     getyx(curscr, y, x);
     SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x));
     keyWait_.reset();
+    decoder_.reset();
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -183,39 +192,15 @@ class TerminalBackend : public Backend {
   bool NextKey(int timeoutMs, std::string& codes) override {
     if (!screen_) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    int emptyWakes = 0;  // rounds in which the wait said readable but no input came
-    bool inputReadable = false;
     for (;;) {
       TakeTerminalEvents();
-      wint_t ch = 0;
-      bool readSomething = false;
-      // While nothing came since ncurses last had nothing, asking it again would only cost a call.
-      for (int status; !inputQuiet_ && (status = wget_wch(stdscr, &ch)) != ERR;) {
-        readSomething = true;
-        const bool functionKey = status == KEY_CODE_YES;
-        if (functionKey && ch == KEY_RESIZE) {
-          FollowSize();
-          Draw();
-          continue;
-        }
-        if (TooSmall()) continue;  // the game is not on screen: nothing to type at
-        if (!functionKey && ch == 27) {
-          if (std::string alt = AltCombination(); !alt.empty()) {
-            codes += alt;
-            return true;
-          }
-        }
-        std::string mapped = TerminalKeyCodes(functionKey, static_cast<std::uint32_t>(ch));
-        if (!mapped.empty()) {
-          codes += mapped;
+      std::string key;
+      while (decoder_->Next(NowMs(), key)) {
+        if (TooSmall()) key.clear();  // the game is not on screen: nothing to type at
+        if (!key.empty()) {
+          codes += key;
           return true;
         }
-      }
-      inputQuiet_ = true;
-      emptyWakes = inputReadable && !readSomething ? emptyWakes + 1 : 0;
-      if (emptyWakes > 50) {  // input at its end: taken like a hang-up
-        std::raise(SIGHUP);
-        return false;
       }
       if (PendingTerminationSignal()) return false;
       int waitMs = -1;
@@ -224,16 +209,22 @@ class TerminalBackend : public Backend {
         if (left.count() <= 0) return false;
         waitMs = static_cast<int>(left.count());
       }
+      // The rest of a sequence is waited for only as long as the escape delay.
+      if (decoder_->Holding()) {
+        const int delayLeft = std::max(1, decoder_->DelayLeftMs(NowMs()));
+        waitMs = waitMs < 0 ? delayLeft : std::min(waitMs, delayLeft);
+      }
       const internal::WaitResult waited = keyWait_->Wait(waitMs);
       if (waited.signal) internal::DrainSignalWake();
       // A terminal that has gone away (or cannot be waited on) ends the program like a hang-up.
-      if ((waited.ready < 0 && errno != EINTR) || waited.hangUp) {
+      if ((waited.ready < 0 && errno != EINTR) || (waited.hangUp && !waited.input)) {
         std::raise(SIGHUP);
         return false;
       }
-      if (waited.ready == 0 && timeoutMs >= 0) return false;  // the time is up and nothing came
-      inputReadable = waited.input;
-      if (inputReadable) inputQuiet_ = false;
+      if (waited.input && !ReadInput()) {
+        std::raise(SIGHUP);
+        return false;
+      }
     }
   }
 
@@ -256,20 +247,18 @@ class TerminalBackend : public Backend {
     sigaction(SIGCONT, &oldCont_, nullptr);
   }
 
-  // After an Esc: the character that came with it, if that makes a key pressed with Alt (the
-  // terminal sends Esc and the character in one go; ncurses hands them out one by one). Anything
-  // else is given back to ncurses, to be read on its own.
-  static std::string AltCombination() {
-    wint_t next = 0;
-    const int status = wget_wch(stdscr, &next);
-    if (status == ERR) return {};
-    if (status != KEY_CODE_YES) {
-      if (std::string alt = AltKeyCodes(static_cast<std::uint32_t>(next)); !alt.empty()) return alt;
-      unget_wch(static_cast<wchar_t>(next));
-    } else {
-      ungetch(static_cast<int>(next));
-    }
-    return {};
+  static long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+
+  // What the terminal has sent, to the decoder. False when input has ended (the terminal hung up).
+  bool ReadInput() {
+    std::array<char, 256> bytes{};
+    const ssize_t n = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    if (n == 0) return false;
+    decoder_->Feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), NowMs());
+    return true;
   }
 
   // A resize or a resume from Ctrl-Z: the size may be new and the screen's contents unknown.
@@ -282,7 +271,6 @@ class TerminalBackend : public Backend {
     if (resumed) {
       shownValid_ = false;
       clearok(curscr, TRUE);
-      inputQuiet_ = false;  // the next key read puts the keypad back into its mode
     }
     Draw();
   }
@@ -292,8 +280,7 @@ class TerminalBackend : public Backend {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     if (size.ws_row != LINES || size.ws_col != COLS) {
       resizeterm(size.ws_row, size.ws_col);
-      untouchwin(stdscr);  // the frames are ours: no refresh of ncurses' own copy at the next key read
-      inputQuiet_ = false;  // ncurses has a KEY_RESIZE waiting
+      untouchwin(stdscr);  // the frames are ours: ncurses' own copy is not sent
       shownValid_ = false;
     }
   }
@@ -366,7 +353,7 @@ class TerminalBackend : public Backend {
   SCREEN* screen_ = nullptr;
   std::unique_ptr<TerminalWriter> writer_;
   std::unique_ptr<internal::KeyWait> keyWait_;
-  bool inputQuiet_ = false;  // ncurses holds no input, and the terminal had none at the last wait
+  std::unique_ptr<KeyDecoder> decoder_;
   std::chrono::steady_clock::time_point origin_;
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
@@ -382,7 +369,7 @@ class TerminalBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeTerminalBackend() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !internal::TerminalTypeKnown()) return nullptr;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !internal::TerminalUsable()) return nullptr;
   return std::make_unique<TerminalBackend>();
 }
 
