@@ -150,7 +150,8 @@ class TerminalBackend : public Backend {
     leaveok(stdscr, FALSE);
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
-    writer_ = std::make_unique<TerminalWriter>(TerminalSequencesInUse(), colours_);
+    sequences_ = TerminalSequencesInUse();
+    writer_ = std::make_unique<TerminalWriter>(sequences_, colours_);
     keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
     cursorState_ = -1;
@@ -311,20 +312,22 @@ class TerminalBackend : public Backend {
     cursorState_ = state;
   }
 
+  // The notice is drawn on a terminal cleared whole: ncurses would clear only what it believes is
+  // there, in the attributes and from the cursor position that it believes are set.
   void DrawNotice() {
     if (noticeShown_ && noticeColumns_ == COLS && noticeRows_ == LINES) return;
-    clearok(curscr, TRUE);  // what ncurses last drew is not what the terminal shows
-    werase(stdscr);
     std::vector<std::wstring> lines;
     WrapInto(kTooSmallNotice, lines);
     lines.push_back(L"(" + std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) + L")");
+    std::string out = sequences_.reset + sequences_.clear;
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
-      const int x = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
-      mvwaddnwstr(stdscr, top + static_cast<int>(i), x, lines[i].c_str(), std::min(COLS, static_cast<int>(lines[i].size())));
+      const int length = std::min(COLS, static_cast<int>(lines[i].size()));
+      out += sequences_.moveTo(top + static_cast<int>(i), std::max(0, (COLS - length) / 2));
+      for (int c = 0; c < length; ++c) AppendUtf8(out, static_cast<char32_t>(lines[i][static_cast<std::size_t>(c)]));
     }
+    SendToTerminal(out);
     SetCursor(0);
-    wrefresh(stdscr);
     noticeShown_ = true;
     noticeColumns_ = COLS;
     noticeRows_ = LINES;
@@ -351,6 +354,7 @@ class TerminalBackend : public Backend {
   }
 
   SCREEN* screen_ = nullptr;
+  TerminalSequences sequences_;
   std::unique_ptr<TerminalWriter> writer_;
   std::unique_ptr<internal::KeyWait> keyWait_;
   std::unique_ptr<KeyDecoder> decoder_;

@@ -36,3 +36,14 @@ term_keys q
 term_wait_exit 0
 term_expect_restored
 term_pass "ends with the terminal as before"
+
+# The notice clears the whole terminal when it first comes up: nothing of the game's screen stays
+# beside it (the game's colours and cursor position are not the terminal's own).
+mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
+term_start 80 25 "$MORVANE_BIN"
+term_wait_for "$(term_wide "Benutzer auswählen")"
+term_resize 30 20
+term_wait_for "(30 x 20)"
+shown=$(term_screen | grep -c '[^ ]')
+[ "$shown" = 4 ] || term_fail "$shown rows in use beside the notice's 4"
+term_pass "the notice on a cleared terminal"
