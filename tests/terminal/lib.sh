@@ -141,6 +141,9 @@ term_row() { term_screen | sed -n "${1}p"; }
 # term_keys KEY...: sends tmux key names (Up, F1, Enter, Escape, C-c, BSpace, a, ...).
 term_keys() { term_tmux send-keys -t "$TERM_TARGET" "$@"; }
 
+# term_bytes HEX...: sends raw bytes, given in hex (1b 5b 41), as a terminal of another type would.
+term_bytes() { term_tmux send-keys -t "$TERM_TARGET" -H "$@"; }
+
 # term_type TEXT: types TEXT literally (UTF-8 letters such as ä included).
 term_type() { term_tmux send-keys -t "$TERM_TARGET" -l "$1"; }
 

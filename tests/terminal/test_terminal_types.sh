@@ -1,0 +1,54 @@
+# The game on each terminal type a player may have: what it writes holds no padding marker ($<..>),
+# the first screen comes up, keypad Enter in application mode (Esc O M) confirms the user
+# selection, and F1 as VT220 terminals, PuTTY and rxvt send it (Esc [ 1 1 ~) restarts an area.
+# Terminals that cannot show the game are refused with the German line and status 1.
+source "$MORVANE_TEST_LIB"
+term_init
+mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
+cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.whs "$TERM_WORK/welt/"
+
+# The program waits for the file "go" before it starts, so that everything it writes is recorded.
+start_recorded() {
+  rm -f "$TERM_WORK/go"
+  term_start 40 25 bash -c 'while [ ! -e go ]; do sleep 0.02; done; exec "$0"' "$MORVANE_BIN"
+  term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >'$TERM_SESSION/output'"
+  touch "$TERM_WORK/go"
+}
+
+area_rows() { term_screen | sed -n 11,15p | cut -c1-30; }
+
+for type in xterm-256color xterm tmux-256color screen-256color linux vt100 vt220 rxvt-unicode-256color putty konsole; do
+  infocmp "$type" >/dev/null 2>&1 || term_fail "no terminfo entry for $type (package ncurses-term)"
+  TERM_TYPE=$type start_recorded
+  term_wait_for "Benutzer auswählen"
+  term_wait_for "Gast"
+  term_bytes 1b 4f 4d
+  term_wait_for "Welt auswählen"
+  term_keys Tab Enter
+  term_wait_for "Spielen"
+  term_keys Enter
+  term_wait_for "Area 1"
+  term_wait_for "Esc: auf-"
+  start=$(area_rows)
+  term_keys Right
+  term_wait_until '[ "$(sed -n 11,15p | cut -c1-30)" != "$1" ]' "$start" "$TERM_TIMEOUT" || term_fail "$type: Right did not move"
+  term_bytes 1b 5b 31 31 7e
+  term_wait_until '[ "$(sed -n 11,15p | cut -c1-30)" = "$1" ]' "$start" "$TERM_TIMEOUT" || term_fail "$type: F1 (Esc [ 1 1 ~) did not restart the area"
+  term_keys Escape
+  term_wait_for "Spielen"
+  term_keys Escape
+  term_wait_exit 0
+  term_expect_restored
+  grep -qF "Benutzer ausw" "$TERM_SESSION/output" || term_fail "$type: the output was not recorded"
+  grep -qF '$<' "$TERM_SESSION/output" && term_fail "$type: a padding marker was written: $(grep -aoF '$<' "$TERM_SESSION/output" | head -3)"
+  term_pass "$type"
+done
+
+# The type is set for the program alone: the harness's own tmux calls need a known one.
+for type in dumb morvane-unknown; do
+  term_start 100 25 env TERM=$type "$MORVANE_BIN"
+  term_wait_exit 1
+  term_wait_for "Morvane: Standardeingabe und -ausgabe müssen ein Terminal bekannten Typs (TERM) sein."
+  term_expect_restored
+  term_pass "$type refused"
+done
