@@ -8,6 +8,10 @@ term_start 30 20 "$demo"
 term_wait_for "mindestens 40 x 25"
 term_wait_for "(30 x 20)"
 term_type "a"  # nothing to type at while the game is not shown: dropped
+# The key went in before this resize: once the new size shows, the program finds it waiting
+# while the terminal is still small (and not only after the next resize).
+term_resize 30 21
+term_wait_for "(30 x 21)"
 term_pass "notice on a small terminal"
 
 term_resize 40 25
