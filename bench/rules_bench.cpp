@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "limits.h"
+#include "platform/colours.h"
 #include "platform/console.h"
-#include "play/area_completion.h"
-#include "rules/moves.h"
-#include "play/time_text.h"
 #include "platform/terminal_writer.h"
+#include "play/area_completion.h"
+#include "play/time_text.h"
+#include "rules/moves.h"
 #include "screenkit/draw_area.h"
 #include "storage/fingerprints.h"
 
@@ -95,8 +96,8 @@ BENCHMARK(BM_RankTimeIntoBestTimes);
 // One idle pass of the play loop in the model: the elapsed time as text, written to the panel.
 void PanelPass(Centiseconds t) {
   const TimeLines lines = TimeDisplay(t);
-  TextBackground(7);
-  TextColor(0);
+  TextBackground(colour::LightGray);
+  TextColor(colour::Black);
   GotoXY(31, 9);
   Write(lines.first);
   GotoXY(34, 10);

@@ -22,7 +22,7 @@ std::string_view KindWord(NameKind kind) { return kind == NameKind::User ? "Benu
 
 void StartScreen(std::string_view title) {
   Window(1, 1, 40, 25);
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
   TextColor(kTitleColour);
   GotoXY(4, 1);
@@ -69,7 +69,7 @@ bool ReadNewPassword(PasswordString& password) {
     }
     ShowPasswordsDiffer();
     SetCursorShape(CursorShown);
-    TextBackground(0);
+    TextBackground(colour::Black);
     for (int row = 10; row <= 16; ++row) {
       GotoXY(1, row);
       ClrEol();

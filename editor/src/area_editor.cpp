@@ -3,6 +3,7 @@
 #include "core/cp437.h"
 #include "editor/area_rules.h"
 #include "editor/choose_area.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "screenkit/draw_area.h"
 #include "screenkit/message_box.h"
@@ -12,21 +13,21 @@ namespace morvane {
 namespace {
 
 void LegendItem(int row, const char* text, bool current) {
-  TextColor(current ? 9 : 0);
+  TextColor(current ? colour::LightBlue : colour::Black);
   GotoXY(31, row);
   Write(Cp437(text));
 }
 
 void LegendTitle(int row, const char* text) {
-  TextBackground(7);
-  TextColor(10);
+  TextBackground(colour::LightGray);
+  TextColor(colour::LightGreen);
   GotoXY(31, row);
   Write(Cp437(text));
 }
 
 void KeyHelp() {
-  TextBackground(7);
-  TextColor(0);
+  TextBackground(colour::LightGray);
+  TextColor(colour::Black);
   struct Text {
     int column, row;
     const char* text;

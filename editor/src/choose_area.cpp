@@ -3,6 +3,7 @@
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "screenkit/number_field.h"
+#include "screenkit/screen_colours.h"
 #include "storage/world_file.h"
 
 namespace morvane {
@@ -20,7 +21,7 @@ struct Chooser {
 
   void DrawNewAreaItem() const {
     if (state == ChooseState::NumberOnly) return;
-    TextColor(state == ChooseState::NumberSelected ? 7 : 9);
+    TextColor(state == ChooseState::NumberSelected ? kItemColour : kHighlightColour);
     GotoXY(3, 13);
     Write("neue Area (Area ");
     WriteNumber(count + 1);
@@ -29,7 +30,7 @@ struct Chooser {
 
   void DrawEditAreaItem(bool clearField) const {
     if (state == ChooseState::NoAreas) return;
-    TextColor(state == ChooseState::NewSelected ? 7 : 9);
+    TextColor(state == ChooseState::NewSelected ? kItemColour : kHighlightColour);
     GotoXY(3, 15);
     WriteLn("Area bearbeiten");
     Write("     Area-Nummer: ");
@@ -47,12 +48,12 @@ AreaChoice Leave() {
 }  // namespace
 
 void EditorStartScreen(std::uint8_t count) {
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
-  TextColor(10);
+  TextColor(kTitleColour);
   GotoXY(9, 2);
   Write("Area bearbeiten");
-  TextColor(3);
+  TextColor(kLegendColour);
   GotoXY(3, 8);
   WriteLn("Die aktuelle Welt enthält"_cp);
   Write("  ");

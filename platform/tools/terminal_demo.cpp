@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/cp437.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -16,12 +17,12 @@ namespace morvane {
 namespace {
 
 void DrawStatic() {
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
-  TextColor(10);
+  TextColor(colour::LightGreen);
   GotoXY(1, 1);
   Write("Terminal-Demo"_cp);
-  TextColor(15);
+  TextColor(colour::White);
   GotoXY(1, 3);
   Write("☺☻■▲▼äöüßΣ↑↓→←"_cp);
   GotoXY(1, 4);
@@ -36,16 +37,16 @@ void DrawStatic() {
     Write("█"_cp);
   }
   GotoXY(1, 9);
-  TextColor(0);
+  TextColor(colour::Black);
   for (int colour = 0; colour < 8; ++colour) {
     TextBackground(colour);
     Write("#");
   }
-  TextBackground(0);
+  TextBackground(colour::Black);
   GotoXY(1, 10);
-  TextColor(14 + 16);
+  TextColor(colour::Yellow + 16);
   Write("Blinken");
-  TextColor(7);
+  TextColor(colour::LightGray);
   GotoXY(1, 25);
   Write("c Cursor  q Ende"_cp);
   GotoXY(39, 25);
@@ -55,7 +56,7 @@ void DrawStatic() {
 }
 
 void ShowKey(int count, const std::string& codes, bool cursorShown) {
-  TextColor(7);
+  TextColor(colour::LightGray);
   GotoXY(1, 12);
   ClrEol();
   Write("Taste " + std::to_string(count) + ":" + codes + ".");
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   for (int count = 1;; ++count) {
     if (polling) {
       while (!KeyPressed()) {
-        TextColor(7);
+        TextColor(colour::LightGray);
         GotoXY(1, 20);
         Write("Zeit " + std::to_string(ClockNow() / 100));
         GotoXY(5, 14);

@@ -9,7 +9,7 @@ namespace {
 
 void DrawLabel(const FieldForm& form, int index) {
   const auto i = static_cast<std::size_t>(index);
-  TextBackground(0);
+  TextBackground(colour::Black);
   TextColor(index == form.active ? kHighlightColour : kItemColour);
   GotoXY(1, form.fields[i].row);
   Write(form.labels[i]);

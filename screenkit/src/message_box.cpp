@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "screenkit/error_text.h"
 #include "screenkit/text_field.h"
@@ -10,8 +11,8 @@
 namespace morvane {
 namespace {
 
-constexpr int kBoxColour = 9;
-constexpr int kBoxBackground = 1;
+constexpr int kBoxColour = colour::LightBlue;
+constexpr int kBoxBackground = colour::Blue;
 constexpr int kBlink = 128;
 constexpr std::uint8_t kHorizontal = 0xC4, kVertical = 0xB3;
 
@@ -124,7 +125,7 @@ void ShowMessage(const MessageText& message, std::string_view what = {}, std::in
 
 void DrawMessageBox(MessageLines lines, bool clearFirst, bool placeCursor, const Highlight& highlight) {
   if (clearFirst) {
-    TextBackground(7);
+    TextBackground(colour::LightGray);
     ClrScr();
   }
   int n = lines.count;

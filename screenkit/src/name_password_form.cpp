@@ -10,7 +10,7 @@ namespace morvane {
 namespace {
 
 void DrawForm(const FieldForm& form, NameKind kind) {
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
   TextColor(kTitleColour);
   GotoXY(1, 1);

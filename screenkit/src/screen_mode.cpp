@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 
 namespace morvane {
@@ -17,8 +18,8 @@ SavedScreenState gSaved;
 
 void NormalConsole() {
   Window(1, 1, kScreenColumns, kScreenRows);
-  TextColor(7);
-  TextBackground(0);
+  TextColor(colour::LightGray);
+  TextBackground(colour::Black);
 }
 
 }  // namespace

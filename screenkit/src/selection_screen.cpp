@@ -48,7 +48,7 @@ Selection SelectionScreen(NameKind kind, NameList& names) {
   ScrollList list = MakeScrollList(names, layout.listFirstRow, layout.listRows);
 
   Window(1, 1, 40, 25);
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
   TextColor(kTitleColour);
   GotoXY(1, 1);

@@ -25,7 +25,7 @@ void DrawItem(std::span<const MenuItem> items, int column, int index, bool highl
 // Draws the items with `highlighted` lit and moves the highlight with Up and Down. Returns true
 // with the chosen item on Enter, false on Esc.
 bool ChooseItem(std::span<const MenuItem> items, int column, int& highlighted) {
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) DrawItem(items, column, i, i == highlighted);
   for (;;) {
@@ -87,7 +87,7 @@ MainMenuCommand MainMenu(const NameString& userName, const NameString& worldName
   const NameString user = CutName(userName);
   const NameString world = CutName(worldName);
   int highlighted = 0;
-  TextBackground(0);
+  TextBackground(colour::Black);
   ClrScr();
   TextColor(kTitleColour);
   WriteAt(1, 1, "   Morvane");

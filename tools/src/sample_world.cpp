@@ -64,19 +64,19 @@ bool FinishArea(Pending& p, SampleWorld& world, std::string& error) {
 
 bool SampleCellCode(char c, CellCode& code) {
   switch (c) {
-    case ' ': code = 31; break;  // floor
-    case '~': code = 32; break;  // unstable floor
-    case '^': code = 33; break;  // lava
-    case '.': code = 34; break;  // target
-    case '@': code = 11; break;  // start
-    case '&': code = 12; break;  // start on unstable ground
-    case '+': code = 14; break;  // start on a target
-    case '$': code = 21; break;  // box
-    case '%': code = 22; break;  // box on unstable ground
-    case '*': code = 24; break;  // box on a target
-    case '#': code = 151; break;  // wall; the piece follows from its neighbours
-    case '=': code = 152; break;  // wall on unstable ground
-    case 'X': code = 153; break;  // wall on lava
+    case ' ': code = MakeCell(terrain::Floor, kind::Stable); break;
+    case '~': code = MakeCell(terrain::Floor, kind::Unstable); break;
+    case '^': code = MakeCell(terrain::Floor, kind::Lava); break;
+    case '.': code = MakeCell(terrain::Floor, kind::Target); break;
+    case '@': code = MakeCell(terrain::Start, kind::Stable); break;
+    case '&': code = MakeCell(terrain::Start, kind::Unstable); break;
+    case '+': code = MakeCell(terrain::Start, kind::Target); break;
+    case '$': code = MakeCell(terrain::Box, kind::Stable); break;
+    case '%': code = MakeCell(terrain::Box, kind::Unstable); break;
+    case '*': code = MakeCell(terrain::Box, kind::Target); break;
+    case '#': code = MakeCell(terrain::Wall, kind::Stable); break;  // the piece follows from the neighbours
+    case '=': code = MakeCell(terrain::Wall, kind::Unstable); break;
+    case 'X': code = MakeCell(terrain::Wall, kind::Lava); break;
     default: return false;
   }
   return true;

@@ -40,13 +40,13 @@ bool IsField(std::string_view line) {
 
 bool CellOfSokoban(char c, CellCode& code) {
   switch (c) {
-    case '#': code = 151; break;
-    case '@': code = 11; break;
-    case '+': code = 14; break;
-    case '$': code = 21; break;
-    case '*': code = 24; break;
-    case '.': code = 34; break;
-    case ' ': case '-': case '_': code = 31; break;
+    case '#': code = MakeCell(terrain::Wall, kind::Stable); break;
+    case '@': code = MakeCell(terrain::Start, kind::Stable); break;
+    case '+': code = MakeCell(terrain::Start, kind::Target); break;
+    case '$': code = MakeCell(terrain::Box, kind::Stable); break;
+    case '*': code = MakeCell(terrain::Box, kind::Target); break;
+    case '.': code = MakeCell(terrain::Floor, kind::Target); break;
+    case ' ': case '-': case '_': code = MakeCell(terrain::Floor, kind::Stable); break;
     default: return false;
   }
   return true;

@@ -33,7 +33,8 @@ constexpr bool IsWallTerrain(int terrainValue) {
 
 // A box not yet on a target: on stable or unstable floor, or in the player's hands (saved game).
 constexpr bool IsBoxOffTarget(CellCode code) {
-  return code == 21 || code == 22 || code == 161 || code == 164;
+  return code == MakeCell(terrain::Box, kind::Stable) || code == MakeCell(terrain::Box, kind::Unstable) ||
+         code == MakeCell(terrain::StartWithBox, kind::Stable) || code == MakeCell(terrain::StartWithBox, kind::Target);
 }
 
 }  // namespace morvane

@@ -5,7 +5,9 @@
 namespace morvane {
 
 // Codes 41..153: every wall piece on any ground.
-constexpr bool IsWallCode(CellCode code) { return code >= 41 && code <= 153; }
+constexpr bool IsWallCode(CellCode code) {
+  return code >= MakeCell(terrain::WallFirst, kind::Stable) && code <= MakeCell(terrain::Wall, kind::Lava);
+}
 
 // 1 wall above, 2 wall to the right, 4 wall below, 8 wall to the left; outside the grid is no wall.
 int WallMask(const AreaGrid& grid, int x, int y);

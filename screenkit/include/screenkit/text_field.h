@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colours.h"
 #include "rules/name_filters.h"  // NameCharacters
 
 namespace morvane {
 
-constexpr int kFieldBackground = 7;  // LightGray
-constexpr int kFieldText = 6;        // Brown
+constexpr int kFieldBackground = colour::LightGray;
+constexpr int kFieldText = colour::Brown;
 
 enum class FieldFilter {
   Name,      // digits, letters (made capitals), '_' and '~'
