@@ -1,4 +1,4 @@
-// morvane-import [--dir DIR] [--password-file FILE] WORLD FILE...
+// morvane-import [--carry] [--dir DIR] [--password-file PWFILE] WORLD LEVELFILE...
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,11 +13,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: morvane-import [--dir DIR] [--password-file FILE] WORLD FILE...\n"
-    "Imports the Sokoban levels of FILE... as areas of the world WORLD in DIR/welt (DIR: the\n"
-    "current directory). A new world is created with the password, an existing one needs its\n"
-    "password. The password is the first line of FILE (- for standard input), is asked for on the\n"
-    "terminal without echo, or is the first line of standard input.\n";
+    "usage: morvane-import [--carry] [--dir DIR] [--password-file PWFILE] WORLD LEVELFILE...\n"
+    "Imports the Sokoban levels of each LEVELFILE as areas of the world WORLD in DIR/welt (DIR: the\n"
+    "current directory); a level the world holds already is left out. A new world is created with\n"
+    "the password, an existing one needs its password.\n"
+    "  --carry                keep the floor stable, so that boxes can be carried anywhere; without\n"
+    "                         it the floor inside a level's walls, goals aside, is unstable ground\n"
+    "                         and the level plays by pushing\n"
+    "  --dir DIR              the game directory that holds welt/\n"
+    "  --password-file PWFILE the password file: its first line is the world's password (- reads\n"
+    "                         it from standard input); without it the password is asked for on the\n"
+    "                         terminal without echo, or is the first line of standard input\n"
+    "Exit status: 0 levels imported, or none new; 1 nothing written (a file cannot be read, wrong\n"
+    "password, no level to import, ...); 2 a wrong command line.\n";
 
 bool ReadLine(std::istream& in, std::string& line) {
   std::getline(in, line);  // an empty file gives the empty password
@@ -61,7 +69,9 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
-    if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
+    if (arg == "--carry") {
+      request.floor = morvane::LevelFloor::Stable;
+    } else if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
       (arg == "--dir" ? request.gameDir : passwordFile) = argv[++i];
     } else if (arg == "--") {
       ++i;

@@ -18,8 +18,8 @@ bool PlaceBlock(const std::vector<std::string>& rows, CellOfCharacter cellOf, Ce
   const BlockSize size = SizeOfBlock(rows);
   if (!FitsField(size)) return false;
   grid.cells.fill(outside);
-  const int left = (kAreaColumns - size.columns) / 2;
-  const int top = (kAreaRows - size.rows) / 2;
+  const int left = ColumnsLeftOf(size);
+  const int top = RowsAbove(size);
   for (int y = 0; y < size.rows; ++y) {
     const std::string& row = rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < static_cast<int>(row.size()); ++x) {

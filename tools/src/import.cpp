@@ -50,7 +50,11 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
     return 1;
   }
 
-  std::vector<AreaGrid> areas;
+  struct Level {
+    std::string name;  // FILE: level N "Title"
+    AreaGrid grid;
+  };
+  std::vector<Level> levels;
   for (const std::string& file : request.files) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -60,36 +64,58 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
       return 1;
     }
     for (const SokobanLevel& level : ReadSokobanLevels(text.str())) {
-      AreaGrid grid;
+      Level imported{file + ": " + LevelLabel(level), {}};
       std::string reason;
-      if (SokobanToArea(level, grid, reason)) {
-        areas.push_back(grid);
+      if (SokobanToArea(level, request.floor, imported.grid, reason)) {
+        levels.push_back(std::move(imported));
       } else {
-        err << file << ": " << LevelLabel(level) << " skipped: " << reason << "\n";
+        err << imported.name << " skipped: " << reason << "\n";
       }
     }
   }
-  if (areas.empty()) {
+  if (levels.empty()) {
     err << "morvane-import: no level to import\n";
     return 1;
   }
+  std::vector<AreaGrid> areas;
+  for (const Level& level : levels) areas.push_back(level.grid);
 
   std::string error;
+  std::vector<PlacedArea> placed;
+  int count = 0;
   const std::string worldPath = welt + "/" + request.world + ".wlt";
-  if (::stat(worldPath.c_str(), &info) != 0) {
-    if (!CreateWorldFiles(welt, request.world, request.password, areas, false, error)) {
+  const bool created = ::stat(worldPath.c_str(), &info) != 0;
+  if (created) {
+    placed = PlaceAreas({}, areas);
+    std::vector<AreaGrid> added;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      if (placed[i].added) added.push_back(areas[i]);
+    }
+    if (!CreateWorldFiles(welt, request.world, request.password, added, false, error)) {
       err << "morvane-import: " << error << "\n";
       return 1;
     }
-    out << request.world << ": world created with " << Areas(areas.size()) << "\n";
-    return 0;
-  }
-  int count = 0;
-  if (!AppendWorldAreas(welt, request.world, request.password, areas, count, error)) {
+    count = static_cast<int>(added.size());
+  } else if (!AppendWorldAreas(welt, request.world, request.password, areas, placed, count, error)) {
     err << "morvane-import: " << error << "\n";
     return 1;
   }
-  out << request.world << ": " << Areas(areas.size()) << " appended, " << count << " in all\n";
+
+  std::size_t added = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (placed[i].added) {
+      ++added;
+    } else {
+      err << levels[i].name << " skipped: the world holds it already as area " << placed[i].number << "\n";
+    }
+  }
+  if (created) {
+    out << request.world << ": world created with " << Areas(added) << "\n";
+  } else if (added == 0) {
+    out << request.world << ": nothing new, the world holds every level already (" << Areas(static_cast<std::size_t>(count)) << " in all)\n";
+  } else {
+    out << request.world << ": " << Areas(added) << " appended, " << count << " in all\n";
+  }
   return 0;
 }
 

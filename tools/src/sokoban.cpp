@@ -1,5 +1,8 @@
 #include "tools/sokoban.h"
 
+#include <array>
+#include <utility>
+
 #include "take_line.h"
 #include "rules/area_census.h"
 #include "tools/area_block.h"
@@ -48,6 +51,56 @@ bool CellOfSokoban(char c, CellCode& code) {
     case '.': code = MakeCell(terrain::Floor, kind::Target); break;
     case ' ': case '-': case '_': code = MakeCell(terrain::Floor, kind::Stable); break;
     default: return false;
+  }
+  return true;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Marks every cell that can be reached from the floor around the block without crossing a wall:
+// that floor, and the inside of a level whose walls leave a gap. The edge of the field closes a
+// level as a wall does.
+std::array<bool, kAreaBytes> OutsideTheWalls(const AreaGrid& grid, BlockSize block) {
+  std::array<bool, kAreaBytes> outside{};
+  std::vector<std::pair<int, int>> todo;
+  auto visit = [&](int x, int y) {
+    const auto i = static_cast<std::size_t>((x - 1) * kAreaRows + (y - 1));
+    if (outside[i] || IsWallTerrain(TerrainOf(grid.At(x, y)))) return;
+    outside[i] = true;
+    todo.emplace_back(x, y);
+  };
+  const int left = ColumnsLeftOf(block), top = RowsAbove(block);
+  for (int x = 1; x <= kAreaColumns; ++x) {
+    for (int y = 1; y <= kAreaRows; ++y) {
+      if (x <= left || x > left + block.columns || y <= top || y > top + block.rows) visit(x, y);
+    }
+  }
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x > 1) visit(x - 1, y);
+    if (x < kAreaColumns) visit(x + 1, y);
+    if (y > 1) visit(x, y - 1);
+    if (y < kAreaRows) visit(x, y + 1);
+  }
+  return outside;
+}
+
+// Floor, start and boxes inside the walls onto unstable ground; false when the player can walk
+// out of the level.
+bool MakeInsideUnstable(AreaGrid& grid, BlockSize block) {
+  const std::array<bool, kAreaBytes> outside = OutsideTheWalls(grid, block);
+  for (std::size_t i = 0; i < kAreaBytes; ++i) {
+    if (outside[i] && TerrainOf(grid.cells[i]) == terrain::Start) return false;
+  }
+  for (std::size_t i = 0; i < kAreaBytes; ++i) {
+    const CellCode code = grid.cells[i];
+    const int t = TerrainOf(code);
+    if (!outside[i] && KindOf(code) == kind::Stable && (t == terrain::Start || t == terrain::Box || t == terrain::Floor)) {
+      grid.cells[i] = MakeCell(t, kind::Unstable);
+    }
   }
   return true;
 }
@@ -103,7 +156,7 @@ std::string LevelLabel(const SokobanLevel& level) {
   return label + " \"" + level.title + "\"";
 }
 
-bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reason) {
+bool SokobanToArea(const SokobanLevel& level, LevelFloor floor, AreaGrid& grid, std::string& reason) {
   const BlockSize size = SizeOfBlock(level.rows);
   if (!FitsField(size)) {
     reason = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " is larger than 30 x 25";
@@ -123,11 +176,15 @@ bool SokobanToArea(const SokobanLevel& level, AreaGrid& grid, std::string& reaso
     return false;
   }
   if (boxes != goals) {
-    reason = std::to_string(boxes) + " boxes and " + std::to_string(goals) + " goals";
+    reason = Count(boxes, "box", "boxes") + " and " + Count(goals, "goal", "goals");
     return false;
   }
   if (census.BoxesOffTarget() == 0) {
     reason = "no box off a goal";
+    return false;
+  }
+  if (floor == LevelFloor::Unstable && !MakeInsideUnstable(grid, size)) {
+    reason = "its walls do not close it in (--carry imports it with stable floor)";
     return false;
   }
   return true;

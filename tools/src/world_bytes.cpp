@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -86,8 +87,24 @@ bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const 
   return true;
 }
 
+std::vector<PlacedArea> PlaceAreas(const std::vector<AreaGrid>& held, const std::vector<AreaGrid>& incoming) {
+  std::vector<AreaGrid> all = held;
+  std::vector<PlacedArea> placed;
+  for (const AreaGrid& grid : incoming) {
+    const auto same = std::find(all.begin(), all.end(), grid);
+    if (same != all.end()) {
+      placed.push_back({static_cast<int>(same - all.begin()) + 1, false});
+    } else {
+      all.push_back(grid);
+      placed.push_back({static_cast<int>(all.size()), true});
+    }
+  }
+  return placed;
+}
+
 bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const PasswordString& password,
-                      const std::vector<AreaGrid>& areas, int& count, std::string& error) {
+                      const std::vector<AreaGrid>& areas, std::vector<PlacedArea>& placed, int& count,
+                      std::string& error) {
   const std::string world = Path(weltDir, name, ".wlt");
   const std::string scores = Path(weltDir, name, ".whs");
   if (::access(scores.c_str(), R_OK | W_OK) != 0) {
@@ -117,7 +134,23 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
   }
   const auto before = static_cast<int>((info.st_size - static_cast<off_t>(kPasswordBlockBytes)) /
                                        static_cast<off_t>(kAreaBytes));
-  if (before + static_cast<int>(areas.size()) > kWorldAreasMax) {
+  std::vector<AreaGrid> held(static_cast<std::size_t>(before));
+  for (int n = 0; n < before; ++n) {
+    const off_t from =
+        static_cast<off_t>(kPasswordBlockBytes) + static_cast<off_t>(n) * static_cast<off_t>(kAreaBytes);
+    if (::pread(fd, held[static_cast<std::size_t>(n)].cells.data(), kAreaBytes, from) !=
+        static_cast<ssize_t>(kAreaBytes)) {
+      error = Reason(world);
+      ::close(fd);
+      return false;
+    }
+  }
+  placed = PlaceAreas(held, areas);
+  std::vector<AreaGrid> added;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (placed[i].added) added.push_back(areas[i]);
+  }
+  if (before + static_cast<int>(added.size()) > kWorldAreasMax) {
     error = world + ": " + std::to_string(before) + " areas, and a world holds at most 255";
     ::close(fd);
     return false;
@@ -125,8 +158,8 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
   // A partial area at the end does not count; the first new area goes where the game would put it.
   const off_t at =
       static_cast<off_t>(kPasswordBlockBytes) + static_cast<off_t>(before) * static_cast<off_t>(kAreaBytes);
-  const std::string bytes = AreaBytes(areas);
-  bool ok = ::lseek(fd, at, SEEK_SET) == at && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const std::string bytes = AreaBytes(added);
+  bool ok = bytes.empty() || (::lseek(fd, at, SEEK_SET) == at && WriteAll(fd, bytes) && ::fsync(fd) == 0);
   if (!ok) {
     error = Reason(world);
     if (::ftruncate(fd, info.st_size) != 0) error += " (and its old size could not be restored)";
@@ -135,7 +168,7 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
     error = Reason(world);
     ok = false;
   }
-  count = before + static_cast<int>(areas.size());
+  count = before + static_cast<int>(added.size());
   return ok;
 }
 

@@ -59,7 +59,7 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
   const std::vector<SokobanLevel> levels = ReadSokobanLevels(kFile);
   AreaGrid g;
   std::string reason;
-  ASSERT_TRUE(SokobanToArea(levels[1], g, reason)) << reason;
+  ASSERT_TRUE(SokobanToArea(levels[1], LevelFloor::Stable, g, reason)) << reason;
   // 6 x 5 starts at column 13, row 11.
   const int x0 = 12, y0 = 10;
   EXPECT_EQ(g.At(x0 + 1, y0 + 1), 31);  // blank outside the walls: floor
@@ -78,6 +78,31 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
   EXPECT_EQ(g.At(x0 + 4, y0 + 5), 131);  // ═
   EXPECT_EQ(g.At(1, 1), 31);
   EXPECT_EQ(g.At(30, 25), 31);
+
+  // By default the same, but floor, boxes and the start inside the walls lie on unstable ground.
+  AreaGrid u;
+  ASSERT_TRUE(SokobanToArea(levels[1], LevelFloor::Unstable, u, reason)) << reason;
+  std::vector<std::pair<int, int>> changed;
+  for (int x = 1; x <= kAreaColumns; ++x) {
+    for (int y = 1; y <= kAreaRows; ++y) {
+      if (u.At(x, y) != g.At(x, y)) {
+        EXPECT_EQ(u.At(x, y), g.At(x, y) + 1) << x << "," << y;
+        changed.emplace_back(x - x0, y - y0);
+      }
+    }
+  }
+  const std::vector<std::pair<int, int>> inside = {{3, 3}, {3, 4}, {4, 2}, {4, 4}, {5, 2}, {5, 3}, {5, 4}};
+  EXPECT_EQ(changed, inside);  // column by column; goals, walls and the floor outside stay
+
+  // Floor the player cannot reach but that lies within the walls is inside too, and a start on
+  // stable floor becomes a start on unstable ground.
+  const std::vector<SokobanLevel> pocket = ReadSokobanLevels("#######\n#@$.# #\n#######\n");
+  ASSERT_TRUE(SokobanToArea(pocket[0], LevelFloor::Unstable, u, reason)) << reason;
+  EXPECT_EQ(u.At(13, 13), 12);
+  EXPECT_EQ(u.At(14, 13), 22);
+  EXPECT_EQ(u.At(15, 13), 34);
+  EXPECT_EQ(u.At(17, 13), 32);
+  EXPECT_EQ(u.At(11, 13), 31);
 }
 
 TEST(SokobanLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
@@ -89,32 +114,39 @@ TEST(SokobanLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
       {tall, "5 x 26 is larger than 30 x 25"},
       {"#####\n# $.#\n#####\n", "no player"},
       {"#####\n#@$.@#\n#####\n", "2 players"},
-      {"#####\n#@$$.#\n#####\n", "2 boxes and 1 goals"},
+      {"#####\n#@$$.#\n#####\n", "2 boxes and 1 goal"},
+      {"######\n#@$..#\n######\n", "1 box and 2 goals"},
       {"#####\n#@*#\n#####\n", "no box off a goal"},
+      {"#####\n#@$. \n#####\n", "its walls do not close it in (--carry imports it with stable floor)"},
   };
   for (const auto& [text, reason] : cases) {
     const std::vector<SokobanLevel> levels = ReadSokobanLevels(text);
     ASSERT_EQ(levels.size(), 1u) << text;
     AreaGrid g;
     std::string got;
-    EXPECT_FALSE(SokobanToArea(levels[0], g, got)) << text;
+    EXPECT_FALSE(SokobanToArea(levels[0], LevelFloor::Unstable, g, got)) << text;
     EXPECT_EQ(got, reason);
   }
+  // With stable floor an open level is taken as it is.
+  AreaGrid open;
+  std::string why;
+  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels("#####\n#@$. \n#####\n")[0], LevelFloor::Stable, open, why)) << why;
   // The largest level that fits.
   std::string full;
   for (int i = 0; i < 25; ++i) full += i == 0 ? "#@$." + std::string(26, '#') + "\n" : std::string(30, '#') + "\n";
   AreaGrid g;
   std::string reason;
-  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels(full)[0], g, reason)) << reason;
-  EXPECT_EQ(g.At(2, 1), 11);
+  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels(full)[0], LevelFloor::Unstable, g, reason)) << reason;
+  EXPECT_EQ(g.At(2, 1), 12);  // the edge of the field closes the level as a wall does
 }
 
 class ImportTest : public ::testing::Test {
  protected:
-  int Import(const std::string& world, const PasswordString& password, std::vector<std::string> files) {
+  int Import(const std::string& world, const PasswordString& password, std::vector<std::string> files,
+             LevelFloor floor = LevelFloor::Unstable) {
     out_.str("");
     err_.str("");
-    return RunImport({".", world, password, std::move(files)}, out_, err_);
+    return RunImport({".", world, password, std::move(files), floor}, out_, err_);
   }
   void WriteLevels(const std::string& path, const std::string& text) {
     testing::WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -127,20 +159,50 @@ TEST_F(ImportTest, CreatesAWorldAndAppendsToIt) {
   WriteLevels("a.txt", std::string(kFile) + "\nBad\n#####\n#@$$.#\n#####\n");
   ASSERT_EQ(Import("SOKO", "pw", {"a.txt"}), 0) << err_.str();
   EXPECT_EQ(out_.str(), "SOKO: world created with 2 areas\n");
-  EXPECT_EQ(err_.str(), "a.txt: level 3 \"Bad\" skipped: 2 boxes and 1 goals\n");
+  EXPECT_EQ(err_.str(), "a.txt: level 3 \"Bad\" skipped: 2 boxes and 1 goal\n");
   std::vector<std::uint8_t> bytes = ReadBytes("welt/SOKO.wlt");
   ASSERT_EQ(bytes.size(), 11u + 2 * 750);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), std::string("\x02pw"));
   EXPECT_EQ(SizeOf("welt/SOKO.whs"), 0);
   AreaGrid second;
   std::string reason;
-  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], second, reason));
+  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], LevelFloor::Unstable, second, reason));
   EXPECT_TRUE(std::equal(second.cells.begin(), second.cells.end(), bytes.begin() + 11 + 750));
 
-  WriteLevels("b.txt", "#####\n#@$.#\n#####\n");
+  WriteLevels("b.txt", "; Third\n####\n#@$.#\n#####\n");
   ASSERT_EQ(Import("SOKO", "pw", {"b.txt", "a.txt"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: 3 areas appended, 5 in all\n");
-  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 5 * 750);
+  EXPECT_EQ(out_.str(), "SOKO: 1 area appended, 3 in all\n");
+  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 3 * 750);
+
+  // The same levels with stable floor are other areas.
+  ASSERT_EQ(Import("SOKO", "pw", {"a.txt"}, LevelFloor::Stable), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "SOKO: 2 areas appended, 5 in all\n");
+  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], LevelFloor::Stable, second, reason));
+  bytes = ReadBytes("welt/SOKO.wlt");
+  EXPECT_TRUE(std::equal(second.cells.begin(), second.cells.end(), bytes.begin() + 11 + 4 * 750));
+}
+
+TEST_F(ImportTest, LevelsTheWorldHoldsAlreadyAreLeftOut) {
+  WriteLevels("a.txt", kFile);
+  WriteLevels("again.txt", "#####\n#@$.#\n#####\n");  // the first level of a.txt, untitled
+  // Within one import: the second copy names the area the first one became.
+  ASSERT_EQ(Import("SOKO", "", {"a.txt", "again.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "SOKO: world created with 2 areas\n");
+  EXPECT_EQ(err_.str(), "again.txt: level 1 (line 1) skipped: the world holds it already as area 1\n");
+  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 2 * 750);
+
+  // Importing a file again adds nothing and is no failure.
+  const std::vector<std::uint8_t> before = ReadBytes("welt/SOKO.wlt");
+  ASSERT_EQ(Import("SOKO", "", {"a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "SOKO: nothing new, the world holds every level already (2 areas in all)\n");
+  EXPECT_EQ(err_.str(),
+            "a.txt: level 1 \"Hello\" skipped: the world holds it already as area 1\n"
+            "a.txt: level 2 \"Second one\" skipped: the world holds it already as area 2\n");
+  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+
+  // A wrong password is still an error when nothing would be added.
+  EXPECT_EQ(Import("SOKO", "x", {"a.txt"}), 1);
+  EXPECT_NE(err_.str().find("wrong password"), std::string::npos) << err_.str();
 }
 
 TEST_F(ImportTest, AppendingStartsAtTheLastWholeArea) {
@@ -191,11 +253,16 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
 }
 
 TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {
-  std::string many;
-  for (int i = 0; i < 200; ++i) many += "#####\n#@$.#\n#####\n\n";
+  std::string many;  // 200 levels, each of its own size
+  for (int i = 0; i < 200; ++i) {
+    const int width = 5 + i % 25;
+    many += std::string(static_cast<std::size_t>(width), '#') + "\n#@$." + std::string(static_cast<std::size_t>(width - 5), ' ') + "#\n";
+    for (int row = 0; row < i / 25; ++row) many += "#" + std::string(static_cast<std::size_t>(width - 2), ' ') + "#\n";
+    many += std::string(static_cast<std::size_t>(width), '#') + "\n\n";
+  }
   WriteLevels("many.txt", many);
-  ASSERT_EQ(Import("BIG", "", {"many.txt"}), 0);
-  EXPECT_EQ(Import("BIG", "", {"many.txt"}), 1);
+  ASSERT_EQ(Import("BIG", "", {"many.txt"}), 0) << err_.str();
+  EXPECT_EQ(Import("BIG", "", {"many.txt"}, LevelFloor::Stable), 1);
   EXPECT_NE(err_.str().find("200 areas, and a world holds at most 255"), std::string::npos) << err_.str();
   EXPECT_EQ(SizeOf("welt/BIG.wlt"), 11 + 200 * 750);
 }

@@ -19,6 +19,9 @@ struct BlockSize {
 };
 BlockSize SizeOfBlock(const std::vector<std::string>& rows);
 constexpr bool FitsField(BlockSize size) { return size.columns <= kAreaColumns && size.rows <= kAreaRows; }
+// The cells of the field before the block's first column and above its first row.
+constexpr int ColumnsLeftOf(BlockSize size) { return (kAreaColumns - size.columns) / 2; }
+constexpr int RowsAbove(BlockSize size) { return (kAreaRows - size.rows) / 2; }
 
 // The block must fit the field and hold only characters that cellOf knows (short rows are filled
 // with `outside`); returns false, with the offending character in `bad`, otherwise.

@@ -6,6 +6,7 @@
 
 #include "core/names.h"
 #include "rules/name_filters.h"  // IsWorldName, IsPasswordCharacter
+#include "tools/sokoban.h"
 
 namespace morvane {
 
@@ -14,11 +15,14 @@ struct ImportRequest {
   NameString world;
   PasswordString password;          // code page 437
   std::vector<std::string> files;   // level files, read in this order
+  LevelFloor floor = LevelFloor::Unstable;
 };
 
 // Reads every file first; an unreadable file, a wrong password or no level to import is an error
-// (status 1) and nothing is written. A level that does not fit the game is skipped with a line on
-// `err`. Creates the world when welt/WORLD.wlt does not exist, else appends to it.
+// (status 1) and nothing is written. A level that does not fit the game, and one whose area the
+// world holds already (the same 750 bytes), is skipped with a line on `err`; when every level was
+// there already, one line on `out` says so and the status is 0. Creates the world when
+// welt/WORLD.wlt does not exist, else appends to it.
 int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err);
 
 // The typed or stored password (UTF-8, without its line end) as the game compares it: code page

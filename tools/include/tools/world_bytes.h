@@ -19,10 +19,19 @@ std::string PasswordBlock(const PasswordString& password);
 bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const PasswordString& password,
                       const std::vector<AreaGrid>& areas, bool replace, std::string& error);
 
-// Appends the areas to an existing world whose password is `password`. A wrong password, a
-// missing file or too many areas is an error, and the world stays as it was. `count` gets the
-// number of areas after the append.
+// Where each of `incoming` goes in a world that holds `held`: an area whose 750 bytes the world
+// holds already, or an earlier one of `incoming` has, is not added again.
+struct PlacedArea {
+  int number = 0;      // the area of the world that holds these bytes afterwards
+  bool added = false;  // false: `number` held them already
+};
+std::vector<PlacedArea> PlaceAreas(const std::vector<AreaGrid>& held, const std::vector<AreaGrid>& incoming);
+
+// Appends to an existing world whose password is `password` those of `areas` it does not hold
+// yet (as PlaceAreas tells, in `placed`). A wrong password, a missing file or too many areas is
+// an error, and the world stays as it was. `count` gets the number of areas after the append.
 bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const PasswordString& password,
-                      const std::vector<AreaGrid>& areas, int& count, std::string& error);
+                      const std::vector<AreaGrid>& areas, std::vector<PlacedArea>& placed, int& count,
+                      std::string& error);
 
 }  // namespace morvane
