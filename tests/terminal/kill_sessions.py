@@ -1,8 +1,13 @@
 """Kill tests: sessions of the real program in a pseudo-terminal, driven by random keys after a
 scripted login, killed with SIGKILL or SIGTERM at a random moment. After every run the game
-directory must be sound: each user's index sorted by name, its TOC record numbers and slot
-offsets inside their files, every world file 11 + k * 750 bytes long; after SIGTERM the program
-has ended with 128 + 15 and given the terminal back.
+directory must be sound: a user listed, each user's three files there, its index sorted by name,
+its TOC record numbers and slot offsets inside their files, every world file 11 + k * 750 bytes
+long; after SIGTERM the program has ended with 128 + 15 and given the terminal back.
+
+Some runs (--removals, a share of them) go straight to the removal of a world's saved data and
+are killed while it runs: the program of a test build then waits MORVANE_REMOVAL_STEP_MS between
+the removal's steps, so that the kill falls between any two of them. The next start finishes the
+removal (or keeps the old files); the directory is checked after that start.
 
 kill_sessions.py PROGRAM [--runs N] [--workers W] [--seconds S] [--seed X]
 Several workers run at a time, each in its own game directory, which carries over from one run
@@ -54,6 +59,26 @@ def lay_out(directory):
         open(os.path.join(directory, 'user', 'ANNA' + ext), 'wb').close()
 
 
+def add_world_data(directory):
+    """Gives the first user saved data of a world "ZZZ" (sorting last) unless it has some: a best
+    times block, its TOC record and the index entry, so that there is always a world to remove."""
+    users = sorted(n for n in os.listdir(os.path.join(directory, 'user')) if n.endswith('.usr'))
+    if not users:
+        return
+    base = os.path.join(directory, 'user', users[0][:-4])
+    data, toc, index = read(base + '.usr'), read(base + '.utc'), read(base + '.uin')
+    if len(index) >= 13 or len(toc) % 1024 or len(index) % 13:
+        return
+    record = bytearray(1024)
+    record[4:8] = len(data).to_bytes(4, 'little')  # slot 1: best times of area 1
+    with open(base + '.usr', 'ab') as f:
+        f.write(bytes(range(1, 21)) + bytes(26))
+    with open(base + '.utc', 'ab') as f:
+        f.write(record)
+    with open(base + '.uin', 'ab') as f:
+        f.write(bytes([3]) + b'ZZZ' + bytes(5) + (len(toc) // 1024).to_bytes(4, 'little'))
+
+
 def i32(data, at):
     return int.from_bytes(data[at:at + 4], 'little', signed=True)
 
@@ -67,7 +92,11 @@ def check(directory):
     """The problems found in the game directory (empty when it is sound)."""
     problems = []
     users = os.path.join(directory, 'user')
+    if not any(n.endswith('.usr') for n in os.listdir(users)):
+        problems.append('no user listed: ' + ' '.join(sorted(os.listdir(users))))
     for name in sorted(os.listdir(users)):
+        if name.startswith('temp.'):
+            problems.append(f'{name} left behind')
         if not name.endswith('.usr'):
             continue
         base = os.path.join(users, name[:-4])
@@ -117,12 +146,14 @@ def login_keys(directory):
 
 
 class Session:
-    def __init__(self, program, directory):
+    def __init__(self, program, directory, step_ms=0):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack('HHHH', 25, 40, 0, 0))
         self.before = termios.tcgetattr(slave)
         env = dict(os.environ, TERM='xterm-256color', LANG='C.UTF-8')
         env.pop('LC_ALL', None)
+        if step_ms:
+            env['MORVANE_REMOVAL_STEP_MS'] = str(step_ms)
         self.process = subprocess.Popen([program], cwd=directory, stdin=slave, stdout=slave, stderr=slave,
                                         env=env, start_new_session=True, close_fds=True)
         os.close(slave)
@@ -145,13 +176,14 @@ class Session:
                     return
                 self.output += chunk
 
-    def wait_for(self, text, seconds):
+    def wait_for(self, text, seconds, since=0):
+        """Whether the text came (after byte `since` of the output) within the time."""
         end = time.monotonic() + seconds
         while time.monotonic() < end and self.process.poll() is None:
-            if text in self.output:
+            if self.output.find(text, since) >= 0:
                 return True
             self.pump(0.01)
-        return text in self.output
+        return self.output.find(text, since) >= 0
 
     def send(self, keys):
         try:
@@ -191,16 +223,67 @@ def restored(session):
     return problems
 
 
+# From the main menu: "Benutzer", "gespeicherte Welt-Info löschen", the first world, J, then the
+# password (None). Typed one after another with pauses: the screens are written as changes to the
+# last one, so their texts cannot be waited for reliably.
+REMOVAL_KEYS = [b'\x1bOB\x1bOB\x1bOB\r', b'\x1bOB\r', b'\r', b'j', None]
+
+
+def index_size(directory):
+    users = sorted(n for n in os.listdir(os.path.join(directory, 'user')) if n.endswith('.usr'))
+    return os.path.getsize(os.path.join(directory, 'user', users[0][:-4] + '.uin')) if users else -1
+
+
+def removal_run(program, directory, rng):
+    """One session that starts a removal and is killed with SIGKILL while it runs (or about then),
+    then a start that finishes it. The problems found on the way, and where the kill fell: 2 inside
+    the removal (its temporary files were there), 1 after it (the index is shorter), 0 before."""
+    add_world_data(directory)
+    before = index_size(directory)
+    step_ms = rng.randint(2, 40)
+    keys = login_keys(directory)
+    password = keys[1][1]
+    session = Session(program, directory, step_ms)
+    for wait, typed in keys + [(b'Spielen', b'')]:
+        if not session.wait_for(wait, 5):
+            session.finish(signal.SIGKILL, 1)
+            return [f'no {wait!r} on the screen'], 0
+        session.send(typed)
+        session.pump(0.02)
+    for typed in REMOVAL_KEYS:
+        session.pump(0.1)
+        session.send(typed if typed is not None else password + b'\r')
+    session.pump(rng.uniform(0, 10 * step_ms / 1000))
+    session.finish(signal.SIGKILL, 1)
+    inside = any(n.startswith('temp.') for n in os.listdir(os.path.join(directory, 'user')))
+    after = Session(program, directory)  # the start finishes an interrupted removal
+    started = after.wait_for(b'Benutzer', 10)
+    after.finish(signal.SIGKILL, 1)
+    reached = 2 if inside else 1 if index_size(directory) < before else 0
+    return ([] if started else ['no start after the removal']), reached
+
+
 def worker(args):
-    program, runs, seconds, seed, number = args
+    program, runs, seconds, seed, number, removals = args
     rng = random.Random(seed * 1000 + number)
     directory = tempfile.mkdtemp(prefix='morvane-kill-')
     lay_out(directory)
     failures, done, killed, terminated, sessions, wins = [], 0, 0, 0, 0, 0
+    removals_by_place = [0, 0, 0]  # killed before, after, inside a removal
     deadline = time.monotonic() + seconds
     try:
         while done < runs and time.monotonic() < deadline:
             done += 1
+            if rng.random() < removals:
+                problems, reached = removal_run(program, directory, rng)
+                removals_by_place[reached] += 1
+                killed += 1
+                sessions += 2
+                problems += check(directory)
+                if problems:
+                    failures.append(f'run {done} (removal): ' + '; '.join(problems))
+                    lay_out(directory)
+                continue
             stop = time.monotonic() + rng.uniform(0.05, 2.0)
             problems = []
             while True:
@@ -245,7 +328,7 @@ def worker(args):
                 lay_out(directory)
     finally:
         shutil.rmtree(directory, ignore_errors=True)
-    return done, killed, terminated, failures, sessions, wins
+    return done, killed, terminated, failures, sessions, wins, removals_by_place
 
 
 def main():
@@ -255,21 +338,24 @@ def main():
     parser.add_argument('--workers', type=int, default=min(8, max(4, os.cpu_count() or 2)))
     parser.add_argument('--seconds', type=float, default=100, help='time limit of each worker')
     parser.add_argument('--seed', type=int, default=int(time.time()))
+    parser.add_argument('--removals', type=float, default=0.25, help='share of the runs killed during a removal')
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     per_worker = (args.runs + args.workers - 1) // args.workers
     print(f'seed {args.seed}, {args.workers} workers x {per_worker} runs', flush=True)
     with multiprocessing.Pool(args.workers) as pool:
-        results = pool.map(worker, [(args.program, per_worker, args.seconds, args.seed, n) for n in range(args.workers)])
+        results = pool.map(worker, [(args.program, per_worker, args.seconds, args.seed, n, args.removals) for n in range(args.workers)])
     runs = sum(r[0] for r in results)
     killed = sum(r[1] for r in results)
     terminated = sum(r[2] for r in results)
     failures = [f for r in results for f in r[3]]
     sessions = sum(r[4] for r in results)
     wins = sum(r[5] for r in results)
+    places = [sum(r[6][i] for r in results) for i in range(3)]
     for failure in failures:
         print('FAIL', failure)
-    print(f'{runs} runs ({killed} SIGKILL, {terminated} SIGTERM) in {sessions} sessions, {wins} areas won, {len(failures)} failed')
+    print(f'{runs} runs ({killed} SIGKILL, {terminated} SIGTERM, of them {sum(places)} at a removal: '
+          f'{places[2]} inside it, {places[1]} after it, {places[0]} before) in {sessions} sessions, {wins} areas won, {len(failures)} failed')
     print(f'{runs - len(failures)} passed, {len(failures)} failed')
     return 1 if failures or runs == 0 else 0
 
