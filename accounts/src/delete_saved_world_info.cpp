@@ -48,18 +48,16 @@ void DeleteSavedWorldInfo() {
 
   bool chosen = false;
   for (;;) {
-    std::uint8_t code = ReadKey();
-    if (code == key::Esc) break;
-    if (code == key::Enter) {
+    const KeyEvent k = ReadKeyEvent();
+    if (k.IsPlain(key::Esc)) break;
+    if (k.IsPlain(key::Enter)) {
       // Without a saved world there is nothing to choose.
       if (list.count == 0) continue;
       chosen = true;
       break;
     }
-    if (code != 0) continue;
-    std::uint8_t scan = ReadKey();
-    if (scan == key::Up) ScrollListUp(list);
-    if (scan == key::Down) ScrollListDown(list);
+    if (k.IsExtended(key::Up)) ScrollListUp(list);
+    if (k.IsExtended(key::Down)) ScrollListDown(list);
   }
 
   Window(1, 1, 40, 25);

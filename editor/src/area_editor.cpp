@@ -66,9 +66,9 @@ EditExit EditCells(AreaGrid& grid, std::uint8_t& x, std::uint8_t& y) {
   TerrainLegend(brush.terrain);
   for (;;) {
     GotoXY(x, y);
-    const std::uint8_t code = ReadKey();
-    if (code == 0) {
-      switch (ReadKey()) {
+    const KeyEvent k = ReadKeyEvent();
+    if (k.extended) {
+      switch (k.code) {
         case key::F1: return EditExit::Rewrite;
         case key::F2: return EditExit::Save;
         case key::Up: if (y > 1) --y; break;
@@ -77,13 +77,13 @@ EditExit EditCells(AreaGrid& grid, std::uint8_t& x, std::uint8_t& y) {
         case key::Right: if (x < kAreaColumns) ++x; break;
         default: break;
       }
-    } else if (code == key::Esc) {
+    } else if (k.code == key::Esc) {
       return EditExit::Drop;
-    } else if (code == ' ') {
+    } else if (k.code == ' ') {
       grid.At(x, y) = BrushCode(brush);
       DrawCell(x, y, grid.At(x, y));
     } else {
-      const BrushChange change = ApplyBrushKey(brush, code);
+      const BrushChange change = ApplyBrushKey(brush, k.code);
       if (change.kind) KindLegend(brush.kind);
       if (change.terrain) TerrainLegend(brush.terrain);
     }

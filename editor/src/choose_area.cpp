@@ -78,63 +78,56 @@ AreaChoice ChooseArea(std::uint8_t count) {
 
   if (c.state == ChooseState::NoAreas) {
     for (;;) {
-      const std::uint8_t code = ReadKey();
-      if (code == 0) {
-        ReadKey();
-      } else if (code == key::Enter) {
-        return {ChooseResult::NewArea, 1};
-      } else if (code == key::Esc) {
-        return Leave();
-      }
+      const KeyEvent k = ReadKeyEvent();
+      if (k.IsPlain(key::Enter)) return {ChooseResult::NewArea, 1};
+      if (k.IsPlain(key::Esc)) return Leave();
     }
   }
 
   if (c.state == ChooseState::NumberOnly) {
     PlaceNumberCursor(c.number);
     for (;;) {
-      const std::uint8_t code = ReadKey();
-      if (code == 0) {
-        ReadKey();
-      } else if (code == key::Enter) {
+      const KeyEvent k = ReadKeyEvent();
+      if (k.extended) continue;
+      if (k.code == key::Enter) {
         if (c.number.value != 0) {
           SetCursorShape(CursorHidden);
           return c.Chosen();
         }
-      } else if (code == key::Esc) {
+      } else if (k.code == key::Esc) {
         return Leave();
       } else {
-        EditNumberField(c.number, code);
+        EditNumberField(c.number, k.code);
       }
     }
   }
 
   for (;;) {
-    const std::uint8_t code = ReadKey();
+    const KeyEvent k = ReadKeyEvent();
     const bool numberSelected = c.state == ChooseState::NumberSelected;
-    if (code == 0) {
-      const std::uint8_t scan = ReadKey();
-      if (scan == key::Up && numberSelected) {
+    if (k.extended) {
+      if (k.code == key::Up && numberSelected) {
         SetCursorShape(CursorHidden);
         c.state = ChooseState::NewSelected;
         c.DrawEditAreaItem(false);
         c.DrawNewAreaItem();
-      } else if (scan == key::Down && !numberSelected) {
+      } else if (k.code == key::Down && !numberSelected) {
         c.state = ChooseState::NumberSelected;
         c.DrawNewAreaItem();
         c.DrawEditAreaItem(false);
         PlaceNumberCursor(c.number);
         SetCursorShape(CursorShown);
       }
-    } else if (code == key::Enter) {
+    } else if (k.code == key::Enter) {
       if (!numberSelected) return {ChooseResult::NewArea, static_cast<std::uint8_t>(count + 1)};
       if (c.number.value != 0) {
         SetCursorShape(CursorHidden);
         return c.Chosen();
       }
-    } else if (code == key::Esc) {
+    } else if (k.code == key::Esc) {
       return Leave();
     } else if (numberSelected) {
-      EditNumberField(c.number, code);
+      EditNumberField(c.number, k.code);
     }
   }
 }

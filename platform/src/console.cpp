@@ -63,6 +63,16 @@ std::uint8_t ReadKey() {
   return code;
 }
 
+KeyEvent ReadKeyEvent() {
+  KeyEvent event;
+  event.code = ReadKey();
+  if (event.code == 0) {
+    event.extended = true;
+    event.code = ReadKey();
+  }
+  return event;
+}
+
 bool KeyPressed(int maxWaitMs) {
   if (!gPendingCodes.empty()) return true;
   TakeSignal();

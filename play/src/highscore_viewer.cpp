@@ -79,22 +79,19 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
     NumberField entry{kFieldColumn, kBottomRow, areaCount, area};
     bool leave = false;
     for (bool done = false; !done;) {
-      const std::uint8_t code = ReadKey();
-      if (code == 0) {
-        const std::uint8_t scan = ReadKey();
-        if (scan == key::Left && area > 1) {
-          entry.value = area - 1;
-          done = true;
-        } else if (scan == key::Right && area < areaCount) {
-          entry.value = area + 1;
-          done = true;
-        }
-      } else if (code == key::Enter) {
+      const KeyEvent k = ReadKeyEvent();
+      if (k.IsExtended(key::Left) && area > 1) {
+        entry.value = area - 1;
+        done = true;
+      } else if (k.IsExtended(key::Right) && area < areaCount) {
+        entry.value = area + 1;
+        done = true;
+      } else if (k.IsPlain(key::Enter)) {
         done = entry.value > 0;
-      } else if (code == key::Esc) {
+      } else if (k.IsPlain(key::Esc)) {
         leave = done = true;
-      } else {
-        EditNumberField(entry, code);
+      } else if (!k.extended) {
+        EditNumberField(entry, k.code);
       }
     }
     area = entry.value;

@@ -84,11 +84,11 @@ struct AreaRun {
 // Reads one key of the loop and acts on it. Returns true when the area has to start again.
 bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
   PlayState& s = run.state;
-  const std::uint8_t code = ReadKey();
+  const KeyEvent k = ReadKeyEvent();
   int dx = 0, dy = 0;
   bool walk = false, carry = false;
-  if (code == 0) {
-    switch (ReadKey()) {
+  if (k.extended) {
+    switch (k.code) {
       case key::F1:
         run.accumulated = ClockNow() - run.clockStart;
         return true;
@@ -99,7 +99,7 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
       default: break;
     }
   } else {
-    switch (code) {
+    switch (k.code) {
       case 'W': case 'w': carry = s.playerRow > 1; dy = -1; break;
       case 'S': case 's': carry = s.playerRow < kAreaRows; dy = 1; break;
       case 'A': case 'a': carry = s.playerColumn > 1; dx = -1; break;

@@ -39,14 +39,13 @@ bool ReadFormKeys(FieldForm& form) {
   const int last = static_cast<int>(form.fields.size()) - 1;
   for (;;) {
     TextField& field = form.fields[static_cast<std::size_t>(form.active)];
-    const std::uint8_t code = ReadKey();
-    switch (code) {
-      case 0: {
-        const std::uint8_t scan = ReadKey();
-        if (scan == key::Up && form.active > 0) MoveTo(form, form.active - 1);
-        if (scan == key::Down && form.active < last) MoveTo(form, form.active + 1);
-        break;
-      }
+    const KeyEvent k = ReadKeyEvent();
+    if (k.extended) {
+      if (k.code == key::Up && form.active > 0) MoveTo(form, form.active - 1);
+      if (k.code == key::Down && form.active < last) MoveTo(form, form.active + 1);
+      continue;
+    }
+    switch (k.code) {
       case key::Backspace:
         FieldBackspace(field);
         break;
@@ -55,7 +54,7 @@ bool ReadFormKeys(FieldForm& form) {
       case key::Esc:
         return false;
       default:
-        TypeIntoField(field, code);
+        TypeIntoField(field, k.code);
         break;
     }
   }

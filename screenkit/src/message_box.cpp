@@ -164,10 +164,7 @@ void AppendErrorLines(std::int16_t code, MessageLines& lines) {
 }
 
 void WaitForEnter() {
-  for (;;) {
-    std::uint8_t code = ReadKey();
-    if (code == key::Enter) return;
-    if (code == 0) ReadKey();  // the scan code of an extended key
+  while (!ReadKeyEvent().IsPlain(key::Enter)) {
   }
 }
 

@@ -61,9 +61,9 @@ Selection SelectionScreen(NameKind kind, NameList& names) {
   DrawScrollList(list);
 
   for (;;) {
-    std::uint8_t code = ReadKey();
-    if (code == key::Enter) break;
-    if (code == key::Tab) {
+    const KeyEvent k = ReadKeyEvent();
+    if (k.IsPlain(key::Enter)) break;
+    if (k.IsPlain(key::Tab)) {
       if (result.activeBox == 1) {
         if (list.count == 0) continue;
         result.activeBox = 2;
@@ -76,17 +76,16 @@ Selection SelectionScreen(NameKind kind, NameList& names) {
       }
       continue;
     }
-    if (code != 0) continue;
-    std::uint8_t scan = ReadKey();
-    if (scan != key::Up && scan != key::Down) continue;
+    const bool up = k.IsExtended(key::Up);
+    if (!up && !k.IsExtended(key::Down)) continue;
     if (result.activeBox == 2) {
-      if (scan == key::Up) {
+      if (up) {
         ScrollListUp(list);
       } else {
         ScrollListDown(list);
       }
     } else if (kind == NameKind::User) {
-      result.upperHighlight = scan == key::Up ? 1 : 2;
+      result.upperHighlight = up ? 1 : 2;
       DrawUpperEntries(kind, result.upperHighlight);
     }
   }

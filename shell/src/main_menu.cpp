@@ -29,16 +29,10 @@ bool ChooseItem(std::span<const MenuItem> items, int column, int& highlighted) {
   ClrScr();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) DrawItem(items, column, i, i == highlighted);
   for (;;) {
-    std::uint8_t code = ReadKey();
-    if (code == key::Enter) return true;
-    if (code == key::Esc) return false;
-    if (code != 0) continue;
-    int step = 0;
-    switch (ReadKey()) {
-      case key::Up: step = -1; break;
-      case key::Down: step = 1; break;
-      default: break;
-    }
+    const KeyEvent k = ReadKeyEvent();
+    if (k.IsPlain(key::Enter)) return true;
+    if (k.IsPlain(key::Esc)) return false;
+    const int step = k.IsExtended(key::Up) ? -1 : k.IsExtended(key::Down) ? 1 : 0;
     int next = highlighted + step;
     if (step == 0 || next < 0 || next >= static_cast<int>(items.size())) continue;
     DrawItem(items, column, highlighted, false);

@@ -34,9 +34,19 @@ std::uint16_t ReadCursorShape();
 const TextScreen& Screen();
 TextScreen& MutableScreen();
 
-// Keyboard. ReadKey waits for one code (an extended key gives 0, then its scan code).
-// KeyPressed tells whether a code is waiting; it waits at most maxWaitMs milliseconds (a
-// hundredth of a second unless told otherwise). Both present the screen model before they wait.
+// Keyboard. ReadKeyEvent waits for one key: an ordinary key with its code, or an extended key
+// with its scan code. ReadKey waits for one code (an extended key gives 0, then its scan code),
+// for the prompts that take the codes one by one as they come. KeyPressed tells whether a code is
+// waiting; it waits at most maxWaitMs milliseconds (a hundredth of a second unless told
+// otherwise). All three present the screen model before they wait.
+struct KeyEvent {
+  bool extended = false;  // true: `code` is the scan code of an extended key
+  std::uint8_t code = 0;
+
+  constexpr bool IsPlain(std::uint8_t plain) const { return !extended && code == plain; }
+  constexpr bool IsExtended(std::uint8_t scan) const { return extended && code == scan; }
+};
+KeyEvent ReadKeyEvent();
 std::uint8_t ReadKey();
 bool KeyPressed(int maxWaitMs = 10);
 

@@ -25,9 +25,12 @@ void DrawMessageBox(MessageLines lines, bool clearFirst, bool placeCursor, const
 void AppendErrorLines(std::int16_t code, MessageLines& lines);
 void WaitForEnter();  // reads keys until Enter; every other code is dropped
 // A J/N question: the box with the cursor behind its last line; J or N (either case) is shown
-// there and may be changed until Enter takes it. True for J.
+// there and may be changed until Enter takes it. True for J. It reads the codes one by one (each
+// code of an extended key on its own).
 bool AskYesNo(const MessageLines& lines, bool clearFirst);
 
+// The password prompt. Every code but Backspace and Enter is a character, Esc and both codes of
+// an extended key as well; the prompt cannot be cancelled.
 PasswordString AskPassword();
 
 void ShowFileOpenError(std::int16_t code, std::string_view what);  // what: code page 437

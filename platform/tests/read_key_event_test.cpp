@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+
+namespace morvane {
+namespace {
+
+// An extended key is one event with its scan code; every other code is one event of its own, also
+// a code that equals a scan code.
+TEST(ReadKeyEvent, OneEventForEachKeyOrdinaryOrExtended) {
+  Headless h;
+  h.Keys("H").Up().Enter().F(2).Key(key::Esc);
+  std::vector<KeyEvent> events;
+  for (int i = 0; i < 5; ++i) events.push_back(ReadKeyEvent());
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_TRUE(events[0].IsPlain('H'));
+  EXPECT_FALSE(events[0].IsExtended(key::Up));  // 'H' is 72, the scan code of Up
+  EXPECT_TRUE(events[1].IsExtended(key::Up));
+  EXPECT_FALSE(events[1].IsPlain(key::Up));
+  EXPECT_TRUE(events[2].IsPlain(key::Enter));
+  EXPECT_TRUE(events[3].IsExtended(key::F2));
+  EXPECT_TRUE(events[4].IsPlain(key::Esc));
+  EXPECT_TRUE(h.Exhausted());
+}
+
+}  // namespace
+}  // namespace morvane
