@@ -5,6 +5,7 @@
 #include "core/cp437.h"
 #include "editor/area_editor.h"
 #include "platform/headless.h"
+#include "screenkit/cell_look.h"
 
 namespace morvane {
 namespace {
@@ -208,6 +209,28 @@ TEST(EditArea, PlacedCellsLookAsDrawnAndNewWallsAreShapedByF1) {
   EXPECT_EQ(RunHeadless([&] { EditArea(grid, 1, x, y); }).end, RunEnd::Returned);
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 1);
+}
+
+// In the symbols mode the editor shows the area and every placed cell as the game does.
+TEST(EditArea, SymbolsModeShowsTheMarksOfThePlayScreen) {
+  SetCellSymbols(CellSymbols::On);
+  Headless h;
+  AreaGrid grid = NewAreaGrid();
+  std::uint8_t x = 1, y = 1;
+  h.Check([&] {
+    EXPECT_EQ(h.Cell(1, 1).glyph, 0x01);
+    EXPECT_EQ(h.Cell(2, 1).glyph, 0xF7);    // ≈ lava
+    EXPECT_EQ(h.Cell(30, 25).glyph, 0xF7);
+  });
+  h.Right().Keys("2b ").Right().Keys("4 ").Right().Keys("1c ").Check([&] {
+    EXPECT_EQ(h.Cell(2, 1), (ScreenCell{0xDC, 5, 6, false}));  // ▄ a box on unstable ground
+    EXPECT_EQ(h.Cell(3, 1), (ScreenCell{0xF9, 15, 2, false}));  // ∙ a target
+    EXPECT_EQ(h.Cell(4, 1).glyph, ' ');                          // stable floor stays blank
+    EXPECT_EQ(h.Cell(4, 1).bg, 0);
+  });
+  h.Esc();
+  EXPECT_EQ(RunHeadless([&] { EditArea(grid, 1, x, y); }).end, RunEnd::Returned);
+  SetCellSymbols(CellSymbols::Auto);
 }
 
 }  // namespace

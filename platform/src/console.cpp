@@ -84,6 +84,8 @@ bool KeyPressed(int maxWaitMs) {
 
 Centiseconds ClockNow() { return gBackend ? gBackend->Now() : 0; }
 
+int ConsoleColours() { return gBackend ? gBackend->Colours() : 16; }
+
 void Backend::WriteOutputLine(std::string_view cp437) {
   std::string line = Cp437ToUtf8(cp437);
   line.push_back('\n');

@@ -46,6 +46,8 @@ class HeadlessBackend : public Backend {
     return owner_->now_;
   }
 
+  int Colours() const override { return owner_->colours_; }
+
   void WriteOutputLine(std::string_view cp437) override { owner_->output_.emplace_back(cp437); }
 
   void ClearOutput() override {

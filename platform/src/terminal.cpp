@@ -229,6 +229,8 @@ class TerminalBackend : public Backend {
     }
   }
 
+  int Colours() const override { return colours_; }
+
   Centiseconds Now() override {
     const auto elapsed = std::chrono::steady_clock::now() - origin_;
     return static_cast<Centiseconds>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);

@@ -92,8 +92,9 @@ char32_t SecondColumnGlyph(std::uint8_t cp437) {
     case 0xCD: case 0xC9: case 0xC8: case 0xCC: case 0xCB: case 0xCA: case 0xCE:
     case 0xD5: case 0xD4: case 0xC6: case 0xD1: case 0xCF: case 0xD8:
       return U'\u2550';
-    // Shades and blocks as wide as the cell: ░ ▒ ▓ █ ▄ ▀, and the right half ▐.
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDF:
+    // Shades and blocks as wide as the cell: ░ ▒ ▓ █ ▄ ▀, and the right half ▐; the waves ≈,
+    // which mark lava, run on like a stroke.
+    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDF: case 0xF7:
       return Cp437ToUnicode(cp437);
     case 0xDE:
       return U'\u2588';

@@ -3,16 +3,16 @@
 
 #include "platform/colours.h"
 #include "platform/console.h"
-#include "screenkit/draw_area.h"
+#include "screenkit/cell_look.h"
 #include "screenkit/message_box.h"
 
 namespace morvane {
 namespace {
 
-constexpr std::uint8_t kSmiley = 1, kDarkSmiley = 2, kBoxGlyph = 254;
-
-void SetGround(int ground) {
-  if (ground != MoveStep::kKeepGround) TextBackground(GroundBackground(ground));
+// Draws what a step shows on its cell: `terrainValue` over the ground the step names.
+void DrawStepCell(const MoveStep& step, int terrainValue) {
+  GotoXY(step.x, step.y);
+  PutCell(LookOf(terrainValue, step.ground == MoveStep::kKeepGround ? CellLook::kKeep : step.ground));
 }
 
 MessageLines HazardLines(HazardKind kind) {
@@ -46,21 +46,13 @@ MoveOutcome ShowMove(const MoveReport& report) {
     const MoveStep& step = report.steps[static_cast<std::size_t>(i)];
     switch (step.what) {
       case MoveStep::Floor:
-        SetGround(step.ground);
-        GotoXY(step.x, step.y);
-        WriteChar(' ');
+        DrawStepCell(step, terrain::Floor);
         break;
       case MoveStep::Player:
-        SetGround(step.ground);
-        GotoXY(step.x, step.y);
-        TextColor(colour::LightBlue);
-        WriteChar(step.holdsBox ? kDarkSmiley : kSmiley);
+        DrawStepCell(step, step.holdsBox ? terrain::StartWithBox : terrain::Start);
         break;
       case MoveStep::Box:
-        SetGround(step.ground);
-        TextColor(colour::Magenta);
-        GotoXY(step.x, step.y);
-        WriteChar(kBoxGlyph);
+        DrawStepCell(step, terrain::Box);
         break;
       case MoveStep::CarryLabel:
         TextBackground(colour::LightGray);

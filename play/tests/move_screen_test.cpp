@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "play/move_screen.h"
+#include "screenkit/cell_look.h"
 
 namespace morvane {
 namespace {
@@ -35,6 +36,48 @@ TEST(MoveScreen, DrawsTheCellsAMoveTouches) {
   EXPECT_EQ(h.Row(17, 32, 40), "aufnehmen");
   EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));
   EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));
+}
+
+// In the symbols mode a ground mark comes back when the player leaves its cell, and a box shows
+// whether it stands on a target or on unstable ground.
+TEST(MoveScreen, SymbolsStayUnderThePlayerAndTheBoxes) {
+  SetCellSymbols(CellSymbols::On);
+  Headless h;
+  PlayState s = Field(2, 5);
+  s.grid.At(3, 5) = 21;
+  s.grid.At(4, 5) = 34;
+  s.grid.At(5, 5) = 32;
+  struct Step {
+    int playerX;
+    std::uint8_t playerBg;
+    std::uint8_t leftGlyph;  // the cell the player left: its mark (White) or a blank
+    int leftBg;
+    ScreenCell box;  // the box's new cell
+  } steps[] = {
+      {3, 0, ' ', 0, {0xFB, 5, 2, false}},    // √ on the target
+      {4, 2, ' ', 0, {0xDC, 5, 6, false}},    // ▄ on unstable ground
+      {5, 6, 0xF9, 2, {254, 5, 0, false}},    // the target's ∙ is back
+      {6, 0, 0xB0, 6, {254, 5, 0, false}},    // and the unstable ░
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.playerX);
+    EXPECT_EQ(ShowMove(Walk(s, 1, 0)), MoveOutcome::Continue);
+    const ScreenCell& left = h.Cell(step.playerX - 1, 5);
+    EXPECT_EQ(left.glyph, step.leftGlyph);
+    EXPECT_EQ(left.bg, step.leftBg);
+    if (step.leftGlyph != ' ') {
+      EXPECT_EQ(left.fg, 15);
+    }
+    EXPECT_EQ(h.Cell(step.playerX, 5), (ScreenCell{1, 9, step.playerBg, false}));
+    EXPECT_EQ(h.Cell(step.playerX + 1, 5), step.box);
+  }
+
+  s = Field(4, 8);
+  s.grid.At(4, 8) = 34;
+  s.holdsBox = true;
+  EXPECT_EQ(ShowMove(Carry(s, 1, 0)), MoveOutcome::Continue);  // put down on the target
+  EXPECT_EQ(h.Cell(4, 8), (ScreenCell{0xFB, 5, 2, false}));
+  SetCellSymbols(CellSymbols::Auto);
 }
 
 TEST(MoveScreen, NothingIsDrawnForAMoveThatIsNotPossible) {

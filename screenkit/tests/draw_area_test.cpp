@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "screenkit/cell_look.h"
 
 namespace morvane {
 namespace {
@@ -152,6 +155,86 @@ TEST(DrawCell, DrawsOneCellAndLeavesTheRest) {
   ExpectCell(h, 8, 2, ' ', 15, 0);
   EXPECT_EQ(h.Row(1, 1, 30), std::string(30, ' '));  // no scroll from the last area cell
   EXPECT_EQ(h.Row(1, 31, 36), "Area 1");
+}
+
+// The symbols setting for one test; the default (Auto) comes back at its end.
+struct SymbolsSetting {
+  explicit SymbolsSetting(CellSymbols setting) { SetCellSymbols(setting); }
+  ~SymbolsSetting() { SetCellSymbols(CellSymbols::Auto); }
+};
+
+// Every ground kind bare, under a box, under the player and under a wall, with each cell's glyph in
+// the normal mode and in the symbols mode, its text colour (for a blank: White, as DrawArea leaves
+// it) and its background.
+struct LookCase {
+  CellCode code;
+  std::uint8_t normal, symbols;
+  int fg, bg;
+};
+constexpr LookCase kLooks[] = {
+    {31, ' ', ' ', 15, 0},    {32, ' ', 0xB0, 15, 6},   {33, ' ', 0xF7, 15, 4},   {34, ' ', 0xF9, 15, 2},
+    {21, 0xFE, 0xFE, 5, 0},   {22, 0xFE, 0xDC, 5, 6},   {23, 0xFE, 0xFE, 5, 4},   {24, 0xFE, 0xFB, 5, 2},
+    {11, 0x01, 0x01, 9, 0},   {12, 0x01, 0x01, 9, 6},   {161, 0x02, 0x02, 9, 0},  {164, 0x02, 0x02, 9, 2},
+    {131, 0xCD, 0xCD, 15, 0}, {52, 0xBA, 0xBA, 15, 6},  {153, 'O', 'O', 15, 4},   {30, ' ', ' ', 15, 7},
+};
+constexpr int kLookCount = static_cast<int>(std::size(kLooks));
+
+const LookCase& LookAt(int x, int y) { return kLooks[((y - 1) * kAreaColumns + (x - 1)) % kLookCount]; }
+
+TEST(DrawArea, EveryGroundWithAndWithoutBoxesInBothModes) {
+  AreaGrid grid;
+  for (int y = 1; y <= kAreaRows; ++y) {
+    for (int x = 1; x <= kAreaColumns; ++x) grid.At(x, y) = LookAt(x, y).code;
+  }
+  for (const CellSymbols setting : {CellSymbols::Off, CellSymbols::On}) {
+    const bool symbols = setting == CellSymbols::On;
+    SCOPED_TRACE(symbols ? "symbols" : "normal");
+    SymbolsSetting mode(setting);
+    Headless h;
+    Draw(grid);
+    for (int y = 1; y <= kAreaRows; ++y) {
+      for (int x = 1; x <= kAreaColumns; ++x) {
+        const LookCase& c = LookAt(x, y);
+        SCOPED_TRACE(static_cast<int>(c.code));
+        ExpectCell(h, x, y, symbols ? c.symbols : c.normal, c.fg, c.bg);
+      }
+    }
+    EXPECT_EQ(h.Row(1, 31, 36), "Area 1");
+    EXPECT_EQ(Screen().fg, 15);
+  }
+}
+
+TEST(DrawArea, SymbolsByThemselvesOnlyBelowEightColours) {
+  const struct {
+    CellSymbols setting;
+    int colours;
+    bool shown;
+  } cases[] = {
+      {CellSymbols::Auto, 0, true},   {CellSymbols::Auto, 2, true},  {CellSymbols::Auto, 8, false},
+      {CellSymbols::Auto, 256, false}, {CellSymbols::On, 256, true}, {CellSymbols::Off, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colours);
+    SymbolsSetting mode(c.setting);
+    Headless h;
+    h.SetColours(c.colours);
+    EXPECT_EQ(CellSymbolsShown(), c.shown);
+    Draw(Filled(34));
+    EXPECT_EQ(h.Cell(9, 9).glyph, c.shown ? 0xF9 : ' ');
+  }
+}
+
+TEST(DrawCell, DrawsTheLookOfTheMode) {
+  SymbolsSetting mode(CellSymbols::On);
+  Headless h;
+  Draw(Filled(31));
+  DrawCell(3, 4, 33);
+  DrawCell(4, 4, 22);
+  DrawCell(5, 4, 151);
+  ExpectCell(h, 3, 4, 0xF7, 15, 4);
+  ExpectCell(h, 4, 4, 0xDC, 5, 6);
+  ExpectCell(h, 5, 4, 'O', 15, 0);
+  EXPECT_EQ(Screen().fg, 15);
 }
 
 }  // namespace

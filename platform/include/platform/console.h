@@ -53,6 +53,9 @@ bool KeyPressed(int maxWaitMs = 10);
 // Clock: hundredths of a second from a monotonic clock.
 Centiseconds ClockNow();
 
+// How many colours the console shows (16 on the PC screen; 0 on a terminal without colours).
+int ConsoleColours();
+
 // The backend that presents the model and delivers keys and time.
 class Backend {
  public:
@@ -64,6 +67,8 @@ class Backend {
   // Returns false when no key came.
   virtual bool NextKey(int timeoutMs, std::string& codes) = 0;
   virtual Centiseconds Now() = 0;
+  // How many colours the screen shows; a terminal knows it once started.
+  virtual int Colours() const { return 16; }
   // Lines written to the process's output once the screen has been given back.
   virtual void WriteOutputLine(std::string_view cp437);
   // Clears the terminal once the screen has been given back (ClrScr at that time).

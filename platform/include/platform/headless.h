@@ -38,6 +38,8 @@ class Headless {
   // Every empty "key waiting?" poll moves the clock on by this much (default 1).
   void SetPollAdvance(Centiseconds delta) { pollAdvance_ = delta; }
   Centiseconds Now() const { return now_; }
+  // The colours the console reports (default 16, as on the PC screen).
+  void SetColours(int colours) { colours_ = colours; }
   void SetNow(Centiseconds now) { now_ = now; }
   bool Exhausted() const { return next_ >= steps_.size(); }
   int PresentCount() const { return presents_; }
@@ -67,6 +69,7 @@ class Headless {
   std::size_t next_ = 0;
   Centiseconds now_ = 0;
   Centiseconds pollAdvance_ = 1;
+  int colours_ = 16;
   int presents_ = 0;
   std::vector<std::string> output_;
   int outputClears_ = 0;

@@ -33,7 +33,8 @@ int NearestXterm256(int r, int g, int b);
 
 // What a cell shows in its second terminal column when cells are two columns wide: the
 // horizontal stroke of a box-drawing glyph that reaches the right edge (─ or ═), the glyph itself
-// for blocks and shades that fill the cell's width, a blank otherwise. First column: FirstColumnGlyph.
+// for blocks and shades that fill the cell's width and for the waves ≈, a blank otherwise.
+// First column: FirstColumnGlyph.
 char32_t FirstColumnGlyph(std::uint8_t cp437);
 char32_t SecondColumnGlyph(std::uint8_t cp437);
 

@@ -11,11 +11,7 @@ namespace morvane {
 void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber, std::uint8_t& startColumn, std::uint8_t& startRow,
               bool& holdsBox);
 
-// Draws one cell at its screen position with its glyph and colours.
+// Draws one cell at its screen position with its look (screenkit/cell_look.h).
 void DrawCell(int x, int y, CellCode code);
-
-// The background colour that shows a ground kind: stable Black, unstable Brown, lava Red, target
-// Green; a kind no writer stores shows LightGray.
-int GroundBackground(int kindValue);
 
 }  // namespace morvane
