@@ -1,3 +1,3 @@
 #include "shell/program.h"
 
-int main() { return morvane::RunProgram(); }
+int main(int argc, char** argv) { return morvane::RunProgram(argc, argv); }

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/console.h"
 #include "platform/process.h"
@@ -21,7 +22,30 @@ std::string MissingDirectories(const std::filesystem::path& dir) {
   return std::string("Morvane: Im Arbeitsverzeichnis fehlt das Verzeichnis \"") + (world ? "user" : "welt") + "\".";
 }
 
-int RunProgram() {
+StartOptions ReadStartOptions(const std::vector<std::string>& arguments, const char* symbolsVariable) {
+  StartOptions options;
+  const std::string variable = symbolsVariable ? symbolsVariable : "";
+  if (variable == "1") options.symbols = CellSymbols::On;
+  if (variable == "0") options.symbols = CellSymbols::Off;
+  for (const std::string& argument : arguments) {
+    if (argument == "--symbols") {
+      options.symbols = CellSymbols::On;
+    } else {
+      options.error = "Morvane: Unbekanntes Argument \"" + argument + "\". Aufruf: morvane [--symbols]";
+      return options;
+    }
+  }
+  return options;
+}
+
+int RunProgram(int argc, char** argv) {
+  const StartOptions options =
+      ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv("MORVANE_SYMBOLS"));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "%s\n", options.error.c_str());
+    return 2;
+  }
+  SetCellSymbols(options.symbols);
   // Checked before the terminal is touched: without these the selection screens could not be left.
   if (std::string missing = MissingDirectories("."); !missing.empty()) {
     std::fprintf(stderr, "%s\n", missing.c_str());

@@ -24,5 +24,35 @@ TEST(StartupCheck, NamesWhatIsMissing) {
   EXPECT_EQ(MissingDirectories(dir.Path()), "Morvane: Im Arbeitsverzeichnis fehlt das Verzeichnis \"welt\".");
 }
 
+TEST(StartOptions, SymbolsFromTheArgumentAndTheVariable) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* variable;
+    CellSymbols symbols;
+  } cases[] = {
+      {{}, nullptr, CellSymbols::Auto},
+      {{}, "1", CellSymbols::On},
+      {{}, "0", CellSymbols::Off},
+      {{}, "", CellSymbols::Auto},
+      {{}, "yes", CellSymbols::Auto},
+      {{"--symbols"}, nullptr, CellSymbols::On},
+      {{"--symbols"}, "0", CellSymbols::On},  // the argument wins
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable ? c.variable : "(unset)");
+    const StartOptions options = ReadStartOptions(c.arguments, c.variable);
+    EXPECT_EQ(options.symbols, c.symbols);
+    EXPECT_EQ(options.error, "");
+  }
+}
+
+TEST(StartOptions, AnUnknownArgumentIsNamed) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-s"}, {"--symbols", "welt"}, {"--Symbols"}, {""}}) {
+    const StartOptions options = ReadStartOptions(arguments, "1");
+    EXPECT_EQ(options.error, "Morvane: Unbekanntes Argument \"" + arguments.back() + "\". Aufruf: morvane [--symbols]");
+  }
+}
+
 }  // namespace
 }  // namespace morvane

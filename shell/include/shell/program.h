@@ -1,13 +1,26 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "screenkit/cell_look.h"
 
 namespace morvane {
 
-// The whole program: start-up check, terminal, signals, then the game.
-int RunProgram();
+// The whole program: arguments, start-up check, terminal, signals, then the game.
+int RunProgram(int argc, char** argv);
 
 // The line for standard error naming the game directories missing in `dir`; empty when both are there.
 std::string MissingDirectories(const std::filesystem::path& dir);
+
+// What the command line and the environment ask for. The one argument is --symbols (the symbols
+// mode on); MORVANE_SYMBOLS=1 turns it on, =0 off, any other value or none leaves it to the
+// terminal's colours. The argument wins over the variable. `error` is the line for standard error
+// when an argument is not known (then nothing else counts).
+struct StartOptions {
+  CellSymbols symbols = CellSymbols::Auto;
+  std::string error;
+};
+StartOptions ReadStartOptions(const std::vector<std::string>& arguments, const char* symbolsVariable);
 
 }  // namespace morvane

@@ -1,0 +1,80 @@
+# The symbols mode on a real terminal: asked for with --symbols or MORVANE_SYMBOLS=1, --symbols
+# winning over MORVANE_SYMBOLS=0; morvane-play passes its arguments on; an unknown argument ends
+# the program before the terminal is touched.
+source "$MORVANE_TEST_LIB"
+term_init
+mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
+# One area with every ground kind, bare and under a box: start, blank, unstable, lava, target,
+# box, box on unstable ground, box on a target, blank.
+cat >"$TERM_SCRATCH/SYMBOLE.txt" <<'WORLD'
+world SYMBOLE
+password
+area Alle Zellen
+keys >
+|###########|
+|#@ ~^.$%* #|
+|#  .      #|
+|###########|
+WORLD
+"$MORVANE_BUILD_DIR/tools/morvane-worldbuild" "$TERM_WORK/welt" "$TERM_SCRATCH/SYMBOLE.txt" ||
+  term_fail "the test world could not be built"
+
+# Guest, the test world, "Spielen": the area on screen.
+play_the_area() {
+  term_wait_for "$1"
+  term_keys Enter
+  term_wait_for "$2"
+  term_keys Tab Enter
+  term_wait_for "$3"
+  term_keys Enter
+  term_wait_for "$4"
+}
+play_narrow() { play_the_area "Benutzer auswählen" "SYMBOLE" "Spielen" "Area 1"; }
+
+for start in "$MORVANE_BIN" "env MORVANE_SYMBOLS=0 $MORVANE_BIN --symbols" "env MORVANE_SYMBOLS=1 $MORVANE_BIN"; do
+  # shellcheck disable=SC2086  # the words of $start are the command
+  term_start 40 25 $start
+  play_narrow
+  if [ "$start" = "$MORVANE_BIN" ]; then
+    term_wait_for "║☺    ■■■ ║"
+  else
+    term_wait_for "║☺ ░≈∙■▄√ ║"
+  fi
+  term_signal TERM
+  term_wait_exit 143
+done
+term_pass "256 colours: plain by default; --symbols (over MORVANE_SYMBOLS=0) and MORVANE_SYMBOLS=1"
+
+term_start 80 25 "$MORVANE_BIN" --symbols
+play_the_area "$(term_wide "Benutzer auswählen")" "$(term_wide "SYMBOLE")" "$(term_wide "Spielen")" "$(term_wide "Area 1")"
+term_wait_for "║ ☺   ░░≈≈∙ ■ ▄▄√   ║"
+term_signal TERM
+term_wait_exit 143
+term_expect_restored
+term_pass "two columns per cell: shades, waves and the sunken box fill both"
+
+# morvane-play from a private prefix whose game directory already holds the test world.
+mkdir -p "$TERM_SCRATCH/prefix/bin" "$TERM_SCRATCH/home/.local/share/morvane"
+cp "$(dirname "$MORVANE_TEST_LIB")/../../morvane-play" "$TERM_SCRATCH/prefix/bin/"
+ln -s "$MORVANE_BIN" "$TERM_SCRATCH/prefix/bin/morvane"
+cp -r "$TERM_WORK/welt" "$TERM_SCRATCH/home/.local/share/morvane/"
+launcher=(env -u XDG_DATA_HOME -u MORVANE_SYMBOLS HOME="$TERM_SCRATCH/home" "$TERM_SCRATCH/prefix/bin/morvane-play")
+term_start 40 25 "${launcher[@]}" --symbols
+play_narrow
+term_wait_for "║☺ ░≈∙■▄√ ║"
+term_signal TERM
+term_wait_exit 143
+term_pass "morvane-play --symbols"
+
+# An unknown argument: one line on standard error and status 2, before the terminal or the game
+# directories are looked at.
+for run in "$MORVANE_BIN" "${launcher[*]}"; do
+  status=0
+  # shellcheck disable=SC2086
+  (cd "$TERM_SCRATCH" && $run --symbol </dev/null >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err") || status=$?
+  [ "$status" = 2 ] || term_fail "$run --symbol: status $status, expected 2"
+  [ ! -s "$TERM_SCRATCH/out" ] || term_fail "$run --symbol wrote to standard output"
+  [ "$(cat "$TERM_SCRATCH/err")" = 'Morvane: Unbekanntes Argument "--symbol". Aufruf: morvane [--symbols]' ] ||
+    term_fail "$run --symbol: $(cat "$TERM_SCRATCH/err")"
+done
+term_pass "an unknown argument is named, status 2"
