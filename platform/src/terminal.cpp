@@ -273,6 +273,7 @@ class TerminalBackend : public Backend {
     FollowSize();
     if (resumed) {
       shownValid_ = false;
+      noticeShown_ = false;  // the notice too is drawn again
       clearok(curscr, TRUE);
     }
     Draw();

@@ -12,7 +12,11 @@ term_type "a"  # nothing to type at while the game is not shown: dropped
 # while the terminal is still small (and not only after the next resize).
 term_resize 30 21
 term_wait_for "(30 x 21)"
-term_pass "notice on a small terminal"
+term_keys C-z
+term_wait_stopped
+term_resume
+term_wait_for "(30 x 21)"
+term_pass "notice on a small terminal, also after Ctrl-Z"
 
 term_resize 40 25
 term_wait_for "Terminal-Demo"
