@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 mkdir -p "$build/artifacts"
 status=0
-for target in world user; do
+for target in world user keys; do
   work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-corpus.XXXXXX")
   log="$build/fuzz_$target.log"
   echo "fuzz_$target: ${seconds}s"
