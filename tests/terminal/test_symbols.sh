@@ -1,6 +1,8 @@
-# The symbols mode on a real terminal: asked for with --symbols or MORVANE_SYMBOLS=1, --symbols
-# winning over MORVANE_SYMBOLS=0; morvane-play passes its arguments on; an unknown argument ends
-# the program before the terminal is touched.
+# The symbols mode on a real terminal: on by itself under TERM=vt100 (no colours), at one and at
+# two columns per cell, the marks back once the player has walked over them, and kept off there
+# with MORVANE_SYMBOLS=0; with colours asked for with --symbols (winning over MORVANE_SYMBOLS=0) or
+# MORVANE_SYMBOLS=1; morvane-play passes its arguments on; an unknown argument ends the program
+# before the terminal is touched.
 source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
@@ -31,6 +33,36 @@ play_the_area() {
 }
 play_narrow() { play_the_area "Benutzer auswählen" "SYMBOLE" "Spielen" "Area 1"; }
 
+TERM_TYPE=vt100 term_start 40 25 "$MORVANE_BIN"
+play_narrow
+term_wait_for "║☺ ░≈∙■▄√ ║"
+term_wait_for "║  ∙      ║"
+term_keys Right Right  # onto the unstable cell, with empty hands
+term_wait_for "║  ☺≈∙■▄√ ║"
+term_keys Left
+term_wait_for "║ ☺░≈∙■▄√ ║"
+term_keys Escape
+term_wait_for "Spielen"
+term_keys Escape
+term_wait_exit 0
+term_expect_restored
+term_pass "vt100: the marks by themselves, and back once the player has passed"
+
+TERM_TYPE=vt100 term_start 80 25 "$MORVANE_BIN"
+play_the_area "$(term_wide "Benutzer auswählen")" "$(term_wide "SYMBOLE")" "$(term_wide "Spielen")" "$(term_wide "Area 1")"
+term_wait_for "║ ☺   ░░≈≈∙ ■ ▄▄√   ║"
+term_signal TERM
+term_wait_exit 143
+term_expect_restored
+term_pass "vt100 at two columns per cell: shades, waves and the sunken box fill both"
+
+TERM_TYPE=vt100 term_start 40 25 env MORVANE_SYMBOLS=0 "$MORVANE_BIN"
+play_narrow
+term_wait_for "║☺    ■■■ ║"
+term_signal TERM
+term_wait_exit 143
+term_pass "MORVANE_SYMBOLS=0 keeps the marks away on vt100"
+
 for start in "$MORVANE_BIN" "env MORVANE_SYMBOLS=0 $MORVANE_BIN --symbols" "env MORVANE_SYMBOLS=1 $MORVANE_BIN"; do
   # shellcheck disable=SC2086  # the words of $start are the command
   term_start 40 25 $start
@@ -44,14 +76,6 @@ for start in "$MORVANE_BIN" "env MORVANE_SYMBOLS=0 $MORVANE_BIN --symbols" "env 
   term_wait_exit 143
 done
 term_pass "256 colours: plain by default; --symbols (over MORVANE_SYMBOLS=0) and MORVANE_SYMBOLS=1"
-
-term_start 80 25 "$MORVANE_BIN" --symbols
-play_the_area "$(term_wide "Benutzer auswählen")" "$(term_wide "SYMBOLE")" "$(term_wide "Spielen")" "$(term_wide "Area 1")"
-term_wait_for "║ ☺   ░░≈≈∙ ■ ▄▄√   ║"
-term_signal TERM
-term_wait_exit 143
-term_expect_restored
-term_pass "two columns per cell: shades, waves and the sunken box fill both"
 
 # morvane-play from a private prefix whose game directory already holds the test world.
 mkdir -p "$TERM_SCRATCH/prefix/bin" "$TERM_SCRATCH/home/.local/share/morvane"
