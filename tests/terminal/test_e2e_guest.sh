@@ -1,7 +1,8 @@
 # The guest on the shipped sample world in an 80-column terminal: the first area won with its
 # recorded keys, the top-ten list in the world's file and in the viewer, no user files. Then the
-# abnormal end when the world file is cut short under the running game, the file-handling stop when
-# a renaming breaks off half-way, and a terminal that is too small at first.
+# abnormal end when the world file is cut short under the running game, a rename onto a name a
+# stray file has taken, SIGTERM while waiting for another instance's lock, and a terminal that is
+# too small at first.
 source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
@@ -80,6 +81,22 @@ term_expect_restored
 expect_bytes "(sorted(os.listdir('welt')), size('welt/NEU.whs'))" "(['MORVANE.whs', 'MORVANE.wlt', 'NEU.whs'], 1)"
 term_pass "a name taken by a stray file renames nothing"
 rm "$TERM_WORK/welt/NEU.whs"
+
+# Another instance holds the world's lock (flock(1) stands in for it): "Spielen" waits for it,
+# and SIGTERM during that wait ends the program at once, as at a key wait, terminal restored.
+exec {held}<"$TERM_WORK/welt/MORVANE.wlt"
+flock -x "$held"
+term_start 40 25 "$MORVANE_BIN"
+choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
+term_wait_for "Spielen"
+term_keys Enter
+sleep 0.3
+term_screen | grep -qF "Area 1" && term_fail "the area was read under another instance's lock"
+term_signal TERM
+term_wait_exit 143
+term_expect_restored
+exec {held}<&-
+term_pass "SIGTERM ends a wait for another instance's lock"
 
 # Too small at first: the notice, then the game once the terminal is large enough.
 term_start 36 20 "$MORVANE_BIN"
