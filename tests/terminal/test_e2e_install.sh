@@ -5,8 +5,9 @@ source "$MORVANE_TEST_LIB"
 term_init
 prefix="$TERM_SCRATCH/prefix"
 cmake --install "$MORVANE_BUILD_DIR" --prefix "$prefix" >/dev/null || term_fail "install failed"
-for f in games/morvane games/morvane-import games/morvane-play share/man/man6/morvane.6 share/man/man6/morvane-play.6 \
-  share/man/man6/morvane-import.6 share/games/morvane/welt/MORVANE.wlt share/games/morvane/welt/MORVANE.whs \
+for f in games/morvane games/morvane-import games/morvane-solve games/morvane-play share/man/man6/morvane.6 \
+  share/man/man6/morvane-play.6 share/man/man6/morvane-import.6 share/man/man6/morvane-solve.6 \
+  share/games/morvane/welt/MORVANE.wlt share/games/morvane/welt/MORVANE.whs \
   share/applications/invalid.morvane.Morvane.desktop share/metainfo/invalid.morvane.Morvane.metainfo.xml; do
   [ -e "$prefix/$f" ] || term_fail "not installed: $f"
 done

@@ -172,4 +172,38 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
   return ok;
 }
 
+bool ReadWorldAreas(const std::string& weltDir, const NameString& name, std::vector<AreaGrid>& areas,
+                    std::string& error) {
+  const std::string world = Path(weltDir, name, ".wlt");
+  const int fd = ::open(world.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(world);
+    return false;
+  }
+  // The game takes the same lock around its own reads of the file, and never holds it long.
+  while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
+  std::string bytes;
+  char chunk[1 << 14];
+  ssize_t n = 0;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  const bool readAll = n == 0;
+  if (!readAll) error = Reason(world);
+  ::close(fd);
+  if (!readAll) return false;
+  if (bytes.size() < kPasswordBlockBytes) {
+    error = world + ": not a world file";
+    return false;
+  }
+  const std::size_t count =
+      std::min<std::size_t>((bytes.size() - kPasswordBlockBytes) / kAreaBytes, static_cast<std::size_t>(kWorldAreasMax));
+  areas.assign(count, AreaGrid{});
+  for (std::size_t i = 0; i < count; ++i) {
+    std::memcpy(areas[i].cells.data(), bytes.data() + kPasswordBlockBytes + i * kAreaBytes, kAreaBytes);
+  }
+  return true;
+}
+
 }  // namespace morvane

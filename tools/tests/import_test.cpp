@@ -217,6 +217,25 @@ TEST_F(ImportTest, AppendingStartsAtTheLastWholeArea) {
   EXPECT_EQ(SizeOf("welt/W.wlt"), 11 + 750);
 }
 
+TEST_F(ImportTest, WorldAreasAreReadWholeOnly) {
+  AreaGrid first = NewAreaGrid(), second = NewAreaGrid();
+  second.At(30, 25) = 21;
+  std::string error;
+  ASSERT_TRUE(CreateWorldFiles("welt", "W", "pw", {first, second}, false, error)) << error;
+  std::vector<std::uint8_t> bytes = ReadBytes("welt/W.wlt");
+  bytes.resize(bytes.size() + 100, 7);  // a partial area at the end does not count
+  testing::WriteBytes("welt/W.wlt", bytes);
+  std::vector<AreaGrid> areas;
+  ASSERT_TRUE(ReadWorldAreas("welt", "W", areas, error)) << error;
+  EXPECT_EQ(areas, (std::vector<AreaGrid>{first, second}));
+
+  testing::WriteBytes("welt/SHORT.wlt", std::vector<std::uint8_t>(10, 0));
+  EXPECT_FALSE(ReadWorldAreas("welt", "SHORT", areas, error));
+  EXPECT_EQ(error, "welt/SHORT.wlt: not a world file");
+  EXPECT_FALSE(ReadWorldAreas("welt", "NONE", areas, error));
+  EXPECT_NE(error.find("welt/NONE.wlt: "), std::string::npos);
+}
+
 TEST_F(ImportTest, ErrorsWriteNothing) {
   WriteLevels("a.txt", kFile);
   WriteLevels("none.txt", "just words\n");

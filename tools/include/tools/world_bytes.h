@@ -1,5 +1,5 @@
 #pragma once
-// World files for the command-line tools, written directly with the layout the game reads
+// World files for the command-line tools, written and read directly with the layout the game reads
 // (welt/NAME.wlt: an 11-byte password block, then 750 bytes per area; welt/NAME.whs: one record
 // per area, empty for a new world). Failures come back as a text instead of a message box.
 #include <string>
@@ -33,5 +33,11 @@ std::vector<PlacedArea> PlaceAreas(const std::vector<AreaGrid>& held, const std:
 bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const PasswordString& password,
                       const std::vector<AreaGrid>& areas, std::vector<PlacedArea>& placed, int& count,
                       std::string& error);
+
+// Reads every area of an existing world (at most 255; a partial area at the end does not count)
+// under the game's shared lock on the world file, and closes the file again before it returns.
+// A missing or unreadable file, or one too short for a password block, is an error.
+bool ReadWorldAreas(const std::string& weltDir, const NameString& name, std::vector<AreaGrid>& areas,
+                    std::string& error);
 
 }  // namespace morvane

@@ -1,0 +1,147 @@
+// morvane-solve [--dir DIR] [--seconds S] [--memory MB] WORLD [AREA...]
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "solver/solver.h"
+#include "tools/world_bytes.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: morvane-solve [--dir DIR] [--seconds S] [--memory MB] WORLD [AREA...]\n"
+    "Solves the areas AREA... (all when none is given) of the world WORLD in DIR/welt (DIR: the\n"
+    "current directory) with the fewest keys, or finds that an area has no solution. S: the\n"
+    "seconds one area may take (default 60, 0 for no limit); MB: the memory one search may take\n"
+    "(default 900).\n";
+
+enum Status { kSolved = 0, kError = 1, kUsageError = 2, kUndecided = 3, kNoSolution = 4 };
+
+bool Number(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && value >= 0;
+}
+
+bool AreaNumber(const std::string& text, int& n) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  n = std::stoi(text);
+  return true;
+}
+
+std::string Keys(std::size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = ".";
+  double seconds = 60, megabytes = 900;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return kSolved;
+    }
+    if ((arg == "--dir" || arg == "--seconds" || arg == "--memory") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--dir") {
+        dir = value;
+      } else if (!Number(value, arg == "--seconds" ? seconds : megabytes)) {
+        std::cerr << "morvane-solve: " << arg << " needs a number, not \"" << value << "\"\n" << kUsage;
+        return kUsageError;
+      }
+    } else if (arg == "--") {
+      ++i;
+      break;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << kUsage;
+      return kUsageError;
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) {
+    std::cerr << kUsage;
+    return kUsageError;
+  }
+  const std::string world = argv[i++];
+  std::vector<int> wanted;
+  for (; i < argc; ++i) {
+    int n = 0;
+    if (!AreaNumber(argv[i], n)) {
+      std::cerr << "morvane-solve: \"" << argv[i] << "\" is no area number\n" << kUsage;
+      return kUsageError;
+    }
+    wanted.push_back(n);
+  }
+  if (world.empty() || world.size() > 8 || world.find('/') != std::string::npos) {
+    std::cerr << "morvane-solve: \"" << world << "\" is no world name\n";
+    return kError;
+  }
+
+  // Everything is read, and the world closed, before the first search.
+  std::vector<morvane::AreaGrid> areas;
+  std::string error;
+  if (!morvane::ReadWorldAreas(dir + "/welt", world, areas, error)) {
+    std::cerr << "morvane-solve: " << error << "\n";
+    return kError;
+  }
+  if (wanted.empty()) {
+    for (std::size_t n = 1; n <= areas.size(); ++n) wanted.push_back(static_cast<int>(n));
+  }
+  for (int n : wanted) {
+    if (n < 1 || n > static_cast<int>(areas.size())) {
+      std::cerr << "morvane-solve: world " << world << " has " << areas.size() << " areas, no area " << n << "\n";
+      return kError;
+    }
+  }
+
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  int status = kSolved;
+  for (int n : wanted) {
+    morvane::SolveLimits limits;
+    limits.seconds = seconds;
+    limits.memoryBytes = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
+    const auto begin = std::chrono::steady_clock::now();
+    bool shown = false;
+    if (terminal) {
+      limits.progress = [&](std::uint64_t states) {
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (elapsed < 1) return;
+        std::fprintf(stderr, "\rArea %d: %llu states, %.0f s ", n, static_cast<unsigned long long>(states), elapsed);
+        std::fflush(stderr);
+        shown = true;
+      };
+    }
+    const morvane::SolveResult r = morvane::SolveArea(areas[static_cast<std::size_t>(n - 1)], limits);
+    if (shown) {
+      std::fputs("\r\033[K", stderr);
+      std::fflush(stderr);
+    }
+    std::cout << "Area " << n << ": ";
+    switch (r.outcome) {
+      case morvane::SolveOutcome::Fewest:
+        std::cout << Keys(r.keys.size()) << " (fewest): " << morvane::KeysText(r.keys) << "\n";
+        break;
+      case morvane::SolveOutcome::Solved:
+        std::cout << Keys(r.keys.size()) << ": " << morvane::KeysText(r.keys) << "\n";
+        break;
+      case morvane::SolveOutcome::NoSolution:
+        std::cout << "no solution\n";
+        status = kNoSolution;
+        break;
+      case morvane::SolveOutcome::Undecided:
+        std::cout << "undecided after " << r.states << " states\n";
+        if (status != kNoSolution) status = kUndecided;
+        break;
+    }
+    std::cout.flush();
+  }
+  return status;
+}

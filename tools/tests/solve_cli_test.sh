@@ -1,0 +1,74 @@
+#!/bin/sh
+# morvane-solve as a program: its lines, the worst outcome as the exit status, and its errors.
+# Arguments: the morvane-solve and morvane-worldbuild programs, the folder of the built sample worlds.
+set -u
+solve=$1
+worldbuild=$2
+samples=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/welt"
+cp "$samples/MORVANE.wlt" "$work/welt/"
+# Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way);
+# area 2 takes more than a few hundred states.
+cat >"$work/STUCK.txt" <<'TEXT'
+world STUCK
+area stuck
+keys >
+|#####|
+|#%~&#|
+|#~~.#|
+|#####|
+area far
+keys >
+|#############|
+|#   ^^^^^   #|
+|# $ ~~~~~ . #|
+|#   #~#~#   #|
+|#@$ ~~~~~ . #|
+|#   #~#~#   #|
+|#   ~~~~~ . #|
+|#  $^^^^^   #|
+|#############|
+TEXT
+"$worldbuild" "$work/welt" "$work/STUCK.txt" || exit 1
+
+failures=0
+# check STATUS EXPECTED-OUTPUT ARGS...: stdout must be EXPECTED-OUTPUT, where "*" stands for any text.
+check() {
+  want=$1 expected=$2
+  shift 2
+  out=$("$solve" --dir "$work" "$@" 2>"$work/err")
+  status=$?
+  # shellcheck disable=SC2254
+  case "$out" in
+    $expected) ;;
+    *) echo "FAIL morvane-solve $*: printed [$out], expected [$expected]"; failures=$((failures + 1)) ;;
+  esac
+  if [ "$status" != "$want" ]; then
+    echo "FAIL morvane-solve $*: status $status, expected $want ($(cat "$work/err"))"
+    failures=$((failures + 1))
+  fi
+}
+
+newline='
+'
+check 0 "Area 1: 4 keys (fewest): 4>${newline}Area 2: 14 keys (fewest): *" MORVANE 1 2
+check 0 "Area 2: 14 keys (fewest): *${newline}Area 1: 4 keys (fewest): 4>" MORVANE 2 1
+# Stopped early (the limit is looked at every few hundred states): a solution, not proved the shortest.
+check 0 "Area 6: * keys: *" --seconds 0.000001 MORVANE 6
+check 4 "Area 1: no solution" STUCK 1
+check 3 "Area 2: undecided after * states" --seconds 0.000001 STUCK 2
+check 4 "Area 1: no solution${newline}Area 2: undecided after * states" --seconds 0.000001 STUCK
+check 1 "" MISSING
+check 1 "" MORVANE 17
+check 1 "" MORVANE 0
+check 2 "" MORVANE x
+check 2 "" --seconds soon MORVANE
+check 2 "" --frobnicate MORVANE
+check 2 ""
+"$solve" --dir "$work" MORVANE 17 2>&1 | grep -q "world MORVANE has 16 areas, no area 17" ||
+  { echo "FAIL: no message naming the missing area"; failures=$((failures + 1)); }
+
+[ "$failures" = 0 ] && echo "morvane-solve: all checks passed"
+[ "$failures" = 0 ]
