@@ -1,7 +1,8 @@
-// The terminal backend on ncursesw. The screen model is drawn centred, each cell one or two
-// terminal columns wide; only cells that changed since the last presentation are touched, and
-// ncurses sends only the differences. Keys are read as raw bytes and decoded by KeyDecoder;
-// ncurses' own key decoding stays off.
+// The terminal backend. ncursesw takes the terminal over and gives it back (its modes, the
+// terminfo description, the cursor's visibility); the frames do not go through ncurses: the screen
+// model is drawn centred, each cell one or two terminal columns wide, and TerminalWriter writes
+// only what changed since the frame before. A terminal smaller than 40 x 25 shows a notice
+// instead. Keys are read as raw bytes and decoded by KeyDecoder; ncurses reads no input.
 #include "platform/terminal.h"
 
 #include <langinfo.h>

@@ -1,4 +1,5 @@
 #pragma once
+// The start of a session: choosing or creating the user, then the world.
 #include "core/names.h"
 
 namespace morvane {

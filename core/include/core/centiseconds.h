@@ -1,4 +1,5 @@
 #pragma once
+// Times in hundredths of a second, as the clock, the lists and the saved games count them.
 #include <cstdint>
 
 namespace morvane {

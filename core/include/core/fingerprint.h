@@ -1,4 +1,5 @@
 #pragma once
+// The fingerprint that ties stored times and saved games to the content of the areas.
 #include <array>
 #include <cstdint>
 

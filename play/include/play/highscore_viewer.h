@@ -1,4 +1,5 @@
 #pragma once
+// The highscore screen: the top-ten list of each area, and the user's best times beside it.
 #include "core/names.h"
 
 namespace morvane {

@@ -1,4 +1,5 @@
 #pragma once
+// Playing a world: the areas one after another, with the clock, saving and continuing.
 #include "core/names.h"
 
 namespace morvane {

@@ -1,4 +1,5 @@
 #pragma once
+// The German texts of error numbers, and numbers formatted as the messages show them.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The program as a whole, from the check of the game directories to the closing notice.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The fingerprints of a grid, of a stored area and of the first areas of the open world.
 #include <cstdint>
 
 #include "core/area_grid.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The names on disk: the worlds, the users, and the worlds a user has saved data for.
 #include "core/name_list.h"
 
 namespace morvane {

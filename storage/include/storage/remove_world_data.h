@@ -1,4 +1,5 @@
 #pragma once
+// Removing what the current user saved for one world, safe against an end half-way.
 #include "core/names.h"
 
 namespace morvane {

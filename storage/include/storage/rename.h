@@ -1,4 +1,5 @@
 #pragma once
+// Renaming a user's or a world's files on disk, and the stop when a rename fails.
 #include <string>
 #include <string_view>
 
