@@ -12,9 +12,10 @@ term_init
 
 root="$TERM_SCRATCH/root"
 dpkg -x "$deb" "$root" || term_fail "dpkg -x $deb failed"
-for f in usr/games/morvane usr/games/morvane-import usr/games/morvane-play \
+for f in usr/games/morvane usr/games/morvane-import usr/games/morvane-solve usr/games/morvane-play \
   usr/share/games/morvane/welt/MORVANE.wlt usr/share/games/morvane/welt/MORVANE.whs \
   usr/share/man/man6/morvane.6.gz usr/share/man/man6/morvane-play.6.gz usr/share/man/man6/morvane-import.6.gz \
+  usr/share/man/man6/morvane-solve.6.gz \
   usr/share/applications/invalid.morvane.Morvane.desktop usr/share/metainfo/invalid.morvane.Morvane.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/invalid.morvane.Morvane.svg usr/share/doc/morvane/copyright; do
   [ -e "$root/$f" ] || term_fail "not in the package: $f"
