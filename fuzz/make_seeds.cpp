@@ -20,7 +20,7 @@ std::filesystem::path gOut;
 AreaGrid NewArea(CellCode fill) {
   AreaGrid grid;
   grid.cells.fill(fill);
-  grid.At(1, 1) = 12;
+  grid.At(1, 1) = MakeCell(terrain::Start, kind::Unstable);
   return grid;
 }
 

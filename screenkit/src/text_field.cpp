@@ -22,7 +22,9 @@ TextField PasswordField(int column, int row) { return TextField{{}, 10, column, 
 
 bool FieldAccepts(FieldFilter filter, std::uint8_t code, std::uint8_t& stored) {
   if (filter == FieldFilter::Name) return NameCharacters(code, stored);
-  if (filter == FieldFilter::AnyKey ? code == 8 || code == 13 : !IsPasswordCharacter(code)) return false;
+  if (filter == FieldFilter::AnyKey ? code == key::Backspace || code == key::Enter : !IsPasswordCharacter(code)) {
+    return false;
+  }
   stored = code;
   return true;
 }
