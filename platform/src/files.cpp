@@ -1,6 +1,8 @@
 // The file layer on POSIX file descriptors. Every system call goes through one function of `sys`
 // per kind of call, so that a fault can be injected in one place; the operations above turn
-// errno into the game's error numbers.
+// errno into the game's error numbers. A path is reached through a Place: in the working
+// directory as the system follows it, in the shared game directory one directory at a time
+// without following a link. Each call on the game directory holds the group right (GroupRight).
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -16,9 +18,11 @@
 #include <cstdio>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "internal.h"
 #include "platform/fault_injection.h"
+#include "platform/privilege.h"
 #include "platform/process.h"
 
 namespace morvane {
@@ -30,6 +34,73 @@ constexpr unsigned kRenameNoReplace = 1;
 constexpr unsigned kRenameNoReplace = RENAME_NOREPLACE;
 #endif
 
+// Where the paths are taken from: the working directory, or the shared game directory.
+struct GameDirectory {
+  int root = AT_FDCWD;
+  bool shared = false;
+};
+GameDirectory gDirectory;
+
+// A path as a directory descriptor and a last name, for the *at calls. In the working directory:
+// AT_FDCWD and the path as it stands. In the shared directory: the directories of the path opened
+// one after another from its root, none through a link, and nothing but plain names ("", "." and
+// ".." are refused, so is an absolute path). Made while the group right is held.
+class Place {
+ public:
+  explicit Place(const std::string& path) {
+    if (!gDirectory.shared) {
+      name_ = path;
+      return;
+    }
+    dir_ = gDirectory.root;
+    for (std::size_t start = 0;;) {
+      const std::size_t slash = path.find('/', start);
+      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      if (part.empty() || part == "." || part == "..") {
+        error_ = EACCES;
+        return;
+      }
+      if (slash == std::string::npos) {
+        name_ = std::move(part);
+        return;
+      }
+      int fd = -1;
+      do {
+        fd = ::openat(dir_, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      } while (fd < 0 && errno == EINTR);
+      if (fd < 0) {
+        error_ = errno;  // a link there: ENOTDIR or ELOOP
+        return;
+      }
+      Release();
+      dir_ = owned_ = fd;
+      start = slash + 1;
+    }
+  }
+  ~Place() { Release(); }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+
+  int Error() const { return error_; }  // errno; 0 when the place was reached
+  int Dir() const { return dir_; }
+  const char* Name() const { return name_.c_str(); }
+  // Added to the flags of an open: in the shared directory a directory is not opened through a link.
+  static int NoLinkToDirectory() { return gDirectory.shared ? O_NOFOLLOW : 0; }
+  // The stat flags for the last name: the shared directory follows no link there either.
+  static int StatFlags() { return gDirectory.shared ? AT_SYMLINK_NOFOLLOW : 0; }
+  static mode_t CreateMode() { return gDirectory.shared ? 0660 : 0666; }
+
+ private:
+  void Release() {
+    if (owned_ >= 0) ::close(owned_);
+    owned_ = -1;
+  }
+  int dir_ = AT_FDCWD;
+  int owned_ = -1;
+  std::string name_;
+  int error_ = 0;
+};
+
 // The system calls, one per kind. Each returns 0 or an errno value.
 namespace sys {
 
@@ -40,8 +111,11 @@ using fault_injection::Take;
 int Open(const std::string& path, int flags, int& fd) {
   fd = -1;
   if (int err = Take((flags & O_CREAT) != 0 ? FileCall::Create : FileCall::Open)) return err;
+  GroupRight held;
+  const Place place(path);
+  if (place.Error() != 0) return place.Error();
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    fd = ::openat(place.Dir(), place.Name(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, Place::CreateMode());
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ELOOP ? EACCES : errno;  // ELOOP: a link at the name
   struct stat st {};
@@ -124,19 +198,29 @@ int Close(int fd) {
 
 int Delete(const std::string& path) {
   if (int err = Take(FileCall::Delete)) return err;
-  return ::unlink(path.c_str()) != 0 ? errno : 0;
+  GroupRight held;
+  const Place place(path);
+  if (place.Error() != 0) return place.Error();
+  return ::unlinkat(place.Dir(), place.Name(), 0) != 0 ? errno : 0;
 }
 
 int Rename(const std::string& from, const std::string& to) {
   if (int err = Take(FileCall::Rename)) return err;
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) return 0;
+  GroupRight held;
+  const Place source(from);
+  const Place target(to);
+  if (source.Error() != 0) return source.Error();
+  if (target.Error() != 0) return target.Error();
+  if (::syscall(SYS_renameat2, source.Dir(), source.Name(), target.Dir(), target.Name(), kRenameNoReplace) == 0) {
+    return 0;
+  }
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
   // The file system cannot rename without replacing: a hard link fails when the target exists.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) {
+  if (::linkat(source.Dir(), source.Name(), target.Dir(), target.Name(), 0) != 0) return errno;
+  if (::unlinkat(source.Dir(), source.Name(), 0) != 0) {
     err = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(target.Dir(), target.Name(), 0);
     return err;
   }
   return 0;
@@ -149,6 +233,7 @@ int Truncate(int fd, std::int64_t bytes) {
 
 int Sync(int fd) {
   if (int err = Take(FileCall::Sync)) return err;
+  GroupRight held;
   return ::fsync(fd) != 0 ? errno : 0;
 }
 
@@ -162,7 +247,10 @@ int Lock(int fd, int operation) {
   if (operation == LOCK_UN) return ::flock(fd, LOCK_UN) != 0 ? errno : 0;
   if (int err = Take(FileCall::Lock)) return err;
   for (int pause = 1;; pause = std::min(pause * 2, 32)) {
-    if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+    {
+      GroupRight held;
+      if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+    }
     if (errno != EWOULDBLOCK && errno != EINTR) return errno;
     internal::DrainSignalWake();
     if (const int signal = PendingTerminationSignal()) EndOnSignal(signal);
@@ -172,8 +260,17 @@ int Lock(int fd, int operation) {
 }
 
 int List(const std::string& dir, std::vector<std::string>& names) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return errno;
+  GroupRight held;
+  const Place place(dir);
+  if (place.Error() != 0) return place.Error();
+  const int fd = ::openat(place.Dir(), place.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Place::NoLinkToDirectory());
+  if (fd < 0) return errno;
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return err;
+  }
   while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
   ::closedir(d);
   return 0;
@@ -248,13 +345,18 @@ int FileCreateNew(FileHandle& file, const std::string& path, std::uint32_t unit)
 }
 
 bool FileExists(const std::string& path) {
+  GroupRight held;
+  const Place place(path);
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  return place.Error() == 0 && ::fstatat(place.Dir(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int DirectoryOpen(FileHandle& dir, const std::string& path) {
   if (dir.IsOpen()) return 4;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  GroupRight held;
+  const Place place(path);
+  if (place.Error() != 0) return ErrorNumberFromErrno(place.Error());
+  const int fd = ::openat(place.Dir(), place.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Place::NoLinkToDirectory());
   if (fd < 0) return ErrorNumberFromErrno(errno);
   dir.fd = fd;
   dir.unit = 1;
@@ -350,13 +452,36 @@ int FileLock(FileHandle& file, FileLockMode mode) {
   return ErrorNumberFromErrno(err);
 }
 
+int UseSharedGameDirectory(const std::string& dir) {
+  UseWorkingDirectory();
+  int fd = -1;
+  {
+    GroupRight held;
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  ::umask(007);
+  gDirectory.root = fd;
+  gDirectory.shared = true;
+  return 0;
+}
+
+void UseWorkingDirectory() {
+  if (gDirectory.shared) ::close(gDirectory.root);
+  gDirectory = GameDirectory{};
+}
+
 PathHolds WhatPathHolds(const FileHandle& file, const std::string& path) {
   struct stat open {};
   struct stat named {};
   if (!file.IsOpen() || ::fstat(file.fd, &open) != 0) return PathHolds::OtherFile;
   // No file of that name: the open one has been renamed (it is still linked), or deleted, and
   // then whatever comes under the name is another file.
-  if (::stat(path.c_str(), &named) != 0) return open.st_nlink > 0 ? PathHolds::Nothing : PathHolds::OtherFile;
+  GroupRight held;
+  const Place place(path);
+  if (place.Error() != 0 || ::fstatat(place.Dir(), place.Name(), &named, Place::StatFlags()) != 0) {
+    return open.st_nlink > 0 ? PathHolds::Nothing : PathHolds::OtherFile;
+  }
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino ? PathHolds::ThisFile : PathHolds::OtherFile;
 }
 

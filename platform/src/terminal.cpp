@@ -27,6 +27,7 @@
 #include "internal.h"
 #include "key_wait.h"
 #include "platform/key_decoder.h"
+#include "platform/privilege.h"
 #include "platform/process.h"
 #include "platform/terminal_writer.h"
 
@@ -134,7 +135,12 @@ class TerminalBackend : public Backend {
     InstallHandler(SIGWINCH, NoteResize, oldWinch_);
     InstallHandler(SIGCONT, NoteResume, oldCont_);
     decoder_ = std::make_unique<KeyDecoder>(internal::TerminfoKeys());
-    screen_ = newterm(nullptr, stdout, stdin);
+    {
+      // Held while ncurses reads the terminal's description: a program running with a group
+      // right it was given takes the description only from the system's directories.
+      GroupRight held;
+      screen_ = newterm(nullptr, stdout, stdin);
+    }
     if (!screen_) {
       RestoreHandlers();
       MORVANE_ABNORMAL_END(162);

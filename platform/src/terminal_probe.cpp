@@ -8,19 +8,27 @@
 
 #include "internal.h"
 #include "platform/key_decoder.h"
+#include "platform/privilege.h"
 
 namespace morvane {
 namespace {
 
 bool Present(const char* value) { return value != nullptr && value != reinterpret_cast<const char*>(-1); }
 
+// setupterm, with the group right of a program that was given one held as at the start of the
+// terminal: ncurses then takes the description from the system's directories only.
+bool ReadEntry(const char* type) {
+  GroupRight held;
+  int error = 0;
+  return setupterm(type, STDOUT_FILENO, &error) == OK;  // reads terminfo, sends nothing
+}
+
 // Runs `use` with the terminfo entry of `type` (nullptr: $TERM) as the current one, and puts the
 // current one back afterwards. False when terminfo has no such entry.
 template <typename Use>
 bool WithEntry(const char* type, const Use& use) {
-  int error = 0;
   TERMINAL* saved = cur_term;
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {  // reads terminfo, sends nothing
+  if (!ReadEntry(type)) {
     set_curterm(saved);
     return false;
   }

@@ -17,9 +17,18 @@ struct FileHandle {
   bool IsOpen() const { return fd >= 0; }
 };
 
+// Where the paths named below are taken from. By default from the working directory, as the
+// system follows them. After UseSharedGameDirectory: from `dir` alone (opened here; the working
+// directory plays no part), with no symbolic link followed in any part of a path below it, the
+// directories of the path included, and new files made 0660 under the umask 007 (set here for the
+// process). The paths are then relative ("welt/NAME.wlt", "user"): an absolute one, or one with
+// an empty part, "." or "..", is refused (5). Returns 0 or an error number (2: no such directory).
+int UseSharedGameDirectory(const std::string& dir);
+void UseWorkingDirectory();  // back to the default (the umask stays)
+
 // Only regular files are opened, and never through a symbolic link at the last part of the path
-// (links among the directories above are followed): a link, a device, a pipe or a directory
-// there ends as a file that cannot be opened, 5.
+// (links among the directories above are followed in the working directory): a link, a device, a
+// pipe or a directory there ends as a file that cannot be opened, 5.
 int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);    // existing file
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit);  // empty, replacing one
 // A file made new; 5 when anything, a link included, has the name already.
