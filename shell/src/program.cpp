@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/privilege.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/game.h"
@@ -38,19 +41,10 @@ StartOptions ReadStartOptions(const std::vector<std::string>& arguments, const c
   return options;
 }
 
-int RunProgram(int argc, char** argv) {
-  const StartOptions options =
-      ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv("MORVANE_SYMBOLS"));
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "%s\n", options.error.c_str());
-    return 2;
-  }
-  SetCellSymbols(options.symbols);
-  // Checked before the terminal is touched: without these the selection screens could not be left.
-  if (std::string missing = MissingDirectories("."); !missing.empty()) {
-    std::fprintf(stderr, "%s\n", missing.c_str());
-    return 1;
-  }
+namespace {
+
+// The terminal, the signals and the game, once the game directory is settled.
+int RunOnTerminal() {
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) {
     std::fprintf(stderr, "Morvane: Standardeingabe und -ausgabe müssen ein Terminal bekannten Typs (TERM) sein.\n");
@@ -61,6 +55,70 @@ int RunProgram(int argc, char** argv) {
   SetCloseFilesHook(CloseOpenFiles);
   FinishInterruptedRemoval();  // an instance ended in the middle of one
   return RunGame(RealGameServices());
+}
+
+// A terminal type is a plain name: ncurses looks it up in the system's directories.
+bool IsTerminalName(const char* name) {
+  return name != nullptr && name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
+}
+
+// The symbols mode from the arguments and MORVANE_SYMBOLS; false (and the line on standard error)
+// for an argument that is not known.
+bool TakeStartOptions(int argc, char** argv) {
+  const StartOptions options =
+      ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv("MORVANE_SYMBOLS"));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "%s\n", options.error.c_str());
+    return false;
+  }
+  SetCellSymbols(options.symbols);
+  return true;
+}
+
+}  // namespace
+
+std::string SharedDirectoryProblem(const std::string& dir) {
+  if (int err = UseSharedGameDirectory(dir)) {
+    return err == 2 ? "Morvane: Das Spielverzeichnis " + dir + " fehlt."
+                    : "Morvane: Kein Zugriff auf das Spielverzeichnis " + dir + ".";
+  }
+  for (const char* name : {"welt", "user"}) {
+    FileHandle folder;
+    const int err = DirectoryOpen(folder, name);
+    DirectoryClose(folder);
+    if (err == 2) return "Morvane: Im Spielverzeichnis " + dir + " fehlt das Verzeichnis \"" + name + "\".";
+    if (err != 0) {
+      return "Morvane: Kein Zugriff auf " + dir + "/" + name + " (morvane-shared muss setgid games installiert sein).";
+    }
+  }
+  return {};
+}
+
+int RunProgram(int argc, char** argv) {
+  if (!TakeStartOptions(argc, argv)) return 2;
+  // Checked before the terminal is touched: without these the selection screens could not be left.
+  if (std::string missing = MissingDirectories("."); !missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
+  return RunOnTerminal();
+}
+
+int RunSharedProgram(int argc, char** argv, const std::string& dir) {
+  if (!GiveUpGroupRight()) {
+    std::fprintf(stderr, "Morvane: Das Gruppenrecht ließ sich nicht abgeben.\n");
+    return 1;
+  }
+  // Nothing from the caller may choose a file to read: only the terminal's type stays, and only
+  // as a plain name, and the switch of the symbols mode, which chooses no file.
+  KeepOnlyEnvironment({"TERM", "MORVANE_SYMBOLS"});
+  if (!IsTerminalName(std::getenv("TERM"))) ::unsetenv("TERM");
+  if (!TakeStartOptions(argc, argv)) return 2;
+  if (std::string problem = SharedDirectoryProblem(dir); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  return RunOnTerminal();
 }
 
 }  // namespace morvane

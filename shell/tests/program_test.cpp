@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
@@ -51,6 +52,36 @@ TEST(StartOptions, AnUnknownArgumentIsNamed) {
        {std::vector<std::string>{"-s"}, {"--symbols", "welt"}, {"--Symbols"}, {""}}) {
     const StartOptions options = ReadStartOptions(arguments, "1");
     EXPECT_EQ(options.error, "Morvane: Unbekanntes Argument \"" + arguments.back() + "\". Aufruf: morvane [--symbols]");
+  }
+}
+
+TEST(StartupCheck, TheSharedDirectoryNeedsItsFoldersWithoutLinks) {
+  testing::TempDir dir(false);
+  const std::string shared = (dir.Path() / "shared").string();
+  const struct {
+    const char* made;  // what is in the shared directory
+    std::string line;
+  } cases[] = {
+      {"", "Morvane: Das Spielverzeichnis " + shared + " fehlt."},
+      {"dir", "Morvane: Im Spielverzeichnis " + shared + " fehlt das Verzeichnis \"welt\"."},
+      {"welt", "Morvane: Im Spielverzeichnis " + shared + " fehlt das Verzeichnis \"user\"."},
+      {"welt user-link",
+       "Morvane: Kein Zugriff auf " + shared + "/user (morvane-shared muss setgid games installiert sein)."},
+      {"welt user", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made);
+    std::filesystem::remove_all(shared);
+    const std::string made = c.made;
+    if (!made.empty()) std::filesystem::create_directory(shared);
+    if (made.find("welt") != std::string::npos) std::filesystem::create_directory(shared + "/welt");
+    if (made.find("user-link") != std::string::npos) {
+      std::filesystem::create_directory_symlink(shared + "/welt", shared + "/user");
+    } else if (made.find("user") != std::string::npos) {
+      std::filesystem::create_directory(shared + "/user");
+    }
+    EXPECT_EQ(SharedDirectoryProblem(shared), c.line);
+    UseWorkingDirectory();
   }
 }
 

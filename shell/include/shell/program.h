@@ -11,6 +11,15 @@ namespace morvane {
 // The whole program: arguments, start-up check, terminal, signals, then the game.
 int RunProgram(int argc, char** argv);
 
+// The shared game (morvane-shared, installed setgid games), in the game directory `dir`: gives
+// the group right up, keeps only TERM and MORVANE_SYMBOLS of the environment, takes the game's
+// files from `dir` alone (UseSharedGameDirectory), then runs as RunProgram does.
+int RunSharedProgram(int argc, char** argv, const std::string& dir);
+
+// Sets `dir` up as the shared game directory; the line for standard error when it or its welt/
+// or user/ cannot be used (missing, no access, a link), empty otherwise.
+std::string SharedDirectoryProblem(const std::string& dir);
+
 // The line for standard error naming the game directories missing in `dir`; empty when both are there.
 std::string MissingDirectories(const std::filesystem::path& dir);
 
