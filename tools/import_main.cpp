@@ -1,5 +1,4 @@
-// morvane-import [--carry] [--dir DIR] [--password-file PWFILE] WORLD LEVELFILE...
-#include <sys/stat.h>
+// morvane-import [--carry] [--dir DIR | --shared] [--password-file PWFILE] WORLD LEVELFILE...
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,12 +7,17 @@
 #include <iostream>
 #include <string>
 
+#include "platform/files.h"
 #include "tools/import.h"
+
+#ifndef MORVANE_SHARED_DIR
+#error "MORVANE_SHARED_DIR names the shared game directory"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: morvane-import [--carry] [--dir DIR] [--password-file PWFILE] WORLD LEVELFILE...\n"
+    "usage: morvane-import [--carry] [--dir DIR | --shared] [--password-file PWFILE] WORLD LEVELFILE...\n"
     "Imports the Sokoban levels of each LEVELFILE as areas of the world WORLD in DIR/welt (DIR: the\n"
     "current directory); a level the world holds already is left out. A new world is created with\n"
     "the password, an existing one needs its password.\n"
@@ -21,6 +25,8 @@ constexpr const char* kUsage =
     "                         it the floor inside a level's walls, goals aside, is unstable ground\n"
     "                         and the level plays by pushing\n"
     "  --dir DIR              the game directory that holds welt/\n"
+    "  --shared               the game directory of morvane-shared, " MORVANE_SHARED_DIR ", where root\n"
+    "                         and the members of its group may write\n"
     "  --password-file PWFILE the password file: its first line is the world's password (- reads\n"
     "                         it from standard input); without it the password is asked for on the\n"
     "                         terminal without echo, or is the first line of standard input\n"
@@ -62,6 +68,7 @@ bool AskOnTerminal(const std::string& prompt, std::string& answer) {
 int main(int argc, char** argv) {
   morvane::ImportRequest request;
   std::string passwordFile;
+  bool shared = false;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -71,6 +78,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--carry") {
       request.floor = morvane::LevelFloor::Stable;
+    } else if (arg == "--shared") {
+      shared = true;
     } else if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
       (arg == "--dir" ? request.gameDir : passwordFile) = argv[++i];
     } else if (arg == "--") {
@@ -94,6 +103,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (shared) {
+    request.gameDir = MORVANE_SHARED_DIR;
+    request.shared = true;
+    if (int err = morvane::UseSharedGameDirectory(request.gameDir)) {
+      std::cerr << "morvane-import: " << request.gameDir << (err == 2 ? " does not exist" : " cannot be opened") << "\n";
+      return 1;
+    }
+  }
+
   std::string typed;
   bool read = false;
   if (passwordFile == "-") {
@@ -106,8 +124,7 @@ int main(int argc, char** argv) {
     }
     read = true;
   } else if (::isatty(STDIN_FILENO)) {
-    struct stat info {};
-    const bool exists = ::stat((request.gameDir + "/welt/" + request.world + ".wlt").c_str(), &info) == 0;
+    const bool exists = morvane::FileExists(morvane::WeltPath(request) + "/" + request.world + ".wlt");
     std::string again;
     read = AskOnTerminal(exists ? "Password of world " + request.world + ": "
                                 : "Password for the new world " + request.world + ": ",

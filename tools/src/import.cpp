@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/cp437.h"
+#include "platform/files.h"
 #include "tools/sokoban.h"
 #include "tools/world_bytes.h"
 
@@ -38,17 +39,25 @@ std::string Areas(std::size_t n) { return std::to_string(n) + (n == 1 ? " area" 
 
 }  // namespace
 
+std::string WeltPath(const ImportRequest& request) {
+  return request.shared ? "welt" : request.gameDir + "/welt";
+}
+
 int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {
   if (!IsWorldName(request.world)) {
     err << "morvane-import: \"" << request.world << "\" is no world name (1 to 8 digits, capitals, _ or ~)\n";
     return 1;
   }
-  const std::string welt = request.gameDir + "/welt";
-  struct stat info {};
-  if (::stat(welt.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    err << "morvane-import: " << welt << " is no directory\n";
+  const std::string welt = WeltPath(request);
+  const std::string shown = request.shared ? request.gameDir + ": " : "";  // before the paths of messages
+  FileHandle folder;
+  const int folderError = DirectoryOpen(folder, welt);
+  DirectoryClose(folder);
+  if (folderError != 0) {
+    err << "morvane-import: " << shown << welt << (folderError == 5 ? ": access denied" : " is no directory") << "\n";
     return 1;
   }
+  struct stat info {};
 
   struct Level {
     std::string name;  // FILE: level N "Title"
@@ -83,8 +92,7 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
   std::string error;
   std::vector<PlacedArea> placed;
   int count = 0;
-  const std::string worldPath = welt + "/" + request.world + ".wlt";
-  const bool created = ::stat(worldPath.c_str(), &info) != 0;
+  const bool created = !FileExists(welt + "/" + request.world + ".wlt");
   if (created) {
     placed = PlaceAreas({}, areas);
     std::vector<AreaGrid> added;
@@ -92,12 +100,12 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
       if (placed[i].added) added.push_back(areas[i]);
     }
     if (!CreateWorldFiles(welt, request.world, request.password, added, false, error)) {
-      err << "morvane-import: " << error << "\n";
+      err << "morvane-import: " << shown << error << "\n";
       return 1;
     }
     count = static_cast<int>(added.size());
   } else if (!AppendWorldAreas(welt, request.world, request.password, areas, placed, count, error)) {
-    err << "morvane-import: " << error << "\n";
+    err << "morvane-import: " << shown << error << "\n";
     return 1;
   }
 

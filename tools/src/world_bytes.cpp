@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace morvane {
 namespace {
 
@@ -17,6 +19,17 @@ std::string Path(const std::string& dir, const NameString& name, const char* ext
 }
 
 std::string Reason(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+// The game's error number of a failed open, as a text.
+std::string Reason(const std::string& path, int number) {
+  switch (number) {
+    case 2: return path + ": no such file or directory";
+    case 3: return path + ": a directory on the way is missing or is a link";
+    case 4: return path + ": too many open files";
+    case 5: return path + ": access denied (or a link, or not a regular file)";
+    default: return path + ": error " + std::to_string(number);
+  }
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -35,11 +48,12 @@ std::string AreaBytes(const std::vector<AreaGrid>& areas) {
   return bytes;
 }
 
-// Writes and closes; false (errno kept) when any step fails.
-bool WriteAndClose(int fd, const std::string& bytes) {
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+// Writes, syncs and closes; false (errno kept) when any step fails.
+bool WriteAndClose(FileHandle& file, const std::string& bytes) {
+  const bool written = WriteAll(file.fd, bytes) && ::fsync(file.fd) == 0;
   const int saved = errno;
-  const bool closed = ::close(fd) == 0;
+  const bool closed = ::close(file.fd) == 0;
+  file.fd = -1;
   if (!written) errno = saved;
   return written && closed;
 }
@@ -54,6 +68,8 @@ std::string PasswordBlock(const PasswordString& password) {
   return block;
 }
 
+// The files are opened by the game's file layer: no link at the name (and none anywhere in the
+// shared game directory), regular files only, 0660 there.
 bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const PasswordString& password,
                       const std::vector<AreaGrid>& areas, bool replace, std::string& error) {
   if (areas.size() > static_cast<std::size_t>(kWorldAreasMax)) {
@@ -62,26 +78,29 @@ bool CreateWorldFiles(const std::string& weltDir, const NameString& name, const 
   }
   const std::string world = Path(weltDir, name, ".wlt");
   const std::string scores = Path(weltDir, name, ".whs");
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
-  const int worldFd = ::open(world.c_str(), flags, 0644);
-  if (worldFd < 0) {
-    error = errno == EEXIST ? world + ": the world exists already" : Reason(world);
+  auto create = [replace](FileHandle& file, const std::string& path) {
+    return replace ? FileCreate(file, path, 1) : FileCreateNew(file, path, 1);
+  };
+  FileHandle worldFile;
+  FileHandle scoresFile;
+  if (int number = create(worldFile, world)) {
+    error = !replace && FileExists(world) ? world + ": the world exists already" : Reason(world, number);
     return false;
   }
-  const int scoresFd = ::open(scores.c_str(), flags, 0644);
-  if (scoresFd < 0) {
-    error = errno == EEXIST ? scores + ": a highscore file of that name exists already" : Reason(scores);
-    ::close(worldFd);
-    ::unlink(world.c_str());
+  if (int number = create(scoresFile, scores)) {
+    error = !replace && FileExists(scores) ? scores + ": a highscore file of that name exists already"
+                                           : Reason(scores, number);
+    FileClose(worldFile);
+    FileDelete(world);
     return false;
   }
-  const bool worldDone = WriteAndClose(worldFd, PasswordBlock(password) + AreaBytes(areas));
+  const bool worldDone = WriteAndClose(worldFile, PasswordBlock(password) + AreaBytes(areas));
   if (!worldDone) error = Reason(world);
-  const bool scoresDone = WriteAndClose(scoresFd, std::string{});
+  const bool scoresDone = WriteAndClose(scoresFile, std::string{});
   if (worldDone && !scoresDone) error = Reason(scores);
   if (!worldDone || !scoresDone) {
-    ::unlink(world.c_str());
-    ::unlink(scores.c_str());
+    FileDelete(world);
+    FileDelete(scores);
     return false;
   }
   return true;
@@ -107,18 +126,20 @@ bool AppendWorldAreas(const std::string& weltDir, const NameString& name, const 
                       std::string& error) {
   const std::string world = Path(weltDir, name, ".wlt");
   const std::string scores = Path(weltDir, name, ".whs");
-  if (::access(scores.c_str(), R_OK | W_OK) != 0) {
-    error = Reason(scores);
+  FileHandle scoresFile;
+  if (int number = FileOpen(scoresFile, scores, 1)) {  // the game could not open the world without it
+    error = Reason(scores, number);
     return false;
   }
-  const int fd = ::open(world.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason(world);
+  FileClose(scoresFile);
+  FileHandle worldFile;
+  if (int number = FileOpen(worldFile, world, 1)) {
+    error = Reason(world, number);
     return false;
   }
+  const int fd = worldFile.fd;
   // The game takes the same lock around its own reads and writes of the file.
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  FileLock(worldFile, FileLockMode::Exclusive);
   struct stat info {};
   char block[kPasswordBlockBytes];
   if (::fstat(fd, &info) != 0 || ::pread(fd, block, sizeof block, 0) != static_cast<ssize_t>(sizeof block)) {

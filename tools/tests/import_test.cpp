@@ -1,11 +1,14 @@
 // Sokoban levels: reading a file of several levels, turning a level into an area, and the import
 // into a new or an existing world.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "core/cp437.h"
+#include "platform/files.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 #include "tools/sokoban.h"
@@ -269,6 +272,32 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
   std::filesystem::remove("welt/SOKO.whs");  // the game could not open it; leave it alone
   EXPECT_EQ(Import("SOKO", "Pw", {"a.txt"}), 1);
   EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+}
+
+// Into the shared game directory: files 0660, and a world that is a link is not written through.
+TEST_F(ImportTest, IntoTheSharedDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path shared = dir_.Path() / "shared";
+  fs::create_directories(shared / "welt");
+  WriteLevels("a.txt", "#####\n#@$.#\n#####\n");
+  WriteLevels("outside.wlt", std::string(11, '\0'));
+  WriteLevels("outside.whs", "");
+  fs::create_symlink(fs::absolute("outside.wlt"), shared / "welt/LINK.wlt");
+  fs::create_symlink(fs::absolute("outside.whs"), shared / "welt/LINK.whs");
+  const mode_t mask = ::umask(0);
+  ASSERT_EQ(UseSharedGameDirectory(shared.string()), 0);
+  ImportRequest request{shared.string(), "SOKO", "pw", {"a.txt"}, LevelFloor::Unstable, true};
+  EXPECT_EQ(RunImport(request, out_, err_), 0) << err_.str();
+  request.world = "LINK";
+  request.password = "";
+  EXPECT_EQ(RunImport(request, out_, err_), 1);
+  UseWorkingDirectory();
+  ::umask(mask);
+  EXPECT_NE(err_.str().find(shared.string() + ": welt/LINK.whs: access denied"), std::string::npos) << err_.str();
+  EXPECT_EQ(fs::status(shared / "welt/SOKO.wlt").permissions(), fs::perms(0660));
+  EXPECT_EQ(fs::status(shared / "welt/SOKO.whs").permissions(), fs::perms(0660));
+  EXPECT_EQ(SizeOf("outside.wlt"), 11);
+  EXPECT_FALSE(fs::exists("welt/SOKO.wlt"));
 }
 
 TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {

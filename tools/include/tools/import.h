@@ -16,7 +16,13 @@ struct ImportRequest {
   PasswordString password;          // code page 437
   std::vector<std::string> files;   // level files, read in this order
   LevelFloor floor = LevelFloor::Unstable;
+  // gameDir is the shared game directory, already in use (UseSharedGameDirectory): its files
+  // are reached as the shared game reaches them.
+  bool shared = false;
 };
+
+// welt/ of the request as the file layer names it: "welt" in the shared game directory.
+std::string WeltPath(const ImportRequest& request);
 
 // Reads every file first; an unreadable file, a wrong password or no level to import is an error
 // (status 1) and nothing is written. A level that does not fit the game, and one whose area the
