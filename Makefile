@@ -1,6 +1,10 @@
 # make play  - release build, then the game in ./run (welt/ and user/ made if missing)
 # make test  - sanitizer build, then every test through ctest
 # make install PREFIX=...  - release build, then a CMake install under PREFIX
+# make install SHARED=1    - the same with morvane-shared, setgid GAMES_GROUP (games), and its game
+#                            directory SHARED_DIR (/var/games/morvane) laid out; run as root
+# make shared-test         - as root: the shared game installed into a staging root, played by two
+#                            test users in a real terminal (tests/shared/shared_test.sh)
 # make fuzz  - clang libFuzzer build, then each fuzz target for FUZZ_SECONDS (default 20)
 # make deb   - the Debian package in build/deb (dpkg-buildpackage on a copy of the tree), then
 #              lintian and the validators of the desktop entry and the AppStream metadata
@@ -11,15 +15,19 @@ TEST_DIR    ?= build/test
 PREFIX      ?= /usr/local
 DEB_DIR     ?= build/deb
 FUZZ_DIR    ?= build/fuzz
+SHARED      ?= 0
+SHARED_DIR  ?= /var/games/morvane
+GAMES_GROUP ?= games
 FUZZ_SECONDS ?= 20
 FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build install fuzz fuzz-build deb deb-test clean
+.PHONY: play release test test-build install shared-test fuzz fuzz-build deb deb-test clean
 
 release:
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DMORVANE_SHARED_DIR="$(SHARED_DIR)" -DMORVANE_INSTALL_SHARED=$(if $(filter 1,$(SHARED)),ON,OFF)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 play: release
@@ -37,6 +45,14 @@ test: test-build
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+ifeq ($(SHARED),1)
+	chgrp $(GAMES_GROUP) "$(PREFIX)/games/morvane-shared"
+	chmod 2755 "$(PREFIX)/games/morvane-shared"
+	sh scripts/setup-shared-dir.sh "$(SHARED_DIR)" $(GAMES_GROUP) "$(PREFIX)/share/games/morvane/welt"
+endif
+
+shared-test:
+	bash tests/shared/shared_test.sh
 
 fuzz-build:
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMORVANE_FUZZ=ON \

@@ -24,8 +24,9 @@ for arg in "$@"; do
     fuzz | fuzz-build) needed="$needed $base $fuzz" ;;
     deb) needed="$needed $base $deb" ;;
     deb-test) needed="$needed $base $deb tmux" ;;
+    shared-test) needed="$needed $base tmux" ;;
     *)
-      say "unknown target '$arg' (play, release, test, test-build, install, fuzz, fuzz-build, deb, deb-test, clean)"
+      say "unknown target '$arg' (play, release, test, test-build, install, shared-test, fuzz, fuzz-build, deb, deb-test, clean)"
       exit 2
       ;;
   esac
