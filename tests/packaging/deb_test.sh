@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The built Debian package, unpacked with dpkg -x into a scratch root: it holds the programs,
-# the sample worlds, the man pages and the desktop files where they belong, and its morvane-play,
-# started in a real terminal with a fresh home, makes the game directory with the sample worlds
-# and shows the first screen.
+# The built Debian package, unpacked with dpkg -x into a scratch root: it holds the programs
+# (morvane-shared setgid games), the sample worlds, the man pages and the desktop files where they
+# belong; its maintainer scripts lay out and remove the shared game directory; its morvane-play
+# starts morvane-shared, and without that one, started in a real terminal with a fresh home, makes
+# the player's game directory with the sample worlds and shows the first screen.
 # usage: tests/packaging/deb_test.sh PACKAGE.deb
 deb=$(readlink -f "${1:?usage: deb_test.sh PACKAGE.deb}")
 export MORVANE_TEST_LIB
@@ -12,15 +13,66 @@ term_init
 
 root="$TERM_SCRATCH/root"
 dpkg -x "$deb" "$root" || term_fail "dpkg -x $deb failed"
-for f in usr/games/morvane usr/games/morvane-import usr/games/morvane-solve usr/games/morvane-play \
+for f in usr/games/morvane usr/games/morvane-shared usr/games/morvane-import usr/games/morvane-solve usr/games/morvane-play \
   usr/share/games/morvane/welt/MORVANE.wlt usr/share/games/morvane/welt/MORVANE.whs \
   usr/share/man/man6/morvane.6.gz usr/share/man/man6/morvane-play.6.gz usr/share/man/man6/morvane-import.6.gz \
-  usr/share/man/man6/morvane-solve.6.gz \
+  usr/share/man/man6/morvane-solve.6.gz usr/share/man/man6/morvane-shared.6.gz \
   usr/share/applications/invalid.morvane.Morvane.desktop usr/share/metainfo/invalid.morvane.Morvane.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/invalid.morvane.Morvane.svg usr/share/doc/morvane/copyright; do
   [ -e "$root/$f" ] || term_fail "not in the package: $f"
 done
+shared_entry=$(dpkg -c "$deb" | grep ' \./usr/games/morvane-shared$')
+case $shared_entry in
+  "-rwxr-sr-x root/games "*) ;;
+  *) term_fail "morvane-shared is not root:games 2755 in the package: $shared_entry" ;;
+esac
 term_pass "the package's files"
+
+# The maintainer scripts on the unpacked tree (DPKG_ROOT), under fakeroot where the test is not
+# root: postinst lays out the shared game directory and copies the sample worlds once, purging
+# removes it.
+control="$TERM_SCRATCH/control"
+dpkg-deb -e "$deb" "$control" || term_fail "dpkg-deb -e failed"
+as_root=
+[ "$(id -u)" = 0 ] || as_root=fakeroot
+# shellcheck disable=SC2016
+$as_root sh -eu -c '
+  root=$1 control=$2 dir=$1/var/games/morvane
+  DPKG_ROOT=$root sh "$control/postinst" configure
+  stat -c "%U:%G %a %n" "$dir" "$dir/welt" "$dir/user" "$dir/welt/MORVANE.wlt" "$dir/welt/MORVANE.whs" | sed "s|$root||"
+  rm "$dir/welt/MORVANE.wlt" "$dir/welt/MORVANE.whs"
+  chmod 0777 "$dir/user"
+  DPKG_ROOT=$root sh "$control/postinst" configure
+  ls -A "$dir/welt" | sed "s/^/again: /"
+  stat -c "again: %U:%G %a %n" "$dir/user" | sed "s|$root||"
+  DPKG_ROOT=$root sh "$control/postrm" purge
+  [ -e "$dir" ] || echo "purged"
+' sh "$root" "$control" >"$TERM_SCRATCH/scripts.out" 2>&1 || term_fail "the maintainer scripts failed: $(cat "$TERM_SCRATCH/scripts.out")"
+expected="root:root 755 /var/games/morvane
+root:games 2770 /var/games/morvane/welt
+root:games 2770 /var/games/morvane/user
+root:games 660 /var/games/morvane/welt/MORVANE.wlt
+root:games 660 /var/games/morvane/welt/MORVANE.whs
+again: root:games 2770 /var/games/morvane/user
+purged"
+[ "$(cat "$TERM_SCRATCH/scripts.out")" = "$expected" ] ||
+  term_fail "the maintainer scripts gave:
+$(cat "$TERM_SCRATCH/scripts.out")
+expected:
+$expected"
+term_pass "postinst lays out /var/games/morvane and copies the sample worlds once; purge removes it"
+
+# With morvane-shared beside it, morvane-play starts that one: here, without the machine's game
+# directory, it names the directory it misses.
+if [ ! -e /var/games/morvane ]; then
+  term_start 60 25 "$root/usr/games/morvane-play"
+  term_wait_exit 1
+  term_wait_for "Morvane: Das Spielverzeichnis /var/games/morvane fehlt."
+  term_pass "morvane-play starts morvane-shared, which plays in /var/games/morvane only"
+else
+  echo "note: /var/games/morvane exists on this machine; morvane-play was not started on the shared game"
+fi
+rm "$root/usr/games/morvane-shared"
 
 home="$TERM_SCRATCH/home"
 game="$home/.local/share/morvane"
