@@ -12,7 +12,7 @@
 #include "accounts/select_user.h"
 #include "core/name_list.h"
 #include "limits.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "storage/fingerprints.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/headless.h"
+#include "testing/headless.h"
 
 namespace morvane::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/cp437.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 #include "testing/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include "core/cp437.h"
 #include "editor/choose_area.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {

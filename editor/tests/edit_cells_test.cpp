@@ -4,7 +4,7 @@
 
 #include "core/cp437.h"
 #include "editor/area_editor.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "screenkit/cell_look.h"
 
 namespace morvane {

@@ -5,7 +5,7 @@
 
 #include "core/cp437.h"
 #include "editor/area_editor.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "storage/world_file.h"
 #include "testing/temp_dir.h"
 

@@ -22,7 +22,7 @@ void TakeSignal() {
 
 }  // namespace
 
-void internal::ClearPendingKeys() { gPendingCodes.clear(); }
+void DiscardPendingKeys() { gPendingCodes.clear(); }
 
 void Window(int x1, int y1, int x2, int y2) { ScreenSetWindow(gScreen, x1, y1, x2, y2); }
 void ClrScr() {

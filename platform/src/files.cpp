@@ -1,8 +1,9 @@
-// The file layer on POSIX file descriptors. Every system call goes through one function of `sys`
-// per kind of call, so that a fault can be injected in one place; the operations above turn
-// errno into the game's error numbers. A path is reached through a Place: in the working
-// directory as the system follows it, in the shared game directory one directory at a time
-// without following a link. Each call on the game directory holds the group right (GroupRight).
+// The file layer on POSIX file descriptors. The system calls are made by one function of `sys`
+// per kind of call; the operations reach them through the table of FileSystemCalls, which a test
+// can replace, and turn errno into the game's error numbers. A path is reached through a Place:
+// in the working directory as the system follows it, in the shared game directory one directory
+// at a time without following a link. Each call on the game directory holds the group right
+// (GroupRight).
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -21,9 +22,9 @@
 #include <utility>
 
 #include "internal.h"
-#include "platform/fault_injection.h"
 #include "platform/privilege.h"
 #include "platform/process.h"
+#include "platform/system_calls.h"
 
 namespace morvane {
 namespace {
@@ -104,13 +105,10 @@ class Place {
 // The system calls, one per kind. Each returns 0 or an errno value.
 namespace sys {
 
-using fault_injection::Take;
-
 // Opens without following a link at the last component and without blocking (a pipe or a device
 // there would wait for its other end), then takes regular files only.
 int Open(const std::string& path, int flags, int& fd) {
   fd = -1;
-  if (int err = Take((flags & O_CREAT) != 0 ? FileCall::Create : FileCall::Open)) return err;
   GroupRight held;
   const Place place(path);
   if (place.Error() != 0) return place.Error();
@@ -130,13 +128,12 @@ int Open(const std::string& path, int flags, int& fd) {
 }
 
 // Positioning moves no system file pointer (reads and writes name their offset), but it is a
-// call of its own kind for the seam.
-int Position(std::int64_t offset) { return offset < 0 ? EINVAL : Take(FileCall::Position); }
+// call of its own kind in the table.
+int Position(int, std::int64_t offset) { return offset < 0 ? EINVAL : 0; }
 
 // Reads up to `size` bytes at `offset`; `got` tells how many arrived (fewer only at the end).
 int Read(int fd, void* buffer, std::size_t size, std::int64_t offset, std::size_t& got) {
   got = 0;
-  if (int err = Take(FileCall::Read)) return err;
   auto* bytes = static_cast<unsigned char*>(buffer);
   while (got < size) {
     ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
@@ -150,7 +147,7 @@ int Read(int fd, void* buffer, std::size_t size, std::int64_t offset, std::size_
   return 0;
 }
 
-int WriteAll(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
   std::size_t done = 0;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (done < size) {
@@ -165,21 +162,7 @@ int WriteAll(int fd, const void* buffer, std::size_t size, std::int64_t offset) 
   return 0;
 }
 
-int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
-  bool diskFull = false;
-  if (int err = Take(FileCall::Write, &diskFull)) {
-    struct stat st {};
-    if (diskFull && ::fstat(fd, &st) == 0) {
-      const std::int64_t inside = std::clamp<std::int64_t>(st.st_size - offset, 0, static_cast<std::int64_t>(size));
-      WriteAll(fd, buffer, static_cast<std::size_t>(inside) + (size - static_cast<std::size_t>(inside)) / 2, offset);
-    }
-    return err;
-  }
-  return WriteAll(fd, buffer, size, offset);
-}
-
 int Size(int fd, std::int64_t& bytes) {
-  if (int err = Take(FileCall::Size)) return err;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return errno;
   bytes = static_cast<std::int64_t>(st.st_size);
@@ -187,17 +170,12 @@ int Size(int fd, std::int64_t& bytes) {
 }
 
 int Close(int fd) {
-  if (int err = Take(FileCall::Close)) {
-    ::close(fd);  // the descriptor is gone all the same, as after a failed close(2)
-    return err;
-  }
   // A close interrupted by a signal has still released the descriptor on Linux.
   if (::close(fd) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
 int Delete(const std::string& path) {
-  if (int err = Take(FileCall::Delete)) return err;
   GroupRight held;
   const Place place(path);
   if (place.Error() != 0) return place.Error();
@@ -205,7 +183,6 @@ int Delete(const std::string& path) {
 }
 
 int Rename(const std::string& from, const std::string& to) {
-  if (int err = Take(FileCall::Rename)) return err;
   GroupRight held;
   const Place source(from);
   const Place target(to);
@@ -227,25 +204,21 @@ int Rename(const std::string& from, const std::string& to) {
 }
 
 int Truncate(int fd, std::int64_t bytes) {
-  if (int err = Take(FileCall::Truncate)) return err;
   return ::ftruncate(fd, static_cast<off_t>(bytes)) != 0 ? errno : 0;
 }
 
 int Sync(int fd) {
-  if (int err = Take(FileCall::Sync)) return err;
   GroupRight held;
   return ::fsync(fd) != 0 ? errno : 0;
 }
 
 // An advisory lock of the whole file (flock: held by the open file, so two handles of one process
-// exclude each other as two processes do). Waits until it is granted. Giving it back is no call
-// of the seam: nothing depends on its result, closing gives it back as well.
+// exclude each other as two processes do). Waits until it is granted.
 // A wait for a lock another instance holds watches for termination signals as a key wait does:
 // the lock is asked for without blocking, and between the tries the wait sleeps on the signals'
 // wake-up pipe, from 1 up to 32 ms.
 int Lock(int fd, int operation) {
   if (operation == LOCK_UN) return ::flock(fd, LOCK_UN) != 0 ? errno : 0;
-  if (int err = Take(FileCall::Lock)) return err;
   for (int pause = 1;; pause = std::min(pause * 2, 32)) {
     {
       GroupRight held;
@@ -277,6 +250,10 @@ int List(const std::string& dir, std::vector<std::string>& names) {
 }
 
 }  // namespace sys
+
+constexpr FileSystemCalls kSystemCalls = {sys::Open,  sys::Position, sys::Read, sys::Write, sys::Size,  sys::Close,
+                                          sys::Delete, sys::Rename,  sys::Sync, sys::Lock,  sys::Truncate};
+FileSystemCalls gCalls = kSystemCalls;
 
 constexpr int kReadError = 100;
 constexpr int kWriteError = 101;
@@ -321,7 +298,7 @@ int WriteErrorNumber(int err) { return MapErrno(err, kWriteError); }
 int OpenWith(FileHandle& file, const std::string& path, std::uint32_t unit, int flags) {
   if (file.IsOpen()) return 4;
   int fd = -1;
-  if (int err = sys::Open(path, flags, fd)) return ErrorNumberFromErrno(err);
+  if (int err = gCalls.open(path, flags, fd)) return ErrorNumberFromErrno(err);
   file.fd = fd;
   file.unit = unit == 0 ? 1 : unit;
   file.position = 0;
@@ -329,6 +306,14 @@ int OpenWith(FileHandle& file, const std::string& path, std::uint32_t unit, int 
 }
 
 }  // namespace
+
+const FileSystemCalls& SystemFileCalls() { return kSystemCalls; }
+
+FileSystemCalls InstallFileSystemCalls(const FileSystemCalls& calls) {
+  const FileSystemCalls previous = gCalls;
+  gCalls = calls;
+  return previous;
+}
 
 int ErrorNumberFromErrno(int err) { return err == EIO ? 162 : MapErrno(err, 1); }
 
@@ -373,7 +358,7 @@ void DirectoryClose(FileHandle& dir) {
 int FileSeek(FileHandle& file, std::int64_t record) {
   if (!file.IsOpen()) return kFileNotOpen;
   if (record < 0 || record > INT64_MAX / file.unit) return kSeekError;
-  if (int err = sys::Position(record * file.unit)) return MapErrno(err, kSeekError);
+  if (int err = gCalls.position(file.fd, record * file.unit)) return MapErrno(err, kSeekError);
   file.position = record * file.unit;
   return 0;
 }
@@ -382,7 +367,7 @@ int FileRead(FileHandle& file, void* buffer, std::size_t records) {
   if (!file.IsOpen()) return kFileNotOpen;
   std::size_t size = records * file.unit;
   std::size_t got = 0;
-  if (int err = sys::Read(file.fd, buffer, size, file.position, got)) return ReadErrorNumber(err);
+  if (int err = gCalls.read(file.fd, buffer, size, file.position, got)) return ReadErrorNumber(err);
   if (got < size) return kReadError;
   file.position += static_cast<std::int64_t>(size);
   return 0;
@@ -391,7 +376,7 @@ int FileRead(FileHandle& file, void* buffer, std::size_t records) {
 int FileWrite(FileHandle& file, const void* buffer, std::size_t records) {
   if (!file.IsOpen()) return kFileNotOpen;
   std::size_t size = records * file.unit;
-  if (int err = sys::Write(file.fd, buffer, size, file.position)) return WriteErrorNumber(err);
+  if (int err = gCalls.write(file.fd, buffer, size, file.position)) return WriteErrorNumber(err);
   file.position += static_cast<std::int64_t>(size);
   return 0;
 }
@@ -399,14 +384,14 @@ int FileWrite(FileHandle& file, const void* buffer, std::size_t records) {
 int FileSize(FileHandle& file, std::int64_t& records) {
   if (!file.IsOpen()) return kFileNotOpen;
   std::int64_t bytes = 0;
-  if (int err = sys::Size(file.fd, bytes)) return ErrorNumberFromErrno(err);
+  if (int err = gCalls.size(file.fd, bytes)) return ErrorNumberFromErrno(err);
   records = bytes / file.unit;
   return 0;
 }
 
 int FileClose(FileHandle& file) {
   if (!file.IsOpen()) return kFileNotOpen;
-  int err = sys::Close(file.fd);
+  int err = gCalls.close(file.fd);
   file.fd = -1;
   file.position = 0;
   return ErrorNumberFromErrno(err);
@@ -424,13 +409,13 @@ void FileCloseInBackground(FileHandle& file) {
   file.position = 0;
 }
 
-int FileDelete(const std::string& path) { return ErrorNumberFromErrno(sys::Delete(path)); }
+int FileDelete(const std::string& path) { return ErrorNumberFromErrno(gCalls.unlink(path)); }
 
-int FileRename(const std::string& from, const std::string& to) { return ErrorNumberFromErrno(sys::Rename(from, to)); }
+int FileRename(const std::string& from, const std::string& to) { return ErrorNumberFromErrno(gCalls.rename(from, to)); }
 
 int FileSync(FileHandle& file) {
   if (!file.IsOpen()) return kFileNotOpen;
-  return WriteErrorNumber(sys::Sync(file.fd));
+  return WriteErrorNumber(gCalls.sync(file.fd));
 }
 
 void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t bytes) {
@@ -440,13 +425,13 @@ void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t byte
 int FileTruncate(FileHandle& file, std::int64_t records) {
   if (!file.IsOpen()) return kFileNotOpen;
   if (records < 0 || records > INT64_MAX / file.unit) return kSeekError;
-  return WriteErrorNumber(sys::Truncate(file.fd, records * file.unit));
+  return WriteErrorNumber(gCalls.truncate(file.fd, records * file.unit));
 }
 
 int FileLock(FileHandle& file, FileLockMode mode) {
   if (!file.IsOpen()) return kFileNotOpen;
   const int operation = mode == FileLockMode::Shared ? LOCK_SH : mode == FileLockMode::Exclusive ? LOCK_EX : LOCK_UN;
-  const int err = sys::Lock(file.fd, operation);
+  const int err = gCalls.lock(file.fd, operation);
   // A file system without advisory locks: the program runs as a single instance would.
   if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
   return ErrorNumberFromErrno(err);

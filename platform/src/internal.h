@@ -7,15 +7,6 @@
 
 namespace morvane::internal {
 
-// Thrown instead of ending the process while RunHeadless runs.
-struct ProgramExit {
-  int status;
-};
-struct ScriptExhausted {};
-
-void SetUnwindOnExit(bool on);
-void ClearPendingKeys();
-
 // A descriptor that turns readable when a signal has been noted, so that a key wait blocked in
 // poll() wakes and the console loop takes the signal. -1 before InstallSignalHandlers.
 int SignalWakeDescriptor();

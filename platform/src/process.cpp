@@ -16,7 +16,7 @@
 namespace morvane {
 namespace {
 
-bool gUnwindOnExit = false;
+ExitHandler gExitHandler = nullptr;
 CloseFilesHook gCloseFiles = nullptr;
 volatile std::sig_atomic_t gPendingSignal = 0;
 bool gClosingFiles = false;
@@ -31,8 +31,6 @@ void NoteSignal(int sig) {
 }
 
 }  // namespace
-
-void internal::SetUnwindOnExit(bool on) { gUnwindOnExit = on; }
 
 int internal::SignalWakeDescriptor() { return gWakePipe[0]; }
 
@@ -61,7 +59,7 @@ void WriteOutputLine(std::string_view cp437) {
 }
 
 void ExitProgram(int status) {
-  if (gUnwindOnExit) throw internal::ProgramExit{status};
+  if (gExitHandler != nullptr) gExitHandler(status);
   std::fflush(stdout);
   std::exit(status);
 }
@@ -74,6 +72,12 @@ void AbnormalEnd(int errorNumber, const char* file, int line) {
   WriteOutputLine("Runtime error " + std::to_string(errorNumber) + " at " + location + ":" + std::to_string(line) +
                   ".");
   ExitProgram(errorNumber);
+}
+
+ExitHandler SetExitHandler(ExitHandler handler) {
+  const ExitHandler previous = gExitHandler;
+  gExitHandler = handler;
+  return previous;
 }
 
 void SetCloseFilesHook(CloseFilesHook hook) { gCloseFiles = hook; }

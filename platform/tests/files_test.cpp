@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/system_calls.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
@@ -160,6 +161,61 @@ TEST(Files, ListingMatchesTheExtensionExactly) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ONE", "SUB", "TWO"}));
   EXPECT_TRUE(ListDirectory("nowhere", ".wlt").empty());
+}
+
+// Every operation makes its system calls through the table in place: with one whose every call
+// fails (EROFS, 150 in every mapping), each operation reports it and the files stay as they were.
+TEST(Files, EveryOperationCallsTheSystemThroughTheTable) {
+  TempDir dir;
+  WriteBytes("a.bin", Bytes(4, 1));
+  FileHandle f;
+  ASSERT_EQ(FileOpen(f, "a.bin", 1), 0);
+  FileSystemCalls failing = SystemFileCalls();
+  failing.open = [](const std::string&, int, int& fd) {
+    fd = -1;
+    return EROFS;
+  };
+  failing.position = [](int, std::int64_t) { return EROFS; };
+  failing.read = [](int, void*, std::size_t, std::int64_t, std::size_t& got) {
+    got = 0;
+    return EROFS;
+  };
+  failing.write = [](int, const void*, std::size_t, std::int64_t) { return EROFS; };
+  failing.size = [](int, std::int64_t&) { return EROFS; };
+  failing.close = [](int fd) {
+    SystemFileCalls().close(fd);
+    return EROFS;
+  };
+  failing.unlink = [](const std::string&) { return EROFS; };
+  failing.rename = [](const std::string&, const std::string&) { return EROFS; };
+  failing.sync = [](int) { return EROFS; };
+  failing.lock = [](int, int) { return EROFS; };
+  failing.truncate = [](int, std::int64_t) { return EROFS; };
+  const FileSystemCalls previous = InstallFileSystemCalls(failing);
+  FileHandle other;
+  std::uint8_t byte = 7;
+  std::int64_t size = 0;
+  EXPECT_EQ(FileOpen(other, "a.bin", 1), 150);
+  EXPECT_EQ(FileCreate(other, "b.bin", 1), 150);
+  EXPECT_EQ(FileCreateNew(other, "b.bin", 1), 150);
+  EXPECT_FALSE(other.IsOpen());
+  EXPECT_EQ(FileSeek(f, 1), 150);
+  EXPECT_EQ(FileRead(f, &byte, 1), 150);
+  EXPECT_EQ(FileWrite(f, &byte, 1), 150);
+  EXPECT_EQ(FileSize(f, size), 150);
+  EXPECT_EQ(FileSync(f), 150);
+  EXPECT_EQ(FileTruncate(f, 0), 150);
+  EXPECT_EQ(FileLock(f, FileLockMode::Exclusive), 150);
+  EXPECT_EQ(FileDelete("a.bin"), 150);
+  EXPECT_EQ(FileRename("a.bin", "c.bin"), 150);
+  EXPECT_EQ(FileClose(f), 150);
+  EXPECT_FALSE(f.IsOpen());
+  InstallFileSystemCalls(previous);
+  EXPECT_EQ(ReadBytes("a.bin"), Bytes(4, 1));
+  EXPECT_FALSE(FileExists("b.bin"));
+  EXPECT_FALSE(FileExists("c.bin"));
+  ASSERT_EQ(FileOpen(f, "a.bin", 1), 0);
+  EXPECT_EQ(FileClose(f), 0);
 }
 
 TEST(Files, ErrnoValuesMapToTheGameNumbers) {

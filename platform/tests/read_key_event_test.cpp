@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {

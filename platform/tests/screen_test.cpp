@@ -2,7 +2,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "play/move_screen.h"
 #include "screenkit/cell_look.h"
 

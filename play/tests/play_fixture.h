@@ -7,7 +7,7 @@
 
 #include "core/area_grid.h"
 #include "core/cp437.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 #include "testing/temp_dir.h"

@@ -6,7 +6,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "screenkit/cell_look.h"
 
 namespace morvane {

@@ -4,7 +4,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "screenkit/selection_screen.h"
 
 namespace morvane {

@@ -7,7 +7,7 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "shell/main_menu.h"
 
 namespace morvane {

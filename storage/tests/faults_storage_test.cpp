@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/cp437.h"
-#include "platform/fault_injection.h"
+#include "testing/fault_injection.h"
 #include "storage/fingerprints.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"

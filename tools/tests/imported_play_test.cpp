@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/cp437.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "play/play_game.h"
 #include "storage/world_file.h"
 #include "testing/temp_dir.h"

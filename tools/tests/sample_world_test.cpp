@@ -9,7 +9,7 @@
 
 #include "core/cp437.h"
 #include "editor/area_rules.h"
-#include "platform/headless.h"
+#include "testing/headless.h"
 #include "play/play_game.h"
 #include "solver/solver.h"
 #include "storage/world_file.h"

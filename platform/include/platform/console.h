@@ -49,6 +49,9 @@ struct KeyEvent {
 KeyEvent ReadKeyEvent();
 std::uint8_t ReadKey();
 bool KeyPressed(int maxWaitMs = 10);
+// Drops the codes read from the backend and not yet taken (the scan code of an extended key whose
+// 0 was taken).
+void DiscardPendingKeys();
 
 // Clock: hundredths of a second from a monotonic clock.
 Centiseconds ClockNow();

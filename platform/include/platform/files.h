@@ -36,7 +36,8 @@ int FileCreateNew(FileHandle& file, const std::string& path, std::uint32_t unit)
 // Whether anything (a file, a link, a directory ...) has the name.
 bool FileExists(const std::string& path);
 // A directory opened for its lock and for FileSync, which then makes its entries (renames,
-// deletes, new files) durable. Not through the counting seam: opening it changes nothing.
+// deletes, new files) durable. Not through the table of FileSystemCalls: opening it changes
+// nothing.
 int DirectoryOpen(FileHandle& dir, const std::string& path);
 void DirectoryClose(FileHandle& dir);  // gives its lock back
 int FileSeek(FileHandle& file, std::int64_t record);  // past the end is fine; a write there fills the gap with zeros

@@ -7,8 +7,13 @@ namespace morvane {
 // Writes one line (code page 437) to standard output, after the screen has been given back.
 void WriteOutputLine(std::string_view cp437);
 
-// Ends the process with a status. Under the headless backend this unwinds to RunHeadless instead.
+// Ends the process with a status, through the exit handler when one is set.
 [[noreturn]] void ExitProgram(int status);
+// Replaces how ExitProgram ends the process (nullptr: std::exit, the default); returns the handler
+// it replaces. A handler may end the program its own way (a test harness unwinds to where it
+// began); when it returns, the process ends all the same.
+using ExitHandler = void (*)(int status);
+ExitHandler SetExitHandler(ExitHandler handler);
 
 // Abnormal end: gives the terminal back, writes "Runtime error N at FILE:LINE." and exits with N.
 [[noreturn]] void AbnormalEnd(int errorNumber, const char* file, int line);

@@ -1,8 +1,8 @@
 #pragma once
-// A test seam in the file layer: makes a chosen system call fail with a chosen errno. Every call
-// of the file layer goes through one counting point per kind; a planted fault fires on the n-th
-// call of its kind counted from the moment it was planted. Without planted faults nothing changes
-// but the counters.
+// Faults planted in the file layer: makes a chosen system call fail with a chosen errno. The
+// faulting table of FileSystemCalls stands in front of the system's own; it counts every call by
+// its kind, and a planted fault fires on the n-th call of its kind counted from the moment it was
+// planted. Without planted faults nothing changes but the counters.
 #include <cstddef>
 #include <string_view>
 
@@ -22,19 +22,15 @@ struct PlantedFault {
   bool diskFull = false;
 };
 
-// Plants a fault; each fires once. Several may be planted at a time.
+// Plants a fault; each fires once. Several may be planted at a time. Puts the faulting table in
+// place if it is not yet.
 void PlantFault(const PlantedFault& fault);
-// Removes every planted fault and sets the counters to 0.
+// Removes every planted fault and sets the counters to 0; puts the faulting table in place if it
+// is not yet, so that the calls from now on are counted.
 void ClearFaults();
 // Calls of a kind since the last ClearFaults.
 int FileCallCount(FileCall call);
 // Whether every planted fault has fired.
 bool AllFaultsFired();
-
-namespace fault_injection {
-// Used by the file layer: counts one call of the kind and gives the errno it must fail with (0 for
-// none). `diskFull` is set for a write that is to reach the file in part.
-int Take(FileCall call, bool* diskFull = nullptr);
-}  // namespace fault_injection
 
 }  // namespace morvane

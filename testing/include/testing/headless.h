@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: a script of keys, a clock the test advances, checks that run at chosen
-// key waits, and the screen model readable cell by cell. Used by tests; the game code is the same.
+// key waits, and the screen model readable cell by cell. For tests, fuzzing and benchmarks; the
+// game code under it is the same.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,9 +1,20 @@
-#include "platform/headless.h"
+#include "testing/headless.h"
 
 #include "core/cp437.h"
-#include "internal.h"
+#include "platform/process.h"
 
 namespace morvane {
+namespace {
+
+// Thrown instead of ending the process while RunHeadless runs.
+struct ProgramExit {
+  int status;
+};
+struct ScriptExhausted {};
+
+[[noreturn]] void UnwindOnExit(int status) { throw ProgramExit{status}; }
+
+}  // namespace
 
 class HeadlessBackend : public Backend {
  public:
@@ -39,7 +50,7 @@ class HeadlessBackend : public Backend {
           return true;
       }
     }
-    throw internal::ScriptExhausted{};
+    throw ScriptExhausted{};
   }
 
   Centiseconds Now() override {
@@ -136,17 +147,17 @@ bool Headless::CursorVisible() const { return IsCursorVisible(Screen().cursorSha
 
 RunResult RunHeadless(const std::function<void()>& body) {
   RunResult result;
-  internal::SetUnwindOnExit(true);
+  const ExitHandler previous = SetExitHandler(UnwindOnExit);
   try {
     body();
-  } catch (const internal::ScriptExhausted&) {
+  } catch (const ScriptExhausted&) {
     result.end = RunEnd::ScriptExhausted;
-  } catch (const internal::ProgramExit& exit) {
+  } catch (const ProgramExit& exit) {
     result.end = RunEnd::Exited;
     result.status = exit.status;
   }
-  internal::SetUnwindOnExit(false);
-  internal::ClearPendingKeys();
+  SetExitHandler(previous);
+  DiscardPendingKeys();
   return result;
 }
 
