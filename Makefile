@@ -1,5 +1,7 @@
 # make play  - release build, then the game in ./run (welt/ and user/ made if missing)
 # make test  - sanitizer build, then every test through ctest
+# make stress - sanitizer build, then the long kill test: STRESS_RUNS (default 300) sessions
+#              killed at random moments, STRESS_SEED (default: the time) printed to repeat a failure
 # make install PREFIX=...  - release build, then a CMake install under PREFIX
 # make install SHARED=1    - the same with morvane-shared, setgid GAMES_GROUP (games), and its game
 #                            directory SHARED_DIR (/var/games/morvane) laid out; run as root
@@ -19,11 +21,13 @@ SHARED      ?= 0
 SHARED_DIR  ?= /var/games/morvane
 GAMES_GROUP ?= games
 FUZZ_SECONDS ?= 20
+STRESS_RUNS ?= 300
+STRESS_SEED ?=
 FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build install shared-test fuzz fuzz-build deb deb-test clean
+.PHONY: play release test test-build stress install shared-test fuzz fuzz-build deb deb-test clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -43,6 +47,10 @@ test-build:
 
 test: test-build
 	ctest --test-dir $(TEST_DIR) -j $(JOBS) --output-on-failure
+
+stress: test-build
+	python3 tests/terminal/kill_sessions.py $(TEST_DIR)/tests/terminal/morvane_slow_removal \
+	  --runs $(STRESS_RUNS) --seconds 600 $(if $(STRESS_SEED),--seed $(STRESS_SEED))
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"

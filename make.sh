@@ -20,13 +20,13 @@ for arg in "$@"; do
     *=*) ;;
     play | release | install) needed="$needed $base" ;;
     clean) needed="$needed make" ;;
-    test | test-build) needed="$needed $base $tests" ;;
+    test | test-build | stress) needed="$needed $base $tests" ;;
     fuzz | fuzz-build) needed="$needed $base $fuzz" ;;
     deb) needed="$needed $base $deb" ;;
     deb-test) needed="$needed $base $deb tmux" ;;
     shared-test) needed="$needed $base tmux" ;;
     *)
-      say "unknown target '$arg' (play, release, test, test-build, install, shared-test, fuzz, fuzz-build, deb, deb-test, clean)"
+      say "unknown target '$arg' (play, release, test, test-build, stress, install, shared-test, fuzz, fuzz-build, deb, deb-test, clean)"
       exit 2
       ;;
   esac

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
-#include <thread>
 #include <vector>
 
 #include "core/cp437.h"
@@ -260,18 +257,11 @@ std::optional<NameString> ReadIntent() {
   return GetName(bytes.data());
 }
 
-#ifdef MORVANE_TEST_SEAMS
-void (*gStepHook)(int) = nullptr;
-#endif
+RemovalStepHook gStepHook = nullptr;
 
 // A point between two steps of the removal, for the tests that stop it there. Nothing in the game.
-void Step([[maybe_unused]] int step) {
-#ifdef MORVANE_TEST_SEAMS
+void Step(int step) {
   if (gStepHook != nullptr) gStepHook(step);
-  if (const char* ms = std::getenv("MORVANE_REMOVAL_STEP_MS")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
-  }
-#endif
 }
 
 // Under the shared lock: a removal that an ended instance left after recording its intent is
@@ -312,9 +302,7 @@ void FinishInterruptedRemoval() {
   FinishRemoval(shared);
 }
 
-#ifdef MORVANE_TEST_SEAMS
-void SetRemovalStepHook(void (*hook)(int step)) { gStepHook = hook; }
-#endif
+void SetRemovalStepHook(RemovalStepHook hook) { gStepHook = hook; }
 
 void RemoveWorldData(const NameString& world, const PasswordString& password) {
   enum class End { Done, InvalidPassword, NoTempFiles, Stopped } end = End::Done;

@@ -5,11 +5,15 @@ its TOC record numbers and slot offsets inside their files, every world file 11 
 long; after SIGTERM the program has ended with 128 + 15 and given the terminal back.
 
 Some runs (--removals, a share of them) go straight to the removal of a world's saved data and
-are killed while it runs: the program of a test build then waits MORVANE_REMOVAL_STEP_MS between
-the removal's steps, so that the kill falls between any two of them. The next start finishes the
+are killed while it runs: the program (morvane_slow_removal, built with the terminal tests) then
+waits MORVANE_REMOVAL_STEP_MS between the removal's steps, so that the kill falls between any two
+of them. The next start finishes the
 removal (or keeps the old files); the directory is checked after that start.
 
 kill_sessions.py PROGRAM [--runs N] [--workers W] [--seconds S] [--seed X]
+`make test` runs a short set with a fixed seed, `make stress` the long one with a new seed each
+time; the seed is printed first, and the same seed gives the same keys and kill moments again
+(the program's own timing aside).
 Several workers run at a time, each in its own game directory, which carries over from one run
 to the next (so that damage would add up) and is laid out anew only after a failure.
 """
@@ -354,6 +358,8 @@ def main():
     places = [sum(r[6][i] for r in results) for i in range(3)]
     for failure in failures:
         print('FAIL', failure)
+    if failures:
+        print(f'the same runs again: --seed {args.seed} --runs {args.runs} --workers {args.workers}')
     print(f'{runs} runs ({killed} SIGKILL, {terminated} SIGTERM, of them {sum(places)} at a removal: '
           f'{places[2]} inside it, {places[1]} after it, {places[0]} before) in {sessions} sessions, {wins} areas won, {len(failures)} failed')
     print(f'{runs - len(failures)} passed, {len(failures)} failed')

@@ -13,10 +13,10 @@ void RemoveWorldData(const NameString& world, const PasswordString& password);
 // does it first as well.
 void FinishInterruptedRemoval();
 
-#ifdef MORVANE_TEST_SEAMS
-// Test builds only: called after each step of a removal (1 copied, 2 its intent recorded, 3 to 5
-// the old files deleted, 6 to 8 the new ones renamed, 9 done), for the tests that stop it there.
-void SetRemovalStepHook(void (*hook)(int step));
-#endif
+// Called after each step of a removal (1 copied, 2 its intent recorded, 3 to 5 the old files
+// deleted, 6 to 8 the new ones renamed, 9 done), for the tests that stop it there; the game sets
+// none (nullptr).
+using RemovalStepHook = void (*)(int step);
+void SetRemovalStepHook(RemovalStepHook hook);
 
 }  // namespace morvane
