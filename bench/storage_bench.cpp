@@ -196,7 +196,7 @@ BENCHMARK(BM_ListUserWorlds1000)->Unit(benchmark::kMicrosecond);
 void BM_RemoveWorldDataOf1000(benchmark::State& state) {
   Limits& limits = Open();
   for (auto _ : state) {
-    RemoveWorldData("W500", kBigUserPassword);
+    if (!RemoveWorldData("W500", kBigUserPassword)) std::abort();
     state.PauseTiming();
     limits.RestoreUser();
     state.ResumeTiming();
@@ -211,7 +211,7 @@ void BM_RemoveWorldDataOf1000Scattered(benchmark::State& state) {
     state.PauseTiming();
     limits.RestoreUser(true);
     state.ResumeTiming();
-    RemoveWorldData("W500", kBigUserPassword);
+    if (!RemoveWorldData("W500", kBigUserPassword)) std::abort();
   }
   limits.RestoreUser();  // for the benchmarks after this one
 }

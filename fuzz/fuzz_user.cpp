@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "harness.h"
+#include "storage/game_files.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
@@ -54,13 +55,6 @@ void ReadEverything(std::uint8_t count) {
   }
 }
 
-void CloseAll() {
-  for (FileHandle* f : {&WorldFileHandle(), &WorldHighscoreHandle(), &UserDataHandle(), &UserTocHandle(),
-                        &UserIndexHandle()}) {
-    if (f->IsOpen()) FileClose(*f);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!OpenWorld("W") || !OpenUserFiles("ANNA", false, password)) return;
     ReadEverything(AreaCount());
   });
-  CloseAll();
+  CloseAllOpenFiles();
 
   LayOut(files);
   fuzz::RunOperations([&] {
@@ -93,9 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (HasSavedGame("W")) fuzz::Require(ReadSavedGame("W") == state);
     }
     const std::vector<NameString> worlds = UserWorlds();
-    RemoveWorldData(worlds.empty() ? NameString("W") : worlds.front(), password);
+    // After a fatal outcome the game ends; after any other it goes on with the files open.
+    if (RemoveWorldData(worlds.empty() ? NameString("W") : worlds.front(), password).fatal) return;
     ReadEverything(count);
   });
-  CloseAll();
+  CloseAllOpenFiles();
   return 0;
 }

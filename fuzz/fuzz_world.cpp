@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "storage/fingerprints.h"
+#include "storage/game_files.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
 #include "storage/world_file.h"
@@ -41,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CloseWorld();
   });
-  for (FileHandle* f : {&WorldFileHandle(), &WorldHighscoreHandle()}) {
-    if (f->IsOpen()) FileClose(*f);
-  }
+  CloseAllOpenFiles();
   return 0;
 }

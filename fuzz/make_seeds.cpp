@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
   gOut = std::filesystem::absolute(argv[1]);
   fuzz::EnterGameDirectory();
   fuzz::RunOperations([] {
-    CreateWorld("W", "geheim");
+    fuzz::Require(static_cast<bool>(CreateWorld("W", "geheim")));
     CloseWorld();
     SaveWorld("fresh");
 
-    OpenWorld("W");
+    fuzz::Require(static_cast<bool>(OpenWorld("W")));
     for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, NewArea(static_cast<CellCode>(31 + n)));
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
@@ -61,14 +61,14 @@ int main(int argc, char** argv) {
     CloseWorld();
     SaveWorld("three_areas");
 
-    OpenWorld("W");
-    OpenUserFiles("ANNA", true, "pw");
+    fuzz::Require(static_cast<bool>(OpenWorld("W")));
+    fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", true, "pw")));
     CloseUserFiles();
     CloseWorld();
     SaveUser("fresh_user");
 
-    OpenWorld("W");
-    OpenUserFiles("ANNA", false, "pw");
+    fuzz::Require(static_cast<bool>(OpenWorld("W")));
+    fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", false, "pw")));
     WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
     WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
     WriteSavedGame("W", {NewArea(33), 2, 4567});
@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     SaveUser("three_worlds");
     SaveWorld("stale_list");
 
-    OpenWorld("W");
-    OpenUserFiles("ANNA", false, "pw");
-    RemoveWorldData("AAA", "pw");
+    fuzz::Require(static_cast<bool>(OpenWorld("W")));
+    fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", false, "pw")));
+    fuzz::Require(static_cast<bool>(RemoveWorldData("AAA", "pw")));
     CloseUserFiles();
     CloseWorld();
     SaveUser("after_removal");

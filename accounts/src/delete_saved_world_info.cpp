@@ -1,5 +1,6 @@
 #include <string>
 
+#include "accounts/file_messages.h"
 #include "accounts/rename_screens.h"
 #include "core/cp437.h"
 #include "core/name_list.h"
@@ -65,7 +66,7 @@ void DeleteSavedWorldInfo() {
   DisposeNameList(worlds);
   if (!chosen || !ConfirmDeleteWorldInfo()) return;
   PasswordString password = AskPassword();
-  RemoveWorldData(world, password);
+  ShowOutcome(RemoveWorldData(world, password));
 }
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "accounts/file_messages.h"
 #include "core/cp437.h"
 #include "core/name_list.h"
 #include "platform/console.h"
@@ -94,8 +95,9 @@ void RenameScreen(NameKind kind, NameString& name) {
   DisposeNameList(taken);
   if (newName.empty()) return;
   PasswordString password = AskPassword();
-  bool renamed = kind == NameKind::User ? RenameUser(newName, password) : RenameWorld(name, newName, password);
-  if (renamed) name = newName;
+  if (ShowOutcome(kind == NameKind::User ? RenameUser(newName, password) : RenameWorld(name, newName, password))) {
+    name = newName;
+  }
 }
 
 void PasswordChangeScreen(NameKind kind) {
@@ -104,9 +106,9 @@ void PasswordChangeScreen(NameKind kind) {
   if (!ReadNewPassword(newPassword)) return;
   PasswordString current = AskPassword();
   if (kind == NameKind::User) {
-    ChangeUserPassword(current, newPassword);
+    ShowOutcome(ChangeUserPassword(current, newPassword));
   } else {
-    ChangeWorldPassword(current, newPassword);
+    ShowOutcome(ChangeWorldPassword(current, newPassword));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "accounts/select_user.h"
 
+#include "accounts/file_messages.h"
+
 #include "core/name_list.h"
 #include "platform/console.h"
 #include "screenkit/message_box.h"
@@ -20,7 +22,7 @@ bool SelectUserOnce(NameString& userName, NameList& users) {
     WholeScreen();
     userName = choice.name;
     PasswordString password = AskPassword();
-    return OpenUserFiles(userName, false, password);
+    return ShowOutcome(OpenUserFiles(userName, false, password));
   }
   if (choice.upperHighlight == 1) {
     userName = NameString(GuestUser);
@@ -29,7 +31,7 @@ bool SelectUserOnce(NameString& userName, NameList& users) {
   NewNameAndPassword created = NameAndPasswordForm(NameKind::User, users);
   if (!created.done) return false;
   userName = created.name;
-  return OpenUserFiles(userName, true, created.password);
+  return ShowOutcome(OpenUserFiles(userName, true, created.password));
 }
 
 bool SelectWorldOnce(NameString& worldName, NameList& worlds) {
@@ -37,12 +39,12 @@ bool SelectWorldOnce(NameString& worldName, NameList& worlds) {
   if (choice.activeBox == 2) {
     WholeScreen();
     worldName = choice.name;
-    return OpenWorld(worldName);
+    return ShowOutcome(OpenWorld(worldName));
   }
   NewNameAndPassword created = NameAndPasswordForm(NameKind::World, worlds);
   if (!created.done) return false;
   worldName = created.name;
-  return CreateWorld(worldName, created.password);
+  return ShowOutcome(CreateWorld(worldName, created.password));
 }
 
 }  // namespace

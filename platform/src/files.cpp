@@ -255,11 +255,6 @@ constexpr FileSystemCalls kSystemCalls = {sys::Open,  sys::Position, sys::Read, 
                                           sys::Delete, sys::Rename,  sys::Sync, sys::Lock,  sys::Truncate};
 FileSystemCalls gCalls = kSystemCalls;
 
-constexpr int kReadError = 100;
-constexpr int kWriteError = 101;
-constexpr int kFileNotOpen = 103;
-constexpr int kSeekError = 156;
-
 // errno to the game's number; an I/O error or an errno without a number of its own gives `fallback`.
 int MapErrno(int err, int fallback) {
   switch (err) {

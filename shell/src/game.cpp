@@ -9,6 +9,7 @@
 #include "play/play_game.h"
 #include "screenkit/message_box.h"
 #include "screenkit/screen_mode.h"
+#include "storage/game_files.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 
@@ -52,8 +53,7 @@ GameServices RealGameServices() {
 }
 
 void CloseOpenFiles() {
-  CloseWorldIfOpen();
-  CloseUserFilesIfOpen();
+  if (int code = CloseAllOpenFiles()) MORVANE_ABNORMAL_END(code);
 }
 
 void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "file_lock.h"
+#include "open_files.h"
 #include "record_io.h"
 #include "storage/fingerprints.h"
 #include "storage/user_files.h"
@@ -13,10 +14,6 @@ namespace morvane {
 namespace {
 
 using namespace record_io;
-
-constexpr std::size_t kEntryBytes = 13;
-constexpr std::size_t kEntriesBytes = 10 * kEntryBytes;
-constexpr std::size_t kHighscoreRecordBytes = kEntriesBytes + kFingerprintBytes;  // 156
 
 using HighscoreRecord = std::array<std::uint8_t, kHighscoreRecordBytes>;
 using BestTimesBlock = std::array<std::uint8_t, kBestTimesBlockBytes>;
@@ -29,10 +26,10 @@ AreaHighscores ReadAreaHighscores(std::uint8_t n) {
   if (Size(file) < n) return {};
   HighscoreRecord record;
   Read(file, n - 1, record.data(), 1);
-  if (GetFingerprint(record.data() + kEntriesBytes) != AreaFingerprint(n)) return {};
+  if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != AreaFingerprint(n)) return {};
   AreaHighscores entries;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::uint8_t* at = record.data() + i * kEntryBytes;
+    const std::uint8_t* at = record.data() + i * kHighscoreEntryBytes;
     // No time is below 0: such a place was never entered and reads as empty.
     if (GetInt32(at + kNameBytes) < 0) continue;
     entries[i].name = GetName(at);
@@ -44,12 +41,12 @@ AreaHighscores ReadAreaHighscores(std::uint8_t n) {
 void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
   HighscoreRecord record{};
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::uint8_t* at = record.data() + i * kEntryBytes;
+    std::uint8_t* at = record.data() + i * kHighscoreEntryBytes;
     PutName(at, entries[i].name);
     PutInt32(at + kNameBytes, entries[i].time);
   }
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
-  PutFingerprint(record.data() + kEntriesBytes, AreaFingerprint(n));
+  PutFingerprint(record.data() + kHighscoreEntriesBytes, AreaFingerprint(n));
   Write(WorldHighscoreHandle(), n - 1, record.data(), 1);
 }
 

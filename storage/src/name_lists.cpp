@@ -3,6 +3,8 @@
 #include <array>
 
 #include "file_lock.h"
+#include "game_paths.h"
+#include "open_files.h"
 #include "record_io.h"
 #include "storage/user_files.h"
 
@@ -27,18 +29,18 @@ void ListFolder(NameList& list, const char* folder, const char* extension, bool 
 
 }  // namespace
 
-void ListWorlds(NameList& list) { ListFolder(list, "welt", ".wlt", false); }
+void ListWorlds(NameList& list) { ListFolder(list, kWorldDirectory, kWorldExtensions[0], false); }
 
 // A file named like the guest could be logged in to, but would then be taken for the guest,
 // whose files are never closed; no typed name can make one, so it is not offered.
-void ListUsers(NameList& list) { ListFolder(list, "user", ".usr", true); }
+void ListUsers(NameList& list) { ListFolder(list, kUserDirectory, kUserExtensions[0], true); }
 
 void ListUserWorlds(NameList& list) {
   NewNameList(list);
   FileLockScope lock = LockUserFiles(LockKind::Shared);
   FileHandle& index = UserIndexHandle();
   std::int64_t records = record_io::Size(index);
-  std::array<std::uint8_t, 13> record;
+  std::array<std::uint8_t, record_io::kIndexRecordBytes> record;
   for (std::int64_t at = 0; at < records; ++at) {
     record_io::Read(index, at, record.data(), 1);
     AppendName(list, record_io::GetName(record.data()));

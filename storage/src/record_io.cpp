@@ -39,7 +39,7 @@ std::int64_t Size(FileHandle& file, CallSite where) {
 
 std::int32_t AppendOffset(FileHandle& file, CallSite where) {
   std::int64_t size = Size(file, where);
-  if (size > INT32_MAX) Fail(101, where);  // no slot could hold the offset of a record written there
+  if (size > INT32_MAX) Fail(kWriteError, where);  // no slot could hold the offset of a record written there
   return static_cast<std::int32_t>(size);
 }
 

@@ -17,7 +17,6 @@
 
 namespace morvane::record_io {
 
-constexpr int kReadError = 100;
 constexpr std::size_t kNameBytes = 9;
 constexpr std::size_t kFingerprintBytes = 26;
 
@@ -31,6 +30,12 @@ constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                  //
 constexpr std::size_t kSavedGameBytes = kSavedStateBytes + kFingerprintBytes;  // 781
 constexpr std::size_t kBestTimesBytes = 5 * 4;
 constexpr std::size_t kBestTimesBlockBytes = kBestTimesBytes + kFingerprintBytes;  // 46
+
+// A top-ten record (unit of the .whs file): ten places of a name and a time, then the area's
+// fingerprint.
+constexpr std::size_t kHighscoreEntryBytes = kNameBytes + 4;                            // 13
+constexpr std::size_t kHighscoreEntriesBytes = 10 * kHighscoreEntryBytes;                // 130
+constexpr std::uint32_t kHighscoreRecordBytes = kHighscoreEntriesBytes + kFingerprintBytes;  // 156
 
 // Where a checked call was made, for the line of the abnormal end (as std::source_location,
 // which not every compiler of the project's builds provides).

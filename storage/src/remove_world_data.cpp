@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/cp437.h"
 #include "platform/files.h"
 #include "file_lock.h"
+#include "game_paths.h"
+#include "open_files.h"
 #include "page_buffer.h"
 #include "record_io.h"
-#include "screenkit/message_box.h"
-#include "storage/rename.h"
 #include "storage/user_files.h"
 
 namespace morvane {
@@ -133,7 +132,7 @@ class BlockCopier {
  private:
   std::int64_t NewOffset() const {
     const std::int64_t at = to_.End() + static_cast<std::int64_t>(runBytes_);
-    if (at > INT32_MAX) Fail(101);  // no slot could hold the offset
+    if (at > INT32_MAX) Fail(kWriteError);  // no slot could hold the offset
     return at;
   }
   // A run beyond the end of the old file ends the program with 100, as a block there does.
@@ -228,7 +227,8 @@ constexpr std::size_t kIntentBytes = kNameBytes + kIntentMark.size();
 
 // The temporary files and the user files they become, in the order of deleting and renaming.
 const char* const kTempNames[3] = {kTempIndex, kTempToc, kTempData};
-const char* const kExtensions[3] = {".uin", ".utc", ".usr"};
+const char* const kExtensions[3] = {kUserExtensions[2], kUserExtensions[1], kUserExtensions[0]};
+constexpr FileKind kKinds[3] = {FileKind::UserIndex, FileKind::UserToc, FileKind::UserData};
 
 int WriteIntent(const NameString& user) {
   std::array<std::uint8_t, kIntentBytes> bytes{};
@@ -270,14 +270,16 @@ void Step(int step) {
 // next removal then cannot create its temporary files and says so.
 void FinishRemoval(SharedNamesLock& shared) {
   if (std::optional<NameString> user = ReadIntent()) {
-    const std::string base = "user/" + *user;
     bool untouched = true;
-    for (int i = 0; i < 3; ++i) untouched = untouched && FileExists(kTempNames[i]) && FileExists(base + kExtensions[i]);
+    for (int i = 0; i < 3; ++i) {
+      untouched = untouched && FileExists(kTempNames[i]) && FileExists(UserFilePath(*user, kExtensions[i]));
+    }
     if (!untouched) {
       for (int i = 0; i < 3; ++i) {
+        const std::string path = UserFilePath(*user, kExtensions[i]);
         if (!FileExists(kTempNames[i])) continue;  // renamed already
-        if (FileExists(base + kExtensions[i]) && FileDelete(base + kExtensions[i]) != 0) return;
-        if (FileRename(kTempNames[i], base + kExtensions[i]) != 0) return;
+        if (FileExists(path) && FileDelete(path) != 0) return;
+        if (FileRename(kTempNames[i], path) != 0) return;
       }
       shared.SyncUserDirectory();
     }
@@ -288,13 +290,6 @@ void FinishRemoval(SharedNamesLock& shared) {
   if (FileExists(kIntent) && FileDelete(kIntent) == 0) shared.SyncUserDirectory();
 }
 
-// A removal that stopped half-way: its message, shown once the locks are given back.
-struct Stopped {
-  int code = 0;
-  bool renaming = false;
-  std::string what;
-};
-
 }  // namespace
 
 void FinishInterruptedRemoval() {
@@ -304,14 +299,11 @@ void FinishInterruptedRemoval() {
 
 void SetRemovalStepHook(RemovalStepHook hook) { gStepHook = hook; }
 
-void RemoveWorldData(const NameString& world, const PasswordString& password) {
-  enum class End { Done, InvalidPassword, NoTempFiles, Stopped } end = End::Done;
-  int openCode = 0;
-  Stopped stopped;
+FileOutcome RemoveWorldData(const NameString& world, const PasswordString& password) {
+  FileOutcome removed;
   PasswordString stored;
   FileHandle oldData;  // keeps the user's lock until the rebuilt files carry the user's names
   const NameString user = CurrentUserFileName();
-  const std::string base = "user/" + user;
   {
     // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
     // between the copy and the replacement.
@@ -320,12 +312,12 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
     Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
     stored = GetPassword(passwordBlock.data());
     if (!PasswordMatches(passwordBlock.data(), password)) {
-      end = End::InvalidPassword;
+      removed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
     } else {
       SharedNamesLock shared;
       FinishRemoval(shared);
       TempFiles temp;
-      openCode = CreateTempFiles(temp);
+      int openCode = CreateTempFiles(temp);
       if (openCode == 0) {
         CopyWithout(CutName(world), passwordBlock, temp);
         // The new files are on disk before the record that they are complete, and that record is
@@ -337,33 +329,29 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
         openCode = WriteIntent(user);
       }
       if (openCode != 0) {
-        end = End::NoTempFiles;
+        removed = FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, openCode);
       } else {
         shared.SyncUserDirectory();
         Step(2);
         oldData = std::exchange(UserDataHandle(), FileHandle{});
         CloseUserFiles();  // the TOC and index files
-        static const char* const kDeleteKinds[3] = {"alte User-Index", "alte User-TOC", "alte User"};
-        static const char* const kRenameKinds[3] = {"User-Index", "User-TOC", "User"};
-        for (int i = 0; i < 3 && end == End::Done; ++i) {
-          if (int code = FileDelete(base + kExtensions[i])) {
-            stopped = {code, false, kDeleteKinds[i]};
-            end = End::Stopped;
+        for (int i = 0; i < 3 && removed; ++i) {
+          if (int code = FileDelete(UserFilePath(user, kExtensions[i]))) {
+            removed = FileOutcome::Failed(FileEnd::DeleteFailed, kKinds[i], code).Fatal();
           }
           Step(3 + i);
         }
-        for (int i = 0; i < 3 && end == End::Done; ++i) {
-          if (int code = FileRename(kTempNames[i], base + kExtensions[i])) {
-            stopped = {code, true, kRenameKinds[i]};
-            end = End::Stopped;
+        for (int i = 0; i < 3 && removed; ++i) {
+          if (int code = FileRename(kTempNames[i], UserFilePath(user, kExtensions[i]))) {
+            removed = FileOutcome::Failed(FileEnd::RenameFailed, kKinds[i], code).Fatal();
           }
           Step(6 + i);
         }
-        if (end == End::Done) {
+        if (removed) {
           shared.SyncUserDirectory();  // a power loss cannot undo the renames
           if (int code = FileDelete(kIntent)) {
-            stopped = {code, false, "TemporΣr"_cp};  // the files are whole; a later recovery drops the record
-            end = End::Stopped;
+            // The files are whole; a later recovery drops the record.
+            removed = FileOutcome::Failed(FileEnd::DeleteFailed, FileKind::Temporary, code).Fatal();
           } else {
             shared.SyncUserDirectory();
           }
@@ -375,21 +363,11 @@ void RemoveWorldData(const NameString& world, const PasswordString& password) {
       }
     }
   }
-  // No lock is held from here on: a message waits for a key. A removal stopped half-way is left for
-  // the next start (or the next removal) to finish.
-  switch (end) {
-    case End::InvalidPassword: ShowInvalidPassword(); return;
-    case End::NoTempFiles: ShowFileOpenError(static_cast<std::int16_t>(openCode), "TemporΣr"_cp); return;
-    case End::Stopped:
-      if (stopped.renaming) {
-        ShowRenameError(static_cast<std::int16_t>(stopped.code), stopped.what);
-      } else {
-        ShowDeleteError(static_cast<std::int16_t>(stopped.code), stopped.what);
-      }
-      FatalFileStop();
-    case End::Done: break;
-  }
-  if (!OpenUserFiles(user, false, stored)) FatalFileStop();
+  // No lock is held from here on. A removal stopped half-way is left for the next start (or the
+  // next removal) to finish.
+  if (!removed) return removed;
+  if (FileOutcome opened = OpenUserFiles(user, false, stored); !opened) return opened.Fatal();
+  return {};
 }
 
 }  // namespace morvane

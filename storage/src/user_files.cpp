@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "file_lock.h"
+#include "game_paths.h"
+#include "open_files.h"
 #include "record_io.h"
-#include "screenkit/message_box.h"
 #include "storage/fingerprints.h"
 #include "storage/world_file.h"
 
@@ -26,7 +27,9 @@ FileHandle gToc;    // user/NAME.utc, unit 1024 bytes
 FileHandle gIndex;  // user/NAME.uin, unit 13 bytes
 NameString gCurrentUserFileName;
 
-std::string UserPath(const NameString& name, const char* extension) { return "user/" + name + extension; }
+std::string DataPath(const NameString& name) { return UserFilePath(name, kUserExtensions[0]); }
+std::string TocPath(const NameString& name) { return UserFilePath(name, kUserExtensions[1]); }
+std::string IndexPath(const NameString& name) { return UserFilePath(name, kUserExtensions[2]); }
 
 int OpenOrCreate(FileHandle& file, const std::string& path, std::uint32_t unit, bool create) {
   return create ? FileCreate(file, path, unit) : FileOpen(file, path, unit);
@@ -49,11 +52,11 @@ IndexRecord ReadIndexRecord(std::int64_t at) {
 bool gTocAndIndexToOpen = false;
 
 bool UserFilesReplaced() {
-  if (WhatPathHolds(gData, UserPath(gCurrentUserFileName, ".usr")) == PathHolds::OtherFile) return true;
+  if (WhatPathHolds(gData, DataPath(gCurrentUserFileName)) == PathHolds::OtherFile) return true;
   if (gTocAndIndexToOpen) {
     gTocAndIndexToOpen = false;
-    int code = FileOpen(gToc, UserPath(gCurrentUserFileName, ".utc"), kTocRecordBytes);
-    if (code == 0) code = FileOpen(gIndex, UserPath(gCurrentUserFileName, ".uin"), kIndexRecordBytes);
+    int code = FileOpen(gToc, TocPath(gCurrentUserFileName), kTocRecordBytes);
+    if (code == 0) code = FileOpen(gIndex, IndexPath(gCurrentUserFileName), kIndexRecordBytes);
     if (code != 0) Fail(code);
   }
   return false;
@@ -66,7 +69,7 @@ void ReopenUserFiles() {
   FileClose(gIndex);
   // Between the rebuild's deleting and renaming the name is missing for a moment.
   for (int attempt = 1;; ++attempt) {
-    const int code = FileOpen(gData, UserPath(gCurrentUserFileName, ".usr"), 1);
+    const int code = FileOpen(gData, DataPath(gCurrentUserFileName), 1);
     if (code == 0) break;
     if (code != 2 || attempt == 1000) Fail(code);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -125,7 +128,7 @@ namespace {
 // Opens (or creates) the three files; 0, -1 after a wrong password, or the error number of the
 // failed open.
 int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
-  const std::string data = UserPath(gCurrentUserFileName, ".usr");
+  const std::string data = DataPath(gCurrentUserFileName);
   if (int code = OpenOrCreate(gData, data, 1, create)) return code;
   if (create) {
     WriteFirstPasswordBlock(gData, data, pw);
@@ -133,11 +136,11 @@ int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
     Close(gData);
     return -1;
   }
-  if (int code = OpenOrCreate(gToc, UserPath(gCurrentUserFileName, ".utc"), kTocRecordBytes, create)) {
+  if (int code = OpenOrCreate(gToc, TocPath(gCurrentUserFileName), kTocRecordBytes, create)) {
     Close(gData);
     return code;
   }
-  if (int code = OpenOrCreate(gIndex, UserPath(gCurrentUserFileName, ".uin"), kIndexRecordBytes, create)) {
+  if (int code = OpenOrCreate(gIndex, IndexPath(gCurrentUserFileName), kIndexRecordBytes, create)) {
     Close(gData);
     Close(gToc);
     return code;
@@ -147,7 +150,7 @@ int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
 
 }  // namespace
 
-bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
+FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
   gCurrentUserFileName = CutName(name);
   int code = 0;
   if (create) {
@@ -158,13 +161,9 @@ bool OpenUserFiles(const NameString& name, bool create, const PasswordString& pa
   } else {
     code = OpenOrCreateUserFiles(false, CutPassword(password));
   }
-  if (code == 0) return true;
-  if (code == -1) {
-    ShowInvalidPassword();
-  } else {
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Benutzer");
-  }
-  return false;
+  if (code == -1) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
+  if (code != 0) return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, code);
+  return {};
 }
 
 void CloseUserFiles() {
@@ -177,15 +176,11 @@ bool UserFilesOpen() { return gData.IsOpen(); }
 
 const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
-void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
-  {
-    FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-    if (PasswordBlockMatches(gData, oldPassword)) {
-      WritePasswordBlock(gData, CutPassword(newPassword));
-      return;
-    }
-  }
-  ShowInvalidPassword();  // with the lock given back: another instance need not wait for the key
+FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+  if (!PasswordBlockMatches(gData, oldPassword)) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
+  WritePasswordBlock(gData, CutPassword(newPassword));
+  return {};
 }
 
 std::int32_t FindWorldEntry(const NameString& world) {

@@ -3,22 +3,23 @@
 #include <algorithm>
 
 #include "file_lock.h"
+#include "game_paths.h"
+#include "open_files.h"
 #include "record_io.h"
-#include "screenkit/message_box.h"
 
 namespace morvane {
 namespace {
 
 using namespace record_io;
 
-constexpr std::uint32_t kHighscoreRecordBytes = 156;
 constexpr auto kAreaSize = static_cast<std::int64_t>(kAreaBytes);
 constexpr auto kAreasStart = static_cast<std::int64_t>(kPasswordBlockBytes);
 
 FileHandle gWorld;      // welt/NAME.wlt, unit 1 byte
 FileHandle gHighscore;  // welt/NAME.whs, unit 156 bytes
 
-std::string WorldPath(const NameString& name, const char* extension) { return "welt/" + CutName(name) + extension; }
+std::string WorldPath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[0]); }
+std::string HighscorePath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[1]); }
 
 std::int64_t AreaOffset(std::uint8_t n) {
   return kAreasStart + (static_cast<std::int64_t>(n) - 1) * kAreaSize;
@@ -26,38 +27,30 @@ std::int64_t AreaOffset(std::uint8_t n) {
 
 }  // namespace
 
-bool OpenWorld(const NameString& name) {
-  if (int code = FileOpen(gWorld, WorldPath(name, ".wlt"), 1)) {
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt");
-    return false;
+FileOutcome OpenWorld(const NameString& name) {
+  if (int code = FileOpen(gWorld, WorldPath(name), 1)) {
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
-  if (int code = FileOpen(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) {
+  if (int code = FileOpen(gHighscore, HighscorePath(name), kHighscoreRecordBytes)) {
     Close(gWorld);
-    ShowFileOpenError(static_cast<std::int16_t>(code), "Welt-Highscore");
-    return false;
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
   }
-  return true;
+  return {};
 }
 
-bool CreateWorld(const NameString& name, const PasswordString& password) {
-  int code = 0;
-  const char* kind = "Welt";
-  {
-    // No other instance creates or renames a world meanwhile.
-    SharedNamesLock shared;
-    if ((code = FileCreate(gWorld, WorldPath(name, ".wlt"), 1)) == 0) {
-      WriteFirstPasswordBlock(gWorld, WorldPath(name, ".wlt"), CutPassword(password));
-      if ((code = FileCreate(gHighscore, WorldPath(name, ".whs"), kHighscoreRecordBytes)) != 0) {
-        Close(gWorld);
-        kind = "Welt-Highscore";
-      } else {
-        SyncDirectory("welt");
-      }
-    }
+FileOutcome CreateWorld(const NameString& name, const PasswordString& password) {
+  // No other instance creates or renames a world meanwhile.
+  SharedNamesLock shared;
+  if (int code = FileCreate(gWorld, WorldPath(name), 1)) {
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
-  if (code == 0) return true;
-  ShowFileOpenError(static_cast<std::int16_t>(code), kind);  // with the lock given back
-  return false;
+  WriteFirstPasswordBlock(gWorld, WorldPath(name), CutPassword(password));
+  if (int code = FileCreate(gHighscore, HighscorePath(name), kHighscoreRecordBytes)) {
+    Close(gWorld);
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
+  }
+  SyncDirectory(kWorldDirectory);
+  return {};
 }
 
 void CloseWorld() {
@@ -72,15 +65,11 @@ bool CheckWorldPassword(const PasswordString& password) {
   return PasswordBlockMatches(gWorld, password);
 }
 
-void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
-  {
-    FileLockScope lock(gWorld, LockKind::Exclusive);
-    if (PasswordBlockMatches(gWorld, oldPassword)) {
-      WritePasswordBlock(gWorld, CutPassword(newPassword));
-      return;
-    }
-  }
-  ShowInvalidPassword();  // with the lock given back: another instance need not wait for the key
+FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  FileLockScope lock(gWorld, LockKind::Exclusive);
+  if (!PasswordBlockMatches(gWorld, oldPassword)) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
+  WritePasswordBlock(gWorld, CutPassword(newPassword));
+  return {};
 }
 
 AreaGrid ReadArea(std::uint8_t n) {

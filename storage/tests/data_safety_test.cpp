@@ -111,14 +111,14 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
         case Op::Remove:
           ASSERT_TRUE(OpenWorld("WELT"));
           ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-          RemoveWorldData("GONE", "pw");
+          EXPECT_TRUE(ShowOutcome(RemoveWorldData("GONE", "pw")));
           EXPECT_EQ(FindWorldEntry("GONE"), -1);
           EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 700);
           break;
-        case Op::CreateUser: EXPECT_FALSE(OpenUserFiles("BOB", true, "b")); break;
-        case Op::CreateWorld: EXPECT_FALSE(CreateWorld("NEU", "n")); break;
-        case Op::OpenWorld: EXPECT_FALSE(OpenWorld("LINK")); break;
-        case Op::Login: EXPECT_FALSE(OpenUserFiles("ANNA", false, "pw")); break;
+        case Op::CreateUser: EXPECT_FALSE(ShowOutcome(OpenUserFiles("BOB", true, "b"))); break;
+        case Op::CreateWorld: EXPECT_FALSE(ShowOutcome(CreateWorld("NEU", "n"))); break;
+        case Op::OpenWorld: EXPECT_FALSE(ShowOutcome(OpenWorld("LINK"))); break;
+        case Op::Login: EXPECT_FALSE(ShowOutcome(OpenUserFiles("ANNA", false, "pw"))); break;
       }
     });
     EXPECT_EQ(run.end, RunEnd::Returned);
@@ -146,12 +146,12 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
   RunResult run = RunHeadless([] {
     ASSERT_TRUE(OpenWorld("WELT"));
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-    RemoveWorldData("GONE", "pw");
+    EXPECT_TRUE(ShowOutcome(RemoveWorldData("GONE", "pw")));
     EXPECT_EQ(FindWorldEntry("GONE"), -1);
-    EXPECT_TRUE(RenameUser("BERTA", "pw"));
-    EXPECT_TRUE(RenameWorld("WELT", "NEU", "wpw"));
+    EXPECT_TRUE(ShowOutcome(RenameUser("BERTA", "pw")));
+    EXPECT_TRUE(ShowOutcome(RenameWorld("WELT", "NEU", "wpw")));
     CloseWorld();
-    EXPECT_TRUE(CreateWorld("ZWEI", "z"));
+    EXPECT_TRUE(ShowOutcome(CreateWorld("ZWEI", "z")));
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(shown_.empty());
@@ -176,7 +176,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
     const pid_t child = InChild([](Headless&) {
       SetRemovalStepHook(StopAt);
       if (!OpenUserFiles("ANNA", false, "pw")) return false;
-      RemoveWorldData("GONE", "pw");
+      ShowOutcome(RemoveWorldData("GONE", "pw"));
       return true;
     });
     EXPECT_EQ(WaitFor(child, 10000), 9);
@@ -216,7 +216,7 @@ TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
       n = read(go[0], &byte, 1);
     }).Enter();
     if (!OpenWorld("WELT")) return false;
-    ChangeWorldPassword("falsch", "neu");
+    ShowOutcome(ChangeWorldPassword("falsch", "neu"));
     return true;
   });
   char byte;

@@ -158,14 +158,14 @@ Files MakeGameFiles() {
   testing::TempDir dir;
   Headless screen;
   RunResult made = RunHeadless([] {
-    CreateWorld("WELT", "wpw");
+    EXPECT_TRUE(CreateWorld("WELT", "wpw"));
     for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n)));
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
     WriteAreaHighscores(1, list);
     list[1] = {"BERT", 2345};
     WriteAreaHighscores(2, list);
-    OpenUserFiles("ANNA", true, "pw");
+    EXPECT_TRUE(OpenUserFiles("ANNA", true, "pw"));
     WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
     WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
     SavedState state{FilledGrid(33), 2, 4567};
@@ -175,7 +175,7 @@ Files MakeGameFiles() {
     WriteSavedGame("ZZZ", state);
     CloseUserFiles();
     CloseWorld();
-    CreateWorld("ZZZ", "zpw");
+    EXPECT_TRUE(CreateWorld("ZZZ", "zpw"));
     WriteArea(1, FilledGrid(44));
     CloseWorld();
   });
@@ -210,11 +210,11 @@ std::vector<Scenario> Scenarios() {
     };
   };
   return {
-      {"OpenWorld", false, false, [] { return OpenWorld("WELT"); }, opening},
-      {"CreateWorld", false, false, [] { return CreateWorld("NEU", "np"); }, opening, leftOver({"welt/NEU.wlt"})},
+      {"OpenWorld", false, false, [] { return ShowOutcome(OpenWorld("WELT")); }, opening},
+      {"CreateWorld", false, false, [] { return ShowOutcome(CreateWorld("NEU", "np")); }, opening, leftOver({"welt/NEU.wlt"})},
       {"CloseWorld", true, false, [] { CloseWorld(); return true; }},
       {"CheckWorldPassword", true, false, [] { return CheckWorldPassword("wpw"); }},
-      {"ChangeWorldPassword", true, false, [] { ChangeWorldPassword("wpw", "neu"); return true; }},
+      {"ChangeWorldPassword", true, false, [] { return ShowOutcome(ChangeWorldPassword("wpw", "neu")); }},
       {"ReadArea", true, false, [] { return ReadArea(2).cells[0] == 32; }},
       {"WriteArea in place", true, false, [] { WriteArea(2, FilledGrid(55)); return true; }},
       {"WriteArea appended", true, false, [] { WriteArea(4, FilledGrid(56)); return true; }},
@@ -229,11 +229,11 @@ std::vector<Scenario> Scenarios() {
          UpdateAreaHighscores(2, [](AreaHighscores& list) { list[2] = {"CARL", 3456}; });
          return true;
        }},
-      {"OpenUserFiles login", true, false, [] { return OpenUserFiles("ANNA", false, "pw"); }, opening},
-      {"OpenUserFiles create", true, false, [] { return OpenUserFiles("BERT", true, "b"); }, opening,
+      {"OpenUserFiles login", true, false, [] { return ShowOutcome(OpenUserFiles("ANNA", false, "pw")); }, opening},
+      {"OpenUserFiles create", true, false, [] { return ShowOutcome(OpenUserFiles("BERT", true, "b")); }, opening,
        leftOver({"user/BERT.usr", "user/BERT.utc"})},
       {"CloseUserFiles", true, true, [] { CloseUserFiles(); return true; }},
-      {"ChangeUserPassword", true, true, [] { ChangeUserPassword("pw", "neu"); return true; }},
+      {"ChangeUserPassword", true, true, [] { return ShowOutcome(ChangeUserPassword("pw", "neu")); }},
       {"FindWorldEntry", true, true, [] { return FindWorldEntry("WELT") >= 0 && FindWorldEntry("MMM") == -1; }},
       {"AddWorldEntry", true, true, [] { UserToc toc; return AddWorldEntry("MMM", toc) == 3; }},
       {"HasSavedGame", true, true, [] { return HasSavedGame("WELT"); }},
@@ -262,7 +262,10 @@ std::vector<Scenario> Scenarios() {
          DisposeNameList(list);
          return three;
        }},
-      {"RemoveWorldData", true, true, [] { RemoveWorldData("AAA", "pw"); return true; },
+      {"RemoveWorldData", true, true, [] {
+         ShowOutcome(RemoveWorldData("AAA", "pw"));
+         return true;
+       },
        {{Create, Outcome::MessageReturn}, {Open, Outcome::MessageStop}, {Delete, Outcome::MessageStop},
         {Rename, Outcome::MessageStop}},
        // Whatever the failure left, the recovery at the next start makes of it the files as they
@@ -277,7 +280,7 @@ std::vector<Scenario> Scenarios() {
          return recovered.size() == before.size() &&
                 (view == View(before, kUsers, kWorlds) || view == View(after, kUsers, kWorlds));
        }},
-      {"RenameUser", true, true, [] { return RenameUser("NEU", "pw"); },
+      {"RenameUser", true, true, [] { return ShowOutcome(RenameUser("NEU", "pw")); },
        {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename) return false;
@@ -289,7 +292,7 @@ std::vector<Scenario> Scenarios() {
          }
          return expected == now;
        }},
-      {"RenameWorld", true, false, [] { return RenameWorld("WELT", "NEU", "wpw"); },
+      {"RenameWorld", true, false, [] { return ShowOutcome(RenameWorld("WELT", "NEU", "wpw")); },
        {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename || nth != 2) return false;
@@ -350,10 +353,7 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     ClearFaults();
     run.output = screen.OutputLines();
     // What an abnormal end leaves open stays open in a test; the files are read by name.
-    for (FileHandle* f : {&UserDataHandle(), &UserTocHandle(), &UserIndexHandle(), &WorldFileHandle(),
-                          &WorldHighscoreHandle()}) {
-      if (f->IsOpen()) FileClose(*f);
-    }
+    CloseAllOpenFiles();
     run.files = Snapshot();
     return run;
   }

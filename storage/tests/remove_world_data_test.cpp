@@ -73,7 +73,7 @@ class RemoveWorldDataTest : public StorageTest {
   }
 
   RunResult Remove(const std::string& world, const std::string& password) {
-    return RunHeadless([&] { RemoveWorldData(world, password); });
+    return RunHeadless([&] { ShowOutcome(RemoveWorldData(world, password)); });
   }
 };
 
@@ -235,7 +235,7 @@ TEST_F(RemoveWorldDataTest, ABlockPastTheEndOfTheDataFileEndsWith100) {
   WriteBytes("user/ANNA.utc", toc);
   const Bytes data = ReadBytes("user/ANNA.usr");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  EXPECT_EQ(AbnormalEndOf([&] { RemoveWorldData("BBB", "pw"); }), 100);
+  EXPECT_EQ(AbnormalEndOf([&] { ShowOutcome(RemoveWorldData("BBB", "pw")); }), 100);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
 }

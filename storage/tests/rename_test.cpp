@@ -38,7 +38,7 @@ TEST_F(RenameTest, UserWithTheRightPasswordMovesAllThreeFilesAndStaysLoggedIn) {
   MakeUser();
   const Bytes data = ReadBytes("user/ANNA.usr");
   bool renamed = false;
-  ASSERT_EQ(Run([&] { renamed = RenameUser("BERTA", "pw"); }).end, RunEnd::Returned);
+  ASSERT_EQ(Run([&] { renamed = ShowOutcome(RenameUser("BERTA", "pw")); }).end, RunEnd::Returned);
   EXPECT_TRUE(renamed);
   EXPECT_EQ(ReadBytes("user/BERTA.usr"), data);
   EXPECT_EQ(ReadBytes("user/BERTA.utc"), Bytes(1024, 0x10));
@@ -55,8 +55,8 @@ TEST_F(RenameTest, AWrongPasswordChangesNothing) {
   AnswerMessage();
   bool userRenamed = true, worldRenamed = true;
   ASSERT_EQ(Run([&] {
-              userRenamed = RenameUser("BERTA", "PW");
-              worldRenamed = RenameWorld("ALT", "NEU", "pw");
+              userRenamed = ShowOutcome(RenameUser("BERTA", "PW"));
+              worldRenamed = ShowOutcome(RenameWorld("ALT", "NEU", "pw"));
             }).end,
             RunEnd::Returned);
   EXPECT_FALSE(userRenamed);
@@ -75,7 +75,7 @@ TEST_F(RenameTest, AWrongPasswordChangesNothing) {
 TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
   MakeWorld();
   bool renamed = false;
-  ASSERT_EQ(Run([&] { renamed = RenameWorld("ALT", "NEU", "wpw"); }).end, RunEnd::Returned);
+  ASSERT_EQ(Run([&] { renamed = ShowOutcome(RenameWorld("ALT", "NEU", "wpw")); }).end, RunEnd::Returned);
   EXPECT_TRUE(renamed);
   EXPECT_EQ(SizeOf("welt/ALT.wlt"), -1);
   EXPECT_EQ(SizeOf("welt/ALT.whs"), -1);
@@ -95,7 +95,7 @@ TEST_F(RenameTest, ANameWithAnyOfItsFilesIsTakenAndNothingIsRenamed) {
     shown_.clear();
     WriteBytes(stray, {1, 2, 3});
     AnswerMessage();
-    RunResult end = Run([&] { EXPECT_FALSE(RenameUser("BERTA", "pw")); });
+    RunResult end = Run([&] { EXPECT_FALSE(ShowOutcome(RenameUser("BERTA", "pw"))); });
     EXPECT_EQ(end.end, RunEnd::Returned);
     EXPECT_TRUE(Shown(0, "Der eingegebene Benutzer-Name"));
     EXPECT_EQ(ReadBytes(stray), (Bytes{1, 2, 3}));
@@ -103,7 +103,8 @@ TEST_F(RenameTest, ANameWithAnyOfItsFilesIsTakenAndNothingIsRenamed) {
     EXPECT_EQ(SizeOf("user/ANNA.utc"), 1024);
     EXPECT_EQ(SizeOf("user/ANNA.uin"), 13);
     EXPECT_EQ(CurrentUserFileName(), "ANNA");
-    EXPECT_TRUE(UserDataHandle().IsOpen());
+    EXPECT_TRUE(UserFilesOpen());
+    EXPECT_EQ(OpenFileCount(), 5);
     std::filesystem::remove(stray);
   }
   for (const char* stray : {"welt/NEU.wlt", "welt/NEU.whs"}) {
@@ -111,12 +112,13 @@ TEST_F(RenameTest, ANameWithAnyOfItsFilesIsTakenAndNothingIsRenamed) {
     shown_.clear();
     WriteBytes(stray, {9});
     AnswerMessage();
-    RunResult end = Run([&] { EXPECT_FALSE(RenameWorld("ALT", "NEU", "wpw")); });
+    RunResult end = Run([&] { EXPECT_FALSE(ShowOutcome(RenameWorld("ALT", "NEU", "wpw"))); });
     EXPECT_EQ(end.end, RunEnd::Returned);
     EXPECT_TRUE(Shown(0, "Der eingegebene Welt-Name"));
     EXPECT_EQ(ReadBytes(stray), Bytes{9});
     EXPECT_EQ(SizeOf("welt/ALT.wlt"), 761);
-    EXPECT_TRUE(WorldFileHandle().IsOpen());
+    EXPECT_TRUE(WorldIsOpen());
+    EXPECT_EQ(OpenFileCount(), 5);
     std::filesystem::remove(stray);
   }
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "accounts/file_messages.h"
 #include "core/area_grid.h"
 #include "core/cp437.h"
+#include "storage/game_files.h"
 #include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"

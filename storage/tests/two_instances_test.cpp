@@ -133,7 +133,7 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
     if (instance == 0) {
       for (int i = 0; i < kRemovals; ++i) {
         WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
-        RemoveWorldData("GONE", "pw");
+        ShowOutcome(RemoveWorldData("GONE", "pw"));
         usleep(2000);
       }
     } else {
@@ -156,7 +156,7 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
 // other, and each user's files end with that user's own password and data.
 TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
   ASSERT_TRUE(OpenUserFiles("BERT", false, "pw"));
-  ChangeUserPassword("pw", "bertpw");
+  ASSERT_TRUE(ChangeUserPassword("pw", "bertpw"));
   CloseUserFiles();
   EXPECT_TRUE(InTwoProcesses([](int instance) {
     const char* user = instance == 0 ? "ANNA" : "BERT";
@@ -166,7 +166,7 @@ TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
     for (int i = 0; i < kRounds; ++i) {
       WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
       WriteUserBestTimes("WELT", 1, {mine + i, 0, 0, 0, 0});
-      RemoveWorldData("GONE", password);
+      ShowOutcome(RemoveWorldData("GONE", password));
       if (ReadUserBestTimes("WELT", 1)[0] != mine + i || FindWorldEntry("GONE") != -1) return false;
     }
     CloseUserFiles();

@@ -58,9 +58,9 @@ TEST_F(UserFiles, LoginNeedsTheExactPassword) {
   CloseUserFiles();
   AnswerMessage();
   RunResult run = RunHeadless([] {
-    EXPECT_FALSE(OpenUserFiles("LONGUSER", false, " "));
+    EXPECT_FALSE(ShowOutcome(OpenUserFiles("LONGUSER", false, " ")));
     EXPECT_FALSE(UserFilesOpen());
-    EXPECT_FALSE(UserDataHandle().IsOpen());
+    EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
@@ -82,9 +82,9 @@ TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
   ASSERT_TRUE(OpenWorld("WELT"));
   for (int i = 0; i < 2; ++i) AnswerMessage();
   RunResult run = RunHeadless([] {
-    EXPECT_FALSE(OpenUserFiles("LANG", false, "0123456789"));
+    EXPECT_FALSE(ShowOutcome(OpenUserFiles("LANG", false, "0123456789")));
     EXPECT_FALSE(CheckWorldPassword("0123456789"));
-    ChangeWorldPassword("0123456789", "neu");
+    ShowOutcome(ChangeWorldPassword("0123456789", "neu"));
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
@@ -98,11 +98,9 @@ TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
   std::filesystem::remove("user/HALF.uin");
   for (int i = 0; i < 2; ++i) AnswerMessage();
   RunResult run = RunHeadless([] {
-    EXPECT_FALSE(OpenUserFiles("NOBODY", false, "pw"));
-    EXPECT_FALSE(OpenUserFiles("HALF", false, "pw"));
-    EXPECT_FALSE(UserDataHandle().IsOpen());
-    EXPECT_FALSE(UserTocHandle().IsOpen());
-    EXPECT_FALSE(UserIndexHandle().IsOpen());
+    EXPECT_FALSE(ShowOutcome(OpenUserFiles("NOBODY", false, "pw")));
+    EXPECT_FALSE(ShowOutcome(OpenUserFiles("HALF", false, "pw")));
+    EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(screen_.Exhausted());
@@ -115,11 +113,11 @@ TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
 TEST_F(UserFiles, ChangingThePasswordNeedsTheOldOne) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "alt"));
   AnswerMessage();
-  RunResult run = RunHeadless([] { ChangeUserPassword("Alt", "neu"); });
+  RunResult run = RunHeadless([] { ShowOutcome(ChangeUserPassword("Alt", "neu")); });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
   EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("alt", 10));
-  ChangeUserPassword("alt", "neu");
+  EXPECT_TRUE(ChangeUserPassword("alt", "neu"));
   EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("neu", 10));
 }
 
@@ -231,7 +229,7 @@ TEST_F(UserFiles, ATruncatedDataFileEndsTheLoginWithError100) {
   WriteBytes("user/CUT.usr", Bytes({2, 'p'}));
   WriteBytes("user/CUT.utc", {});
   WriteBytes("user/CUT.uin", {});
-  EXPECT_EQ(AbnormalEndOf([] { OpenUserFiles("CUT", false, "pw"); }), 100);
+  EXPECT_EQ(AbnormalEndOf([] { ShowOutcome(OpenUserFiles("CUT", false, "pw")); }), 100);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(WorldFile, NamesAndPasswordsAreCutAndTheBytesBehindThemAreZeros) {
   EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("0123456789", 10));
   ASSERT_TRUE(OpenWorld("LONGNAME"));
   EXPECT_TRUE(CheckWorldPassword("0123456789ABC"));
-  ChangeWorldPassword("0123456789", "ab");
+  EXPECT_TRUE(ChangeWorldPassword("0123456789", "ab"));
   EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("ab", 10));
 }
 
@@ -100,12 +100,12 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
   WriteArea(1, NewAreaGrid());
   Bytes before = ReadBytes("welt/W.wlt");
   AnswerMessage();
-  RunResult wrong = RunHeadless([] { ChangeWorldPassword("ALT", "neu"); });
+  RunResult wrong = RunHeadless([] { ShowOutcome(ChangeWorldPassword("ALT", "neu")); });
   EXPECT_EQ(wrong.end, RunEnd::Returned);
   EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
   EXPECT_EQ(ReadBytes("welt/W.wlt"), before);
 
-  ChangeWorldPassword("alt", "neu");
+  EXPECT_TRUE(ChangeWorldPassword("alt", "neu"));
   EXPECT_TRUE(CheckWorldPassword("neu"));
   EXPECT_FALSE(CheckWorldPassword("alt"));
   EXPECT_EQ(ReadArea(1), NewAreaGrid());
@@ -116,13 +116,12 @@ TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
   std::filesystem::create_directory("welt/DIR.whs");  // a highscore file that cannot be created
   for (int i = 0; i < 3; ++i) AnswerMessage();
   RunResult run = RunHeadless([] {
-    EXPECT_FALSE(OpenWorld("NONE"));
+    EXPECT_FALSE(ShowOutcome(OpenWorld("NONE")));
     EXPECT_FALSE(WorldIsOpen());
-    EXPECT_FALSE(OpenWorld("HALF"));
-    EXPECT_FALSE(WorldIsOpen());
-    EXPECT_FALSE(WorldHighscoreHandle().IsOpen());
-    EXPECT_FALSE(CreateWorld("DIR", "pw"));
-    EXPECT_FALSE(WorldIsOpen());
+    EXPECT_FALSE(ShowOutcome(OpenWorld("HALF")));
+    EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_FALSE(ShowOutcome(CreateWorld("DIR", "pw")));
+    EXPECT_EQ(OpenFileCount(), 0);
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
   EXPECT_TRUE(screen_.Exhausted());

@@ -10,6 +10,12 @@
 
 namespace morvane {
 
+// The error numbers of the file layer's own failures.
+constexpr int kReadError = 100;    // fewer bytes than asked for; also a position before a file's start
+constexpr int kWriteError = 101;   // a full disk; also an offset too large for the records' fields
+constexpr int kFileNotOpen = 103;  // a call on a closed handle
+constexpr int kSeekError = 156;    // a position the system cannot take
+
 struct FileHandle {
   int fd = -1;
   std::uint32_t unit = 1;     // record size in bytes

@@ -41,7 +41,8 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& serv
 // Screen mode, selections, main loop, exit sequence with the closing notice. Returns the exit status.
 int RunGame(const GameServices& services);
 
-// Closes the open world and user files (used when the program ends on a signal or a fault).
+// Closes the open world and user files (used when the program ends on a signal or a fault); a close
+// that fails ends the program with its error number.
 void CloseOpenFiles();
 
 }  // namespace morvane

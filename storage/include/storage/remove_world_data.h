@@ -1,11 +1,15 @@
 #pragma once
 // Removing what the current user saved for one world, safe against an end half-way.
 #include "core/names.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
-// Rebuilds the current user's files without the world's saved game and best times.
-void RemoveWorldData(const NameString& world, const PasswordString& password);
+// Rebuilds the current user's files without the world's saved game and best times, behind the
+// user's password (InvalidPassword: nothing changed), and opens them again. When the temporary
+// files cannot be made nothing has changed; a failed delete or rename of the user's files, or
+// their failed opening afterwards, is fatal. Every lock is given back before it returns.
+FileOutcome RemoveWorldData(const NameString& world, const PasswordString& password);
 
 // A removal that an instance ended half-way (killed, or a power loss) is finished, or undone where
 // none of the user's old files was deleted yet, so that the user has either the old or the new

@@ -7,7 +7,7 @@
 #include "core/area_grid.h"
 #include "core/centiseconds.h"
 #include "core/names.h"
-#include "platform/files.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
@@ -20,12 +20,16 @@ struct SavedState {
 
 using UserToc = std::array<std::int32_t, 256>;  // slot 0 saved game, slot n best times of area n
 
-bool OpenUserFiles(const NameString& name, bool create, const PasswordString& password);
+// Opens (creates) the three files; on failure none is open and the outcome names the user's files
+// (InvalidPassword: the data file's password is another one). Files created before one that
+// failed stay behind, the data file holding its password.
+FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordString& password);
 void CloseUserFiles();
 bool UserFilesOpen();
 const NameString& CurrentUserFileName();
 
-void ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
+// Done, or InvalidPassword with nothing changed.
+FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
 std::int32_t FindWorldEntry(const NameString& world);   // TOC record number, or -1
 std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends an empty TOC record
@@ -40,10 +44,5 @@ void WriteUserRecord(const NameString& world, std::size_t slot, const void* byte
 bool HasSavedGame(const NameString& world);
 SavedState ReadSavedGame(const NameString& world);
 void WriteSavedGame(const NameString& world, const SavedState& state);
-
-// The open files, for the operations of this library that rebuild or rename them.
-FileHandle& UserDataHandle();
-FileHandle& UserTocHandle();
-FileHandle& UserIndexHandle();
 
 }  // namespace morvane

@@ -5,7 +5,7 @@
 
 #include "core/area_grid.h"
 #include "core/names.h"
-#include "platform/files.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
@@ -15,20 +15,20 @@ constexpr std::size_t kPasswordBlockBytes = 11;
 // The most areas a world holds (an area's number is one byte).
 constexpr int kWorldAreasMax = 255;
 
-bool OpenWorld(const NameString& name);
-bool CreateWorld(const NameString& name, const PasswordString& password);
+// Opens (creates) both files; on failure neither is open and the outcome names the file that could
+// not be opened (created). A world file created before its highscore file failed stays behind,
+// holding its password.
+FileOutcome OpenWorld(const NameString& name);
+FileOutcome CreateWorld(const NameString& name, const PasswordString& password);
 void CloseWorld();
 bool WorldIsOpen();
 
 bool CheckWorldPassword(const PasswordString& password);
-void ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
+// Done, or InvalidPassword with nothing changed.
+FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
 AreaGrid ReadArea(std::uint8_t n);
 void WriteArea(std::uint8_t n, const AreaGrid& grid);
 std::uint8_t AreaCount();
-
-// The open pair, for the operations of this library that read and write the highscore file.
-FileHandle& WorldFileHandle();
-FileHandle& WorldHighscoreHandle();
 
 }  // namespace morvane

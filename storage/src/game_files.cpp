@@ -1,0 +1,32 @@
+#include "storage/game_files.h"
+
+#include "file_lock.h"
+#include "open_files.h"
+
+namespace morvane {
+namespace {
+
+constexpr FileHandle& (*kOpenFiles[])() = {WorldFileHandle, WorldHighscoreHandle, UserDataHandle, UserTocHandle,
+                                           UserIndexHandle};
+
+}  // namespace
+
+int CloseAllOpenFiles() {
+  int failed = 0;
+  for (auto handle : kOpenFiles) {
+    FileHandle& file = handle();
+    if (!file.IsOpen()) continue;
+    ForgetLocks(file);
+    const int code = FileClose(file);
+    if (failed == 0) failed = code;
+  }
+  return failed;
+}
+
+int OpenFileCount() {
+  int open = 0;
+  for (auto handle : kOpenFiles) open += handle().IsOpen() ? 1 : 0;
+  return open;
+}
+
+}  // namespace morvane

@@ -1,0 +1,25 @@
+#pragma once
+// Where the files of a world and of a user lie in the game directory.
+#include <array>
+#include <string>
+
+#include "core/names.h"
+
+namespace morvane {
+
+inline constexpr const char* kWorldDirectory = "welt";
+inline constexpr const char* kUserDirectory = "user";
+
+// A world's world file and highscore file; a user's data, TOC and index file.
+inline constexpr std::array<const char*, 2> kWorldExtensions = {".wlt", ".whs"};
+inline constexpr std::array<const char*, 3> kUserExtensions = {".usr", ".utc", ".uin"};
+
+// The path of a world's (a user's) file with the extension; the name is cut to 8 characters.
+inline std::string WorldFilePath(const NameString& name, const char* extension) {
+  return std::string(kWorldDirectory) + "/" + CutName(name) + extension;
+}
+inline std::string UserFilePath(const NameString& name, const char* extension) {
+  return std::string(kUserDirectory) + "/" + CutName(name) + extension;
+}
+
+}  // namespace morvane
