@@ -7,6 +7,7 @@
 #                            directory SHARED_DIR (/var/games/morvane) laid out; run as root
 # make shared-test         - as root: the shared game installed into a staging root, played by two
 #                            test users in a real terminal (tests/shared/shared_test.sh)
+# make format - clang-format-14 on every C++ source; make format-check only tells which differ
 # make fuzz  - clang libFuzzer build, then each fuzz target for FUZZ_SECONDS (default 20)
 # make deb   - the Debian package in build/deb (dpkg-buildpackage on a copy of the tree), then
 #              lintian and the validators of the desktop entry and the AppStream metadata
@@ -21,13 +22,14 @@ SHARED      ?= 0
 SHARED_DIR  ?= /var/games/morvane
 GAMES_GROUP ?= games
 FUZZ_SECONDS ?= 20
+CLANG_FORMAT ?= clang-format-14
 STRESS_RUNS ?= 300
 STRESS_SEED ?=
 FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build stress install shared-test fuzz fuzz-build deb deb-test clean
+.PHONY: play release test test-build stress install shared-test fuzz fuzz-build format format-check deb deb-test clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -71,6 +73,13 @@ fuzz-build:
 
 fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_DIR)
+
+# The sources git knows of (a clean clone's, or a worktree's with what is added).
+format:
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
+
+format-check:
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 deb:
 	rm -rf $(DEB_DIR)

@@ -8,6 +8,7 @@ set -eu
 base="make build-essential cmake ninja-build g++ libncurses-dev"
 tests="libgtest-dev libgmock-dev libbenchmark-dev tmux python3 ncurses-term"
 fuzz="clang-14 libclang-rt-14-dev"
+format="make clang-format-14 git"
 # dpkg-buildpackage with debhelper, the unit tests of the package build, and the checks of the
 # package: lintian, the AppStream and desktop-entry validators.
 deb="dpkg-dev debhelper fakeroot libgtest-dev libgmock-dev lintian appstream desktop-file-utils"
@@ -22,11 +23,12 @@ for arg in "$@"; do
     clean) needed="$needed make" ;;
     test | test-build | stress) needed="$needed $base $tests" ;;
     fuzz | fuzz-build) needed="$needed $base $fuzz" ;;
+    format | format-check) needed="$needed $format" ;;
     deb) needed="$needed $base $deb" ;;
     deb-test) needed="$needed $base $deb tmux" ;;
     shared-test) needed="$needed $base tmux" ;;
     *)
-      say "unknown target '$arg' (play, release, test, test-build, stress, install, shared-test, fuzz, fuzz-build, deb, deb-test, clean)"
+      say "unknown target '$arg' (play, release, test, test-build, stress, install, shared-test, fuzz, fuzz-build, format, format-check, deb, deb-test, clean)"
       exit 2
       ;;
   esac

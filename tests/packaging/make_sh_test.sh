@@ -99,6 +99,12 @@ apt-get install -y -qq --no-install-recommends clang-14 libclang-rt-14-dev
 make fuzz"
 check "fuzz needs clang" 0 none "$(without clang-14 libclang-rt-14-dev tmux)" "" 0 "" fuzz
 
+expect="apt-get update -qq
+apt-get install -y -qq --no-install-recommends clang-format-14 git
+  DEBIAN_FRONTEND=noninteractive
+make format-check"
+check "the formatting needs clang-format-14 and git only" 0 none "$everything" "" 0 "" format-check
+
 expect=""
 check "unknown target" 0 none "" "" 2 "unknown target 'bogus'" test bogus
 check "no target" 0 none "" "" 2 "usage" PREFIX=/x
