@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "solver/solver.h"
-#include "tools/world_bytes.h"
+#include "storage/world_areas.h"
+#include "tools/world_files.h"
 
 namespace {
 
@@ -87,10 +88,16 @@ int main(int argc, char** argv) {
 
   // Everything is read, and the world closed, before the first search.
   std::vector<morvane::AreaGrid> areas;
-  std::string error;
-  if (!morvane::ReadWorldAreas(dir + "/welt", world, areas, error)) {
-    std::cerr << "morvane-solve: " << error << "\n";
-    return kError;
+  {
+    morvane::InGameDirectory inGameDirectory(dir);
+    const morvane::FileOutcome read = inGameDirectory.Entered() ? morvane::ReadWorldAreas(world, areas)
+                                                                : morvane::FileOutcome::Failed(
+                                                                      morvane::FileEnd::OpenFailed,
+                                                                      morvane::FileKind::World, 3);
+    if (!read) {
+      std::cerr << "morvane-solve: " << morvane::OutcomeText(read, world, dir + "/") << "\n";
+      return kError;
+    }
   }
   if (wanted.empty()) {
     for (std::size_t n = 1; n <= areas.size(); ++n) wanted.push_back(static_cast<int>(n));

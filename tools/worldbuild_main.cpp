@@ -1,19 +1,21 @@
-// morvane-worldbuild OUTDIR FILE...: each sample world in text form becomes OUTDIR/NAME.wlt and
-// an empty OUTDIR/NAME.whs. The world's name must be the file's base name.
+// morvane-worldbuild GAMEDIR FILE...: each sample world in text form becomes GAMEDIR/welt/NAME.wlt
+// and an empty GAMEDIR/welt/NAME.whs. The world's name must be the file's base name.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "storage/world_areas.h"
 #include "tools/sample_world.h"
-#include "tools/world_bytes.h"
+#include "tools/world_files.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: morvane-worldbuild OUTDIR FILE...\n";
+    std::cerr << "usage: morvane-worldbuild GAMEDIR FILE...\n";
     return 2;
   }
-  const std::string outDir = argv[1];
+  const std::string gameDir = argv[1];
+  std::vector<morvane::SampleWorld> worlds;
   for (int i = 2; i < argc; ++i) {
     const std::filesystem::path file = argv[i];
     std::ifstream in(file, std::ios::binary);
@@ -33,10 +35,19 @@ int main(int argc, char** argv) {
       std::cerr << file.string() << ": the world is called " << world.name << ", the file should be too\n";
       return 1;
     }
+    worlds.push_back(std::move(world));
+  }
+  morvane::InGameDirectory inGameDirectory(gameDir);
+  if (!inGameDirectory.Entered()) {
+    std::cerr << gameDir << ": cannot be entered\n";
+    return 1;
+  }
+  for (const morvane::SampleWorld& world : worlds) {
     std::vector<morvane::AreaGrid> areas;
     for (const morvane::SampleArea& area : world.areas) areas.push_back(area.grid);
-    if (!morvane::CreateWorldFiles(outDir, world.name, world.password, areas, true, error)) {
-      std::cerr << error << "\n";
+    const morvane::FileOutcome made = morvane::MakeWorld(world.name, world.password, areas, true);
+    if (!made) {
+      std::cerr << morvane::OutcomeText(made, world.name, gameDir + "/") << "\n";
       return 1;
     }
   }

@@ -37,6 +37,13 @@ bool ShowOutcome(const FileOutcome& outcome) {
     case FileEnd::OpenFailed: ShowFileOpenError(code, KindText(outcome)); break;
     case FileEnd::DeleteFailed: ShowDeleteError(code, KindText(outcome)); break;
     case FileEnd::RenameFailed: ShowRenameError(code, KindText(outcome)); break;
+    case FileEnd::NotAWorld:
+    case FileEnd::TooManyAreas:
+    case FileEnd::ReadFailed:
+    case FileEnd::WriteFailed:
+      // Only the tools' whole-world operations report these; a failed read or write of the game's
+      // own operations is the abnormal end with its error number, and so is this.
+      MORVANE_ABNORMAL_END(outcome.code);
   }
   if (outcome.fatal) FatalFileStop();
   return false;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "file_lock.h"
-#include "game_paths.h"
+#include "storage/game_paths.h"
 #include "open_files.h"
 #include "record_io.h"
 #include "storage/user_files.h"

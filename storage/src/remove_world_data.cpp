@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "file_lock.h"
-#include "game_paths.h"
+#include "storage/game_paths.h"
 #include "open_files.h"
 #include "page_buffer.h"
 #include "record_io.h"

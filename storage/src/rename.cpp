@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "file_lock.h"
-#include "game_paths.h"
+#include "storage/game_paths.h"
 #include "open_files.h"
 #include "platform/files.h"
 #include "record_io.h"

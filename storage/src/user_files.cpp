@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "file_lock.h"
-#include "game_paths.h"
+#include "storage/game_paths.h"
 #include "open_files.h"
 #include "record_io.h"
 #include "storage/fingerprints.h"

@@ -14,6 +14,7 @@
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
 #include "storage/rename.h"
+#include "storage/world_areas.h"
 #include "storage_fixture.h"
 
 namespace morvane {
@@ -137,6 +138,7 @@ enum class Outcome {
   MessageFalse,    // a message, then false
   MessageReturn,   // a message, then a return (an operation without a result)
   MessageStop,     // a message, then the fatal file-handling stop
+  False,           // no message, false (the tools' operations, which report every failure)
 };
 
 struct Scenario {
@@ -197,6 +199,11 @@ const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
 std::vector<Scenario> Scenarios() {
   using enum FileCall;
   const std::map<FileCall, Outcome> opening = {{Open, Outcome::MessageFalse}, {Create, Outcome::MessageFalse}};
+  // Every failure but a lock's (the abnormal end, as in the game) is reported.
+  std::map<FileCall, Outcome> reported;
+  for (FileCall call : kAllCalls) {
+    if (call != Lock) reported[call] = Outcome::False;
+  }
   // A half-made new world or user: the files created before the failing one stay, holding their
   // password; nothing else has changed.
   auto leftOver = [](std::vector<std::string> paths) {
@@ -292,6 +299,22 @@ std::vector<Scenario> Scenarios() {
          }
          return expected == now;
        }},
+      {"MakeWorld", false, false,
+       [] { return static_cast<bool>(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false)); },
+       reported},
+      {"AddWorldAreas", false, false,
+       [] {
+         return static_cast<bool>(AddWorldAreas("WELT", "wpw", [](const std::vector<AreaGrid>& held) {
+           return held.size() == 3 ? std::vector<AreaGrid>{FilledGrid(63)} : std::vector<AreaGrid>{};
+         }));
+       },
+       reported},
+      {"ReadWorldAreas", false, false,
+       [] {
+         std::vector<AreaGrid> areas;
+         return ReadWorldAreas("WELT", areas) && areas.size() == 3 && areas[2] == FilledGrid(33);
+       },
+       reported},
       {"RenameWorld", true, false, [] { return ShowOutcome(RenameWorld("WELT", "NEU", "wpw")); },
        {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
@@ -384,6 +407,11 @@ void ExpectRuledEnd(const Scenario& s, FileCall call, const FaultRun& run) {
       EXPECT_EQ(run.result.end, RunEnd::Returned);
       ASSERT_EQ(run.shown.size(), 1u);
       EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
+      break;
+    case Outcome::False:
+      EXPECT_EQ(run.result.end, RunEnd::Returned);
+      EXPECT_FALSE(run.value);
+      EXPECT_TRUE(run.shown.empty());
       break;
     case Outcome::MessageStop:
       EXPECT_EQ(run.result.end, RunEnd::Exited);

@@ -18,7 +18,7 @@ keys >
 |#  .      #|
 |###########|
 WORLD
-"$MORVANE_BUILD_DIR/tools/morvane-worldbuild" "$TERM_WORK/welt" "$TERM_SCRATCH/SYMBOLE.txt" ||
+"$MORVANE_BUILD_DIR/tools/morvane-worldbuild" "$TERM_WORK" "$TERM_SCRATCH/SYMBOLE.txt" ||
   term_fail "the test world could not be built"
 
 # Guest, the test world, "Spielen": the area on screen.

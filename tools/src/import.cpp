@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "core/cp437.h"
 #include "platform/files.h"
+#include "storage/game_paths.h"
+#include "storage/world_areas.h"
 #include "tools/sokoban.h"
-#include "tools/world_bytes.h"
+#include "tools/world_files.h"
 
 namespace morvane {
 
@@ -36,6 +39,35 @@ bool PasswordFromText(std::string_view text, PasswordString& password, std::stri
 namespace {
 
 std::string Areas(std::size_t n) { return std::to_string(n) + (n == 1 ? " area" : " areas"); }
+
+// Where each of `incoming` goes in a world that holds `held`: an area whose 750 bytes the world
+// holds already, or an earlier one of `incoming` has, is not added again.
+struct PlacedArea {
+  int number = 0;      // the area of the world that holds these bytes afterwards
+  bool added = false;  // false: `number` held them already
+};
+std::vector<PlacedArea> PlaceAreas(const std::vector<AreaGrid>& held, const std::vector<AreaGrid>& incoming) {
+  std::vector<AreaGrid> all = held;
+  std::vector<PlacedArea> placed;
+  for (const AreaGrid& grid : incoming) {
+    const auto same = std::find(all.begin(), all.end(), grid);
+    if (same != all.end()) {
+      placed.push_back({static_cast<int>(same - all.begin()) + 1, false});
+    } else {
+      all.push_back(grid);
+      placed.push_back({static_cast<int>(all.size()), true});
+    }
+  }
+  return placed;
+}
+
+std::vector<AreaGrid> Added(const std::vector<AreaGrid>& areas, const std::vector<PlacedArea>& placed) {
+  std::vector<AreaGrid> added;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (placed[i].added) added.push_back(areas[i]);
+  }
+  return added;
+}
 
 }  // namespace
 
@@ -89,24 +121,48 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
   std::vector<AreaGrid> areas;
   for (const Level& level : levels) areas.push_back(level.grid);
 
-  std::string error;
+  // The world's files are named from the game directory.
+  InGameDirectory inGameDirectory(request.shared ? "." : request.gameDir);
+  if (!inGameDirectory.Entered()) {
+    err << "morvane-import: " << welt << " is no directory\n";
+    return 1;
+  }
+  const std::string where = request.gameDir + (request.shared ? ": " : "/");
   std::vector<PlacedArea> placed;
   int count = 0;
-  const bool created = !FileExists(welt + "/" + request.world + ".wlt");
+  const bool created = !FileExists(WorldFilePath(request.world, FileKind::World));
   if (created) {
     placed = PlaceAreas({}, areas);
-    std::vector<AreaGrid> added;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-      if (placed[i].added) added.push_back(areas[i]);
+    const std::vector<AreaGrid> added = Added(areas, placed);
+    const FileOutcome made = MakeWorld(request.world, request.password, added, false);
+    if (made.end == FileEnd::TooManyAreas) {
+      err << "morvane-import: a world holds at most 255 areas\n";
+      return 1;
     }
-    if (!CreateWorldFiles(welt, request.world, request.password, added, false, error)) {
-      err << "morvane-import: " << shown << error << "\n";
+    if (!made) {
+      err << "morvane-import: " << OutcomeText(made, request.world, where) << "\n";
       return 1;
     }
     count = static_cast<int>(added.size());
-  } else if (!AppendWorldAreas(welt, request.world, request.password, areas, placed, count, error)) {
-    err << "morvane-import: " << shown << error << "\n";
-    return 1;
+  } else {
+    std::size_t before = 0;
+    const FileOutcome appended =
+        AddWorldAreas(request.world, request.password, [&](const std::vector<AreaGrid>& held) {
+          before = held.size();
+          placed = PlaceAreas(held, areas);
+          const std::vector<AreaGrid> added = Added(areas, placed);
+          count = static_cast<int>(held.size() + added.size());
+          return added;
+        });
+    if (appended.end == FileEnd::TooManyAreas) {
+      err << "morvane-import: " << where << WorldFilePath(request.world, FileKind::World) << ": " << before
+          << " areas, and a world holds at most 255\n";
+      return 1;
+    }
+    if (!appended) {
+      err << "morvane-import: " << OutcomeText(appended, request.world, where) << "\n";
+      return 1;
+    }
   }
 
   std::size_t added = 0;

@@ -6,7 +6,7 @@
 #include "take_line.h"
 #include "tools/area_block.h"
 #include "rules/name_filters.h"
-#include "tools/world_bytes.h"
+#include "storage/world_file.h"  // kWorldAreasMax
 
 namespace morvane {
 namespace {

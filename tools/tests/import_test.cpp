@@ -12,7 +12,8 @@
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 #include "tools/sokoban.h"
-#include "tools/world_bytes.h"
+#include "storage/world_areas.h"
+#include "tools/world_files.h"
 
 namespace morvane {
 namespace {
@@ -209,8 +210,7 @@ TEST_F(ImportTest, LevelsTheWorldHoldsAlreadyAreLeftOut) {
 }
 
 TEST_F(ImportTest, AppendingStartsAtTheLastWholeArea) {
-  std::string error;
-  ASSERT_TRUE(CreateWorldFiles("welt", "W", "", {}, false, error)) << error;
+  ASSERT_TRUE(MakeWorld("W", "", {}, false));
   std::vector<std::uint8_t> bytes = ReadBytes("welt/W.wlt");
   bytes.resize(11 + 100, 7);  // a partial area at the end does not count
   testing::WriteBytes("welt/W.wlt", bytes);
@@ -223,20 +223,21 @@ TEST_F(ImportTest, AppendingStartsAtTheLastWholeArea) {
 TEST_F(ImportTest, WorldAreasAreReadWholeOnly) {
   AreaGrid first = NewAreaGrid(), second = NewAreaGrid();
   second.At(30, 25) = 21;
-  std::string error;
-  ASSERT_TRUE(CreateWorldFiles("welt", "W", "pw", {first, second}, false, error)) << error;
+  ASSERT_TRUE(MakeWorld("W", "pw", {first, second}, false));
   std::vector<std::uint8_t> bytes = ReadBytes("welt/W.wlt");
   bytes.resize(bytes.size() + 100, 7);  // a partial area at the end does not count
   testing::WriteBytes("welt/W.wlt", bytes);
   std::vector<AreaGrid> areas;
-  ASSERT_TRUE(ReadWorldAreas("welt", "W", areas, error)) << error;
+  ASSERT_TRUE(ReadWorldAreas("W", areas));
   EXPECT_EQ(areas, (std::vector<AreaGrid>{first, second}));
 
   testing::WriteBytes("welt/SHORT.wlt", std::vector<std::uint8_t>(10, 0));
-  EXPECT_FALSE(ReadWorldAreas("welt", "SHORT", areas, error));
-  EXPECT_EQ(error, "welt/SHORT.wlt: not a world file");
-  EXPECT_FALSE(ReadWorldAreas("welt", "NONE", areas, error));
-  EXPECT_NE(error.find("welt/NONE.wlt: "), std::string::npos);
+  const FileOutcome shortFile = ReadWorldAreas("SHORT", areas);
+  EXPECT_FALSE(shortFile);
+  EXPECT_EQ(OutcomeText(shortFile, "SHORT", ""), "welt/SHORT.wlt: not a world file");
+  const FileOutcome missing = ReadWorldAreas("NONE", areas);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(OutcomeText(missing, "NONE", "./"), "./welt/NONE.wlt: no such file or directory");
 }
 
 TEST_F(ImportTest, ErrorsWriteNothing) {

@@ -16,7 +16,6 @@
 #include "testing/temp_dir.h"
 #include "tools/area_block.h"
 #include "tools/sample_world.h"
-#include "tools/world_bytes.h"
 
 namespace morvane {
 namespace {
@@ -68,7 +67,10 @@ TEST(SampleWorlds, BuiltFilesHoldThePasswordBlockAndTheAreas) {
     const fs::path built = fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + ".wlt");
     const std::vector<std::uint8_t> bytes = testing::ReadBytes(built.string());
     ASSERT_EQ(bytes.size(), kPasswordBlockBytes + world.areas.size() * kAreaBytes) << built;
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kPasswordBlockBytes), PasswordBlock(world.password));
+    std::string block(kPasswordBlockBytes, '\0');  // a length byte, the characters, zeros behind them
+    block[0] = static_cast<char>(world.password.size());
+    world.password.copy(block.data() + 1, world.password.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kPasswordBlockBytes), block);
     for (std::size_t n = 0; n < world.areas.size(); ++n) {
       const auto* area = bytes.data() + kPasswordBlockBytes + n * kAreaBytes;
       EXPECT_TRUE(std::equal(area, area + kAreaBytes, world.areas[n].grid.cells.begin())) << "area " << n + 1;

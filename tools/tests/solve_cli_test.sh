@@ -31,7 +31,7 @@ keys >
 |#  $^^^^^   #|
 |#############|
 TEXT
-"$worldbuild" "$work/welt" "$work/STUCK.txt" || exit 1
+"$worldbuild" "$work" "$work/STUCK.txt" || exit 1
 
 failures=0
 # check STATUS EXPECTED-OUTPUT ARGS...: stdout must be EXPECTED-OUTPUT, where "*" stands for any text.

@@ -23,6 +23,11 @@ enum class FileEnd : std::uint8_t {
   OpenFailed,       // the file could not be opened or created
   DeleteFailed,
   RenameFailed,
+  // Only from the tools' whole-world operations (storage/world_areas.h), which report every failure:
+  NotAWorld,     // the world file is too short to hold its password block
+  TooManyAreas,  // the world would hold more than 255 areas
+  ReadFailed,    // a read of the file failed (code)
+  WriteFailed,   // a write, sync or close failed (code)
 };
 
 struct [[nodiscard]] FileOutcome {

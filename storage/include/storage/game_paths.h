@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/names.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
@@ -17,6 +18,10 @@ inline constexpr std::array<const char*, 3> kUserExtensions = {".usr", ".utc", "
 // The path of a world's (a user's) file with the extension; the name is cut to 8 characters.
 inline std::string WorldFilePath(const NameString& name, const char* extension) {
   return std::string(kWorldDirectory) + "/" + CutName(name) + extension;
+}
+// The file of a world that an outcome names (World or WorldHighscore).
+inline std::string WorldFilePath(const NameString& name, FileKind file) {
+  return WorldFilePath(name, kWorldExtensions[file == FileKind::WorldHighscore ? 1 : 0]);
 }
 inline std::string UserFilePath(const NameString& name, const char* extension) {
   return std::string(kUserDirectory) + "/" + CutName(name) + extension;

@@ -1,0 +1,32 @@
+#pragma once
+// Whole worlds for the command-line tools: made, added to and read in one step, without the open
+// world of the game. Every failure comes back as the outcome (none ends the program), and a failed
+// operation leaves the files as they were. The locks are the game's: the shared names lock while a
+// world is made, the world file's lock while it is added to or read.
+#include <functional>
+#include <vector>
+
+#include "core/area_grid.h"
+#include "core/names.h"
+#include "storage/outcome.h"
+
+namespace morvane {
+
+// welt/NAME.wlt with the password and the areas, and an empty welt/NAME.whs. With `replace` false
+// a file of either name that exists already is NameTaken (its kind says which); with it true both
+// are made anew. TooManyAreas for more than 255 areas, nothing made.
+FileOutcome MakeWorld(const NameString& name, const PasswordString& password, const std::vector<AreaGrid>& areas,
+                      bool replace);
+
+// Adds areas behind the last whole area of an existing world (a partial area at the end is
+// written over) under the world's exclusive lock: `choose` is given the areas the world holds and
+// returns those to add. The highscore file must be there too (the game could not open the world
+// without it); InvalidPassword, NotAWorld, or TooManyAreas when the world would hold more than 255,
+// and nothing is written.
+FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password,
+                          const std::function<std::vector<AreaGrid>(const std::vector<AreaGrid>& held)>& choose);
+
+// Every whole area of an existing world (at most 255), read under the world's shared lock.
+FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas);
+
+}  // namespace morvane

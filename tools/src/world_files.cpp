@@ -1,0 +1,52 @@
+#include "tools/world_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "storage/game_paths.h"
+
+namespace morvane {
+namespace {
+
+std::string ErrorText(int number) {
+  switch (number) {
+    case 2: return "no such file or directory";
+    case 3: return "a directory on the way is missing or is a link";
+    case 4: return "too many open files";
+    case 5: return "access denied (or a link, or not a regular file)";
+    case 100: return "read error (the file ends sooner)";
+    case 101: return "write error (the disk may be full)";
+    case 150: return "read-only file system";
+    default: return "error " + std::to_string(number);
+  }
+}
+
+}  // namespace
+
+std::string OutcomeText(const FileOutcome& outcome, const NameString& world, const std::string& where) {
+  const std::string path = where + WorldFilePath(world, outcome.file);
+  switch (outcome.end) {
+    case FileEnd::NameTaken:
+      return path + (outcome.file == FileKind::WorldHighscore ? ": a highscore file of that name exists already"
+                                                              : ": the world exists already");
+    case FileEnd::InvalidPassword: return path + ": wrong password";
+    case FileEnd::NotAWorld: return path + ": not a world file";
+    case FileEnd::TooManyAreas: return path + ": too many areas";
+    case FileEnd::Done: return path + ": done";
+    default: return path + ": " + ErrorText(outcome.code);
+  }
+}
+
+InGameDirectory::InGameDirectory(const std::string& dir) {
+  if (dir == ".") return;
+  previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  entered_ = previous_ >= 0 && ::chdir(dir.c_str()) == 0;
+}
+
+InGameDirectory::~InGameDirectory() {
+  if (previous_ < 0) return;
+  [[maybe_unused]] const int back = ::fchdir(previous_);
+  ::close(previous_);
+}
+
+}  // namespace morvane
