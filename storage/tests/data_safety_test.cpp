@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/console.h"
 #include "platform/process.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
@@ -87,7 +88,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
   struct Case {
     const char* link;
     Op op;
-    bool refused;  // shows the file-open message
+    bool refused;  // the file cannot be opened (5)
   } cases[] = {
       {"user/temp.tsr", Op::Remove, false},    {"user/temp.ttc", Op::Remove, false},
       {"user/temp.tin", Op::Remove, false},    {"user/temp.tus", Op::Remove, false},
@@ -104,27 +105,29 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
     WriteBytes("welt/LINK.whs", {});
     if (c.op == Op::Login) fs::rename(c.link, "user/ANNA.real");
     fs::create_symlink(fs::absolute("../outside"), c.link);
-    shown_.clear();
-    AnswerMessage();
+    FileOutcome outcome;
     RunResult run = RunHeadless([&] {
       switch (c.op) {
         case Op::Remove:
           ASSERT_TRUE(OpenWorld("WELT"));
           ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-          EXPECT_TRUE(ShowOutcome(RemoveWorldData("GONE", "pw")));
+          outcome = RemoveWorldData("GONE", "pw");
           EXPECT_EQ(FindWorldEntry("GONE"), -1);
           EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 700);
           break;
-        case Op::CreateUser: EXPECT_FALSE(ShowOutcome(OpenUserFiles("BOB", true, "b"))); break;
-        case Op::CreateWorld: EXPECT_FALSE(ShowOutcome(CreateWorld("NEU", "n"))); break;
-        case Op::OpenWorld: EXPECT_FALSE(ShowOutcome(OpenWorld("LINK"))); break;
-        case Op::Login: EXPECT_FALSE(ShowOutcome(OpenUserFiles("ANNA", false, "pw"))); break;
+        case Op::CreateUser: outcome = OpenUserFiles("BOB", true, "b"); break;
+        case Op::CreateWorld: outcome = CreateWorld("NEU", "n"); break;
+        case Op::OpenWorld: outcome = OpenWorld("LINK"); break;
+        case Op::Login: outcome = OpenUserFiles("ANNA", false, "pw"); break;
       }
     });
     EXPECT_EQ(run.end, RunEnd::Returned);
     EXPECT_EQ(ReadBytes("../outside"), outside);
-    EXPECT_EQ(Shown(0, "Fehler beim Öffnen der"_cp), c.refused);
-    EXPECT_EQ(Shown(0, "DOS-Fehler 5: Dateizugriff verweigert."), c.refused);
+    EXPECT_EQ(!outcome, c.refused);
+    if (c.refused) {
+      EXPECT_EQ(outcome.end, FileEnd::OpenFailed);
+      EXPECT_EQ(outcome.code, 5);
+    }
     if (!c.refused) {
       EXPECT_FALSE(fs::is_symlink(c.link));
     }
@@ -142,19 +145,17 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
   fs::rename("welt", "welt.real");
   fs::create_directory_symlink("user.real", "user");
   fs::create_directory_symlink("welt.real", "welt");
-  AnswerMessage();
   RunResult run = RunHeadless([] {
     ASSERT_TRUE(OpenWorld("WELT"));
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-    EXPECT_TRUE(ShowOutcome(RemoveWorldData("GONE", "pw")));
+    EXPECT_TRUE(RemoveWorldData("GONE", "pw"));
     EXPECT_EQ(FindWorldEntry("GONE"), -1);
-    EXPECT_TRUE(ShowOutcome(RenameUser("BERTA", "pw")));
-    EXPECT_TRUE(ShowOutcome(RenameWorld("WELT", "NEU", "wpw")));
+    EXPECT_TRUE(RenameUser("BERTA", "pw"));
+    EXPECT_TRUE(RenameWorld("WELT", "NEU", "wpw"));
     CloseWorld();
-    EXPECT_TRUE(ShowOutcome(CreateWorld("ZWEI", "z")));
+    EXPECT_TRUE(CreateWorld("ZWEI", "z"));
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(SizeOf("user.real/BERTA.usr"), 11 + 46);
   EXPECT_EQ(SizeOf("welt.real/NEU.wlt"), 761);
   EXPECT_EQ(SizeOf("welt.real/ZWEI.wlt"), 11);
@@ -176,8 +177,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
     const pid_t child = InChild([](Headless&) {
       SetRemovalStepHook(StopAt);
       if (!OpenUserFiles("ANNA", false, "pw")) return false;
-      ShowOutcome(RemoveWorldData("GONE", "pw"));
-      return true;
+      return static_cast<bool>(RemoveWorldData("GONE", "pw"));
     });
     EXPECT_EQ(WaitFor(child, 10000), 9);
     RunResult run = RunHeadless([&] {
@@ -202,9 +202,9 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
   }
 }
 
-// One instance shows the wrong-password box of a password change and waits for Enter; another
-// instance reads the same world meanwhile, and a third, waiting for a lock held elsewhere, ends
-// at once on SIGTERM as at a key wait.
+// One instance's password change ends with a wrong password, and the instance waits for Enter (as
+// under the message the screens then show); another instance reads the same world meanwhile, and
+// a third, waiting for a lock held elsewhere, ends at once on SIGTERM as at a key wait.
 TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
   int inBox[2], go[2];
   ASSERT_EQ(pipe(inBox), 0);
@@ -216,8 +216,9 @@ TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
       n = read(go[0], &byte, 1);
     }).Enter();
     if (!OpenWorld("WELT")) return false;
-    ShowOutcome(ChangeWorldPassword("falsch", "neu"));
-    return true;
+    const FileOutcome changed = ChangeWorldPassword("falsch", "neu");
+    ReadKeyEvent();
+    return changed.end == FileEnd::InvalidPassword;
   });
   char byte;
   ASSERT_EQ(read(inBox[0], &byte, 1), 1);

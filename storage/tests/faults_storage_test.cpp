@@ -134,12 +134,17 @@ std::string View(const Files& files, const std::vector<std::string>& users, cons
 
 // How an operation ends when a call of a kind fails.
 enum class Outcome {
-  Fatal,           // the abnormal end with the call's error number
-  MessageFalse,    // a message, then false
-  MessageReturn,   // a message, then a return (an operation without a result)
-  MessageStop,     // a message, then the fatal file-handling stop
-  False,           // no message, false (the tools' operations, which report every failure)
+  Fatal,          // the abnormal end with the call's error number
+  Reported,       // an outcome with the call's error number, and the program may go on
+  ReportedFatal,  // the same, fatal: the files are not as the program can go on with
 };
+
+// What the last operation of a scenario that returns an outcome ended with.
+FileOutcome gOutcome;
+bool Keep(const FileOutcome& outcome) {
+  gOutcome = outcome;
+  return static_cast<bool>(outcome);
+}
 
 struct Scenario {
   const char* name;
@@ -198,11 +203,11 @@ const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
 
 std::vector<Scenario> Scenarios() {
   using enum FileCall;
-  const std::map<FileCall, Outcome> opening = {{Open, Outcome::MessageFalse}, {Create, Outcome::MessageFalse}};
+  const std::map<FileCall, Outcome> opening = {{Open, Outcome::Reported}, {Create, Outcome::Reported}};
   // Every failure but a lock's (the abnormal end, as in the game) is reported.
   std::map<FileCall, Outcome> reported;
   for (FileCall call : kAllCalls) {
-    if (call != Lock) reported[call] = Outcome::False;
+    if (call != Lock) reported[call] = Outcome::Reported;
   }
   // A half-made new world or user: the files created before the failing one stay, holding their
   // password; nothing else has changed.
@@ -217,11 +222,11 @@ std::vector<Scenario> Scenarios() {
     };
   };
   return {
-      {"OpenWorld", false, false, [] { return ShowOutcome(OpenWorld("WELT")); }, opening},
-      {"CreateWorld", false, false, [] { return ShowOutcome(CreateWorld("NEU", "np")); }, opening, leftOver({"welt/NEU.wlt"})},
+      {"OpenWorld", false, false, [] { return Keep(OpenWorld("WELT")); }, opening},
+      {"CreateWorld", false, false, [] { return Keep(CreateWorld("NEU", "np")); }, opening, leftOver({"welt/NEU.wlt"})},
       {"CloseWorld", true, false, [] { CloseWorld(); return true; }},
       {"CheckWorldPassword", true, false, [] { return CheckWorldPassword("wpw"); }},
-      {"ChangeWorldPassword", true, false, [] { return ShowOutcome(ChangeWorldPassword("wpw", "neu")); }},
+      {"ChangeWorldPassword", true, false, [] { return Keep(ChangeWorldPassword("wpw", "neu")); }},
       {"ReadArea", true, false, [] { return ReadArea(2).cells[0] == 32; }},
       {"WriteArea in place", true, false, [] { WriteArea(2, FilledGrid(55)); return true; }},
       {"WriteArea appended", true, false, [] { WriteArea(4, FilledGrid(56)); return true; }},
@@ -236,11 +241,11 @@ std::vector<Scenario> Scenarios() {
          UpdateAreaHighscores(2, [](AreaHighscores& list) { list[2] = {"CARL", 3456}; });
          return true;
        }},
-      {"OpenUserFiles login", true, false, [] { return ShowOutcome(OpenUserFiles("ANNA", false, "pw")); }, opening},
-      {"OpenUserFiles create", true, false, [] { return ShowOutcome(OpenUserFiles("BERT", true, "b")); }, opening,
+      {"OpenUserFiles login", true, false, [] { return Keep(OpenUserFiles("ANNA", false, "pw")); }, opening},
+      {"OpenUserFiles create", true, false, [] { return Keep(OpenUserFiles("BERT", true, "b")); }, opening,
        leftOver({"user/BERT.usr", "user/BERT.utc"})},
       {"CloseUserFiles", true, true, [] { CloseUserFiles(); return true; }},
-      {"ChangeUserPassword", true, true, [] { return ShowOutcome(ChangeUserPassword("pw", "neu")); }},
+      {"ChangeUserPassword", true, true, [] { return Keep(ChangeUserPassword("pw", "neu")); }},
       {"FindWorldEntry", true, true, [] { return FindWorldEntry("WELT") >= 0 && FindWorldEntry("MMM") == -1; }},
       {"AddWorldEntry", true, true, [] { UserToc toc; return AddWorldEntry("MMM", toc) == 3; }},
       {"HasSavedGame", true, true, [] { return HasSavedGame("WELT"); }},
@@ -270,11 +275,10 @@ std::vector<Scenario> Scenarios() {
          return three;
        }},
       {"RemoveWorldData", true, true, [] {
-         ShowOutcome(RemoveWorldData("AAA", "pw"));
-         return true;
+         return Keep(RemoveWorldData("AAA", "pw"));
        },
-       {{Create, Outcome::MessageReturn}, {Open, Outcome::MessageStop}, {Delete, Outcome::MessageStop},
-        {Rename, Outcome::MessageStop}},
+       {{Create, Outcome::Reported}, {Open, Outcome::ReportedFatal}, {Delete, Outcome::ReportedFatal},
+        {Rename, Outcome::ReportedFatal}},
        // Whatever the failure left, the recovery at the next start makes of it the files as they
        // were or as the removal makes them, whole, with no temporary file behind.
        [](FileCall, int, const Files& before, const Files& after, const Files& now) {
@@ -287,8 +291,8 @@ std::vector<Scenario> Scenarios() {
          return recovered.size() == before.size() &&
                 (view == View(before, kUsers, kWorlds) || view == View(after, kUsers, kWorlds));
        }},
-      {"RenameUser", true, true, [] { return ShowOutcome(RenameUser("NEU", "pw")); },
-       {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
+      {"RenameUser", true, true, [] { return Keep(RenameUser("NEU", "pw")); },
+       {{Open, Outcome::ReportedFatal}, {Rename, Outcome::ReportedFatal}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename) return false;
          Files expected = before;
@@ -300,11 +304,11 @@ std::vector<Scenario> Scenarios() {
          return expected == now;
        }},
       {"MakeWorld", false, false,
-       [] { return static_cast<bool>(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false)); },
+       [] { return Keep(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false)); },
        reported},
       {"AddWorldAreas", false, false,
        [] {
-         return static_cast<bool>(AddWorldAreas("WELT", "wpw", [](const std::vector<AreaGrid>& held) {
+         return Keep(AddWorldAreas("WELT", "wpw", [](const std::vector<AreaGrid>& held) {
            return held.size() == 3 ? std::vector<AreaGrid>{FilledGrid(63)} : std::vector<AreaGrid>{};
          }));
        },
@@ -312,11 +316,11 @@ std::vector<Scenario> Scenarios() {
       {"ReadWorldAreas", false, false,
        [] {
          std::vector<AreaGrid> areas;
-         return ReadWorldAreas("WELT", areas) && areas.size() == 3 && areas[2] == FilledGrid(33);
+         return Keep(ReadWorldAreas("WELT", areas)) && areas.size() == 3 && areas[2] == FilledGrid(33);
        },
        reported},
-      {"RenameWorld", true, false, [] { return ShowOutcome(RenameWorld("WELT", "NEU", "wpw")); },
-       {{Open, Outcome::MessageStop}, {Rename, Outcome::MessageStop}},
+      {"RenameWorld", true, false, [] { return Keep(RenameWorld("WELT", "NEU", "wpw")); },
+       {{Open, Outcome::ReportedFatal}, {Rename, Outcome::ReportedFatal}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename || nth != 2) return false;
          Files expected = before;
@@ -330,6 +334,7 @@ std::vector<Scenario> Scenarios() {
 struct FaultRun {
   RunResult result;
   bool value = false;
+  FileOutcome outcome;  // of an operation that returns one
   std::vector<std::string> shown;   // screens at each message
   std::vector<std::string> output;  // lines after the screen was given back
   Files files;
@@ -368,7 +373,9 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     EXPECT_EQ(opened.end, RunEnd::Returned);
     ClearFaults();
     if (fault) PlantFault(*fault);
+    gOutcome = {};
     run.result = RunHeadless([&] { run.value = s.run(); });
+    run.outcome = gOutcome;
     if (fault) {
       EXPECT_TRUE(AllFaultsFired());
     }
@@ -382,13 +389,11 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
   }
 };
 
-const std::string kStopLine =
-    "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.";
-
-// The end the rules give the operation when the call fails.
+// The end the rules give the operation when the call fails. Storage shows nothing either way.
 void ExpectRuledEnd(const Scenario& s, FileCall call, const FaultRun& run) {
   const InjectedError error = ErrorFor(call);
   const auto rule = s.outcomes.find(call);
+  EXPECT_TRUE(run.shown.empty());
   switch (rule == s.outcomes.end() ? Outcome::Fatal : rule->second) {
     case Outcome::Fatal:
       EXPECT_EQ(run.result.end, RunEnd::Exited);
@@ -397,29 +402,14 @@ void ExpectRuledEnd(const Scenario& s, FileCall call, const FaultRun& run) {
       EXPECT_EQ(run.output.back().rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u)
           << run.output.back();
       break;
-    case Outcome::MessageFalse:
+    case Outcome::Reported:
+    case Outcome::ReportedFatal:
       EXPECT_EQ(run.result.end, RunEnd::Returned);
       EXPECT_FALSE(run.value);
-      ASSERT_EQ(run.shown.size(), 1u);
-      EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
-      break;
-    case Outcome::MessageReturn:
-      EXPECT_EQ(run.result.end, RunEnd::Returned);
-      ASSERT_EQ(run.shown.size(), 1u);
-      EXPECT_NE(run.shown[0].find("Fehler beim "), std::string::npos);
-      break;
-    case Outcome::False:
-      EXPECT_EQ(run.result.end, RunEnd::Returned);
-      EXPECT_FALSE(run.value);
-      EXPECT_TRUE(run.shown.empty());
-      break;
-    case Outcome::MessageStop:
-      EXPECT_EQ(run.result.end, RunEnd::Exited);
-      EXPECT_EQ(run.result.status, 0);
-      EXPECT_EQ(run.shown.size(), 1u);
-      ASSERT_GE(run.output.size(), 2u);
-      EXPECT_EQ(run.output[run.output.size() - 2], kStopLine);
-      EXPECT_EQ(run.output.back().rfind("Runtime error 0 at ", 0), 0u) << run.output.back();
+      EXPECT_FALSE(run.outcome);
+      EXPECT_EQ(run.outcome.code, error.number);
+      EXPECT_EQ(run.outcome.fatal, rule->second == Outcome::ReportedFatal);
+      EXPECT_TRUE(run.output.empty());
       break;
   }
 }

@@ -72,8 +72,14 @@ class RemoveWorldDataTest : public StorageTest {
     for (const char* path : {"user/temp.tsr", "user/temp.ttc", "user/temp.tin"}) EXPECT_EQ(SizeOf(path), -1) << path;
   }
 
-  RunResult Remove(const std::string& world, const std::string& password) {
-    return RunHeadless([&] { ShowOutcome(RemoveWorldData(world, password)); });
+  // Runs the removal, which is to end with `expected` when it returns.
+  RunResult Remove(const std::string& world, const std::string& password, FileOutcome expected = {}) {
+    FileOutcome removed;
+    RunResult run = RunHeadless([&] { removed = RemoveWorldData(world, password); });
+    if (run.end == RunEnd::Returned) {
+      EXPECT_EQ(removed, expected);
+    }
+    return run;
   }
 };
 
@@ -136,9 +142,8 @@ TEST_F(RemoveWorldDataTest, AWrongPasswordChangesNothingAndMakesNoTemporaryFile)
   WriteScatteredUser();
   const Bytes data = ReadBytes("user/ANNA.usr"), toc = ReadBytes("user/ANNA.utc"), index = ReadBytes("user/ANNA.uin");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  AnswerMessage();
-  ASSERT_EQ(Remove("BBB", "PW").end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, Cp437("Das eingegebene Passwort ist ungültig.")));
+  ASSERT_EQ(Remove("BBB", "PW", FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User)).end,
+            RunEnd::Returned);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
   EXPECT_EQ(ReadBytes("user/ANNA.uin"), index);
@@ -151,9 +156,8 @@ TEST_F(RemoveWorldDataTest, ATemporaryFileThatCannotBeMadeLeavesTheUserAsHeWas) 
   const Bytes data = ReadBytes("user/ANNA.usr");
   std::filesystem::create_directory("user/temp.ttc");  // cannot be created as a file
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  AnswerMessage();
-  ASSERT_EQ(Remove("BBB", "pw").end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, Cp437("Fehler beim Öffnen der TemporΣr-Datei."))) << shown_.front();
+  ASSERT_EQ(Remove("BBB", "pw", FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, 5)).end,
+            RunEnd::Returned);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(FindWorldEntry("BBB"), 2);
   EXPECT_EQ(SizeOf("user/temp.tsr"), 0);  // made before the failure, left behind empty
@@ -235,7 +239,7 @@ TEST_F(RemoveWorldDataTest, ABlockPastTheEndOfTheDataFileEndsWith100) {
   WriteBytes("user/ANNA.utc", toc);
   const Bytes data = ReadBytes("user/ANNA.usr");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  EXPECT_EQ(AbnormalEndOf([&] { ShowOutcome(RemoveWorldData("BBB", "pw")); }), 100);
+  EXPECT_EQ(AbnormalEndOf([&] { EXPECT_FALSE(RemoveWorldData("BBB", "pw")); }), 100);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
 }

@@ -1,19 +1,20 @@
 #pragma once
-// A temporary game directory with the headless screen, and the open files closed afterwards.
+// A temporary game directory with the headless screen (storage draws nothing on it; an abnormal end
+// ends the run), and the open files closed afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "accounts/file_messages.h"
 #include "core/area_grid.h"
 #include "core/cp437.h"
 #include "storage/game_files.h"
-#include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
@@ -37,23 +38,14 @@ class StorageTest : public ::testing::Test {
     return result.status;
   }
 
-  // Scripts the Enter that closes one message and keeps the screen as it was then (code page
-  // 437 rows, one per line) in shown_.
-  void AnswerMessage() {
-    screen_.Check([this] {
-      std::string rows;
-      for (int row = 1; row <= kScreenRows; ++row) rows += screen_.Row(row) + "\n";
-      shown_.push_back(rows);
-    }).Enter();
-  }
-  bool Shown(std::size_t message, const std::string& cp437) const {
-    return message < shown_.size() && shown_[message].find(cp437) != std::string::npos;
-  }
-
   testing::TempDir dir_;
   Headless screen_;
-  std::vector<std::string> shown_;
 };
+
+inline void PrintTo(const FileOutcome& outcome, std::ostream* os) {
+  *os << "{end " << static_cast<int>(outcome.end) << ", file " << static_cast<int>(outcome.file) << ", code "
+      << outcome.code << (outcome.fatal ? ", fatal}" : "}");
+}
 
 // An area whose every cell holds `value`.
 inline AreaGrid FilledGrid(CellCode value) {

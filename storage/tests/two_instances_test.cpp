@@ -133,7 +133,7 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
     if (instance == 0) {
       for (int i = 0; i < kRemovals; ++i) {
         WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
-        ShowOutcome(RemoveWorldData("GONE", "pw"));
+        if (!RemoveWorldData("GONE", "pw")) return false;
         usleep(2000);
       }
     } else {
@@ -166,7 +166,7 @@ TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
     for (int i = 0; i < kRounds; ++i) {
       WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
       WriteUserBestTimes("WELT", 1, {mine + i, 0, 0, 0, 0});
-      ShowOutcome(RemoveWorldData("GONE", password));
+      if (!RemoveWorldData("GONE", password)) return false;
       if (ReadUserBestTimes("WELT", 1)[0] != mine + i || FindWorldEntry("GONE") != -1) return false;
     }
     CloseUserFiles();

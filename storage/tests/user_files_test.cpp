@@ -56,14 +56,9 @@ TEST_F(UserFiles, LoginNeedsTheExactPassword) {
   ASSERT_TRUE(OpenUserFiles("LONGUSERNAME", true, ""));
   EXPECT_EQ(CurrentUserFileName(), "LONGUSER");
   CloseUserFiles();
-  AnswerMessage();
-  RunResult run = RunHeadless([] {
-    EXPECT_FALSE(ShowOutcome(OpenUserFiles("LONGUSER", false, " ")));
-    EXPECT_FALSE(UserFilesOpen());
-    EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
-  });
-  EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(OpenUserFiles("LONGUSER", false, " "), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
+  EXPECT_FALSE(UserFilesOpen());
+  EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
   EXPECT_TRUE(OpenUserFiles("LONGUSER", false, ""));
 }
 
@@ -80,15 +75,10 @@ TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
   std::copy(block.begin(), block.end(), world.begin());
   WriteBytes("welt/WELT.wlt", world);
   ASSERT_TRUE(OpenWorld("WELT"));
-  for (int i = 0; i < 2; ++i) AnswerMessage();
-  RunResult run = RunHeadless([] {
-    EXPECT_FALSE(ShowOutcome(OpenUserFiles("LANG", false, "0123456789")));
-    EXPECT_FALSE(CheckWorldPassword("0123456789"));
-    ShowOutcome(ChangeWorldPassword("0123456789", "neu"));
-  });
-  EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
-  EXPECT_TRUE(Shown(1, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(OpenUserFiles("LANG", false, "0123456789"),
+            FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
+  EXPECT_FALSE(CheckWorldPassword("0123456789"));
+  EXPECT_EQ(ChangeWorldPassword("0123456789", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(BytesAt("welt/WELT.wlt", 0, 11), block);
 }
 
@@ -96,26 +86,14 @@ TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
   ASSERT_TRUE(OpenUserFiles("HALF", true, "pw"));
   CloseUserFiles();
   std::filesystem::remove("user/HALF.uin");
-  for (int i = 0; i < 2; ++i) AnswerMessage();
-  RunResult run = RunHeadless([] {
-    EXPECT_FALSE(ShowOutcome(OpenUserFiles("NOBODY", false, "pw")));
-    EXPECT_FALSE(ShowOutcome(OpenUserFiles("HALF", false, "pw")));
-    EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
-  });
-  EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(screen_.Exhausted());
-  for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(Shown(i, "Fehler beim Öffnen der Benutzer-Datei."_cp)) << i;
-    EXPECT_TRUE(Shown(i, "DOS-Fehler 2: Datei nicht gefunden."_cp)) << i;
-  }
+  EXPECT_EQ(OpenUserFiles("NOBODY", false, "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, 2));
+  EXPECT_EQ(OpenUserFiles("HALF", false, "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, 2));
+  EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
 }
 
 TEST_F(UserFiles, ChangingThePasswordNeedsTheOldOne) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "alt"));
-  AnswerMessage();
-  RunResult run = RunHeadless([] { ShowOutcome(ChangeUserPassword("Alt", "neu")); });
-  EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(ChangeUserPassword("Alt", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
   EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("alt", 10));
   EXPECT_TRUE(ChangeUserPassword("alt", "neu"));
   EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("neu", 10));
@@ -229,7 +207,7 @@ TEST_F(UserFiles, ATruncatedDataFileEndsTheLoginWithError100) {
   WriteBytes("user/CUT.usr", Bytes({2, 'p'}));
   WriteBytes("user/CUT.utc", {});
   WriteBytes("user/CUT.uin", {});
-  EXPECT_EQ(AbnormalEndOf([] { ShowOutcome(OpenUserFiles("CUT", false, "pw")); }), 100);
+  EXPECT_EQ(AbnormalEndOf([] { EXPECT_FALSE(OpenUserFiles("CUT", false, "pw")); }), 100);
 }
 
 }  // namespace

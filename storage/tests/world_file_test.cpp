@@ -99,10 +99,7 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
   ASSERT_TRUE(CreateWorld("W", "alt"));
   WriteArea(1, NewAreaGrid());
   Bytes before = ReadBytes("welt/W.wlt");
-  AnswerMessage();
-  RunResult wrong = RunHeadless([] { ShowOutcome(ChangeWorldPassword("ALT", "neu")); });
-  EXPECT_EQ(wrong.end, RunEnd::Returned);
-  EXPECT_TRUE(Shown(0, "Das eingegebene Passwort ist ungültig."_cp));
+  EXPECT_EQ(ChangeWorldPassword("ALT", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(ReadBytes("welt/W.wlt"), before);
 
   EXPECT_TRUE(ChangeWorldPassword("alt", "neu"));
@@ -114,23 +111,12 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
 TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
   WriteBytes("welt/HALF.wlt", Bytes(11, 0));            // no highscore file
   std::filesystem::create_directory("welt/DIR.whs");  // a highscore file that cannot be created
-  for (int i = 0; i < 3; ++i) AnswerMessage();
-  RunResult run = RunHeadless([] {
-    EXPECT_FALSE(ShowOutcome(OpenWorld("NONE")));
-    EXPECT_FALSE(WorldIsOpen());
-    EXPECT_FALSE(ShowOutcome(OpenWorld("HALF")));
-    EXPECT_EQ(OpenFileCount(), 0);
-    EXPECT_FALSE(ShowOutcome(CreateWorld("DIR", "pw")));
-    EXPECT_EQ(OpenFileCount(), 0);
-  });
-  EXPECT_EQ(run.end, RunEnd::Returned);
-  EXPECT_TRUE(screen_.Exhausted());
-  EXPECT_TRUE(Shown(0, "Fehler beim Öffnen der Welt-Datei."_cp));
-  EXPECT_TRUE(Shown(0, "DOS-Fehler 2: Datei nicht gefunden."_cp));
-  EXPECT_TRUE(Shown(1, "Welt-Highscore"));
-  EXPECT_TRUE(Shown(1, "DOS-Fehler 2: Datei nicht gefunden."_cp));
-  EXPECT_TRUE(Shown(2, "Welt-Highscore"));
-  EXPECT_TRUE(Shown(2, "DOS-Fehler 5: Dateizugriff verweigert."_cp));
+  EXPECT_EQ(OpenWorld("NONE"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, 2));
+  EXPECT_FALSE(WorldIsOpen());
+  EXPECT_EQ(OpenWorld("HALF"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, 2));
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_EQ(CreateWorld("DIR", "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, 5));
+  EXPECT_EQ(OpenFileCount(), 0);
   EXPECT_EQ(ReadBytes("welt/DIR.wlt"), TextBlock("pw", 10));  // stays with its password
 }
 
