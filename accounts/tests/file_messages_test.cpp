@@ -24,8 +24,7 @@ TEST_F(FileMessages, EveryOutcomeShowsItsMessageAndAFatalOneEndsTheProgram) {
       {FileOutcome::Failed(NameTaken, FileKind::World), "Der eingegebene Welt-Name", ""},
       {FileOutcome::Failed(NameTaken, FileKind::User), "Der eingegebene Benutzer-Name", ""},
       {FileOutcome::Failed(OpenFailed, FileKind::World, 2), "Fehler beim Öffnen der Welt-Datei.", ""},
-      {FileOutcome::Failed(OpenFailed, FileKind::WorldHighscore, 5), "Fehler beim Öffnen der",
-       "Welt-Highscore-Datei."},
+      {FileOutcome::Failed(OpenFailed, FileKind::WorldHighscore, 5), "Fehler beim Öffnen der", "Welt-Highscore-Datei."},
       {FileOutcome::Failed(OpenFailed, FileKind::User, 2), "Fehler beim Öffnen der Benutzer-Datei.", ""},
       {FileOutcome::Failed(OpenFailed, FileKind::Temporary, 5), "Fehler beim Öffnen der TemporΣr-Datei.", ""},
       {FileOutcome::Failed(DeleteFailed, FileKind::UserIndex, 5).Fatal(), "Fehler beim Löschen der temporären",
@@ -49,10 +48,12 @@ TEST_F(FileMessages, EveryOutcomeShowsItsMessageAndAFatalOneEndsTheProgram) {
     SCOPED_TRACE(c.first + std::string(" / ") + c.second);
     ASSERT_TRUE(OpenWorld("WELT"));
     Headless screen;
-    screen.Check([&] {
-      EXPECT_TRUE(screen.Shows(Cp437(c.first))) << screen.Dump();
-      EXPECT_TRUE(screen.Shows(Cp437(c.second))) << screen.Dump();
-    }).Enter();
+    screen
+        .Check([&] {
+          EXPECT_TRUE(screen.Shows(Cp437(c.first))) << screen.Dump();
+          EXPECT_TRUE(screen.Shows(Cp437(c.second))) << screen.Dump();
+        })
+        .Enter();
     bool shown = true;
     const RunResult run = RunHeadless([&] { shown = ShowOutcome(c.outcome); });
     EXPECT_TRUE(screen.Exhausted());

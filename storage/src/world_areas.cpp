@@ -127,7 +127,8 @@ FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password
       if (whole + static_cast<std::int64_t>(chosen.size()) > kWorldAreasMax) {
         added = Failed(FileEnd::TooManyAreas, FileKind::World);
       } else if (!chosen.empty()) {
-        const std::int64_t at = static_cast<std::int64_t>(kPasswordBlockBytes) + whole * static_cast<std::int64_t>(kAreaBytes);
+        const std::int64_t at =
+            static_cast<std::int64_t>(kPasswordBlockBytes) + whole * static_cast<std::int64_t>(kAreaBytes);
         if (int code = WriteAt(world, at, AreaBytes(chosen))) {
           FileTruncate(world, size);  // the file as it was
           added = Failed(FileEnd::WriteFailed, FileKind::World, code);
