@@ -25,7 +25,7 @@ void CloseUserFilesIfOpen() {
 }
 
 void WriteClosingNotice() {
-  WriteOutputLine("(C) 2006-2026 Morvane-Projekt. Alle Rechte vorbehalten.");
+  WriteOutputLine("(C) 2006-2026 die Morvane-Entwickler. MIT-Lizenz.");
   WriteOutputLine("");
   WriteOutputLine("Vielen Dank, dass Sie Morvane gespielt haben!");
   WriteOutputLine("Auf Wiedersehen.");

@@ -56,11 +56,11 @@ term_pass "user selection and highscore message from the menu"
 
 term_keys Down Down Escape
 term_wait_exit 0 >/dev/null
-term_wait_for "Morvane-Projekt"
+term_wait_for "Morvane-Entwickler"
 term_wait_for "Vielen Dank, dass Sie Morvane gespielt haben!"
 term_expect_restored
 screen=$(term_screen)
-notice=$(printf '%s\n' "$screen" | grep -n "Morvane-Projekt" | head -1 | cut -d: -f1)
+notice=$(printf '%s\n' "$screen" | grep -n "Morvane-Entwickler" | head -1 | cut -d: -f1)
 [ "$notice" = 1 ] || term_fail "the screen was not cleared before the closing lines (rights notice on row $notice)"
 [ "$(printf '%s\n' "$screen" | sed -n "$((notice + 1))p")" = "" ] || term_fail "no empty line after the rights notice"
 [ "$(printf '%s\n' "$screen" | sed -n "$((notice + 2))p")" = "Vielen Dank, dass Sie Morvane gespielt haben!" ] ||
@@ -90,7 +90,7 @@ term_wait_for "Spielen"
 term_keys Escape
 term_wait_exit 0 >/dev/null
 term_wait_for "Auf Wiedersehen."
-[ "$(term_screen | grep -n "Morvane-Projekt" | head -1 | cut -d: -f1)" = 1 ] ||
+[ "$(term_screen | grep -n "Morvane-Entwickler" | head -1 | cut -d: -f1)" = 1 ] ||
   term_fail "the last screen was not cleared before the closing lines: $(term_screen)"
 term_screen | grep -q "Spielen" && term_fail "the main menu is still on the screen after the end"
 term_pass "the closing lines on a cleared screen without an alternate screen"
