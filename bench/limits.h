@@ -1,21 +1,12 @@
 #pragma once
 // A game directory at the limits of the data model: a world of 255 areas, a user with data for
 // 1,000 worlds (a saved game and the best times of all 255 areas each), 1,000 further users and
-// 1,000 further worlds.
-#include <cstddef>
-#include <cstdint>
+// 1,000 further worlds. Everything is written by storage's own operations.
 #include <string>
 
 #include "core/area_grid.h"
 
 namespace morvane::bench {
-
-constexpr int kMaxAreas = 255;
-
-// The blocks of a user's data file and its TOC records, in bytes.
-constexpr std::size_t kSavedGameBytes = 781;
-constexpr std::size_t kBestTimesBytes = 46;
-constexpr std::size_t kTocBytes = 1024;
 
 inline const std::string kBigWorld = "GROSS";      // 255 areas, full top-ten lists
 inline const std::string kBigUser = "SPIELER";     // data for GROSS and 999 other worlds
@@ -28,5 +19,10 @@ AreaGrid LimitArea(int n);
 
 // Writes the directories welt/ and user/ below `dir` (made when missing).
 void MakeLimits(const std::string& dir);
+
+// Only the big world and the big user below `dir`, with the user's blocks area by area: all saved
+// games, then the best times of area 1 of every world, of area 2, and so on (as if the worlds had
+// been played side by side). No two blocks of a world are then adjacent.
+void MakeScatteredBigUser(const std::string& dir);
 
 }  // namespace morvane::bench

@@ -14,6 +14,7 @@
 #include "limits.h"
 #include "testing/headless.h"
 #include "storage/fingerprints.h"
+#include "storage/game_paths.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
@@ -25,32 +26,6 @@ namespace morvane::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kUserExtensions[] = {".usr", ".utc", ".uin"};
-
-// Lays the big user's data file out area by area: all saved games, then the best times of area 1
-// of every world, of area 2, and so on (as if the worlds had been played side by side), with the
-// TOC records following. No two blocks of a world are then adjacent.
-void ScatterBigUser() {
-  const std::string base = "user/" + kBigUser;
-  const std::vector<std::uint8_t> data = testing::ReadBytes(base + ".usr");
-  std::vector<std::uint8_t> toc = testing::ReadBytes(base + ".utc");
-  std::vector<std::uint8_t> scattered(data.begin(), data.begin() + kPasswordBlockBytes);
-  auto slotAt = [&](std::size_t record, std::size_t slot) { return toc.data() + record * kTocBytes + slot * 4; };
-  for (std::size_t slot = 0; slot < kTocBytes / 4; ++slot) {
-    for (std::size_t record = 0; record < toc.size() / kTocBytes; ++record) {
-      std::uint8_t* at = slotAt(record, slot);
-      const std::uint32_t offset = at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-      if (offset == 0) continue;
-      const std::size_t bytes = slot == 0 ? kSavedGameBytes : kBestTimesBytes;
-      const auto moved = static_cast<std::uint32_t>(scattered.size());
-      scattered.insert(scattered.end(), data.begin() + offset, data.begin() + offset + bytes);
-      for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(moved >> (8 * i));
-    }
-  }
-  testing::WriteBytes(base + ".usr", scattered);
-  testing::WriteBytes(base + ".utc", toc);
-}
 
 // The limits directory, made once and the working directory from then on, with the big world and
 // the big user open.
@@ -67,10 +42,10 @@ class Limits {
   // Puts the big user's files back as they were made (scattered: with the blocks area by area).
   void RestoreUser(bool scattered = false) {
     if (UserFilesOpen()) CloseUserFiles();
+    const fs::path& from = scattered ? ScatteredBackup() : backup_;
     for (const char* ext : kUserExtensions) {
-      fs::copy_file(backup_ / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
+      fs::copy_file(from / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
     }
-    if (scattered) ScatterBigUser();
     OpenAll();
   }
 
@@ -82,8 +57,21 @@ class Limits {
     for (const char* ext : kUserExtensions) fs::copy_file(fs::path("user") / (kBigUser + ext), backup_ / (kBigUser + ext));
     OpenAll();
   }
+  // The big user laid out area by area, made the first time it is asked for.
+  const fs::path& ScatteredBackup() {
+    if (scattered_.empty()) {
+      const bool worldOpen = WorldIsOpen();
+      if (worldOpen) CloseWorld();
+      const fs::path made = dir_.Path() / "scattered";
+      MakeScatteredBigUser(made.string());
+      scattered_ = made / "user";
+      if (worldOpen && !OpenWorld(kBigWorld)) std::abort();
+    }
+    return scattered_;
+  }
   testing::TempDir dir_;
   fs::path backup_;
+  fs::path scattered_;
 };
 
 Limits& Open() {
