@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     }
     read = true;
   } else if (::isatty(STDIN_FILENO)) {
-    const bool exists = morvane::FileExists(morvane::WeltPath(request) + "/" + request.world + ".wlt");
+    const bool exists = morvane::FileExists(morvane::WorldFileOf(request));
     std::string again;
     read = AskOnTerminal(exists ? "Password of world " + request.world + ": "
                                 : "Password for the new world " + request.world + ": ",

@@ -72,7 +72,11 @@ std::vector<AreaGrid> Added(const std::vector<AreaGrid>& areas, const std::vecto
 }  // namespace
 
 std::string WeltPath(const ImportRequest& request) {
-  return request.shared ? "welt" : request.gameDir + "/welt";
+  return request.shared ? kWorldDirectory : request.gameDir + "/" + kWorldDirectory;
+}
+
+std::string WorldFileOf(const ImportRequest& request) {
+  return (request.shared ? "" : request.gameDir + "/") + WorldFilePath(request.world, FileKind::World);
 }
 
 int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {

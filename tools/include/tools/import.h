@@ -23,6 +23,8 @@ struct ImportRequest {
 
 // welt/ of the request as the file layer names it: "welt" in the shared game directory.
 std::string WeltPath(const ImportRequest& request);
+// The same for the world file welt/WORLD.wlt.
+std::string WorldFileOf(const ImportRequest& request);
 
 // Reads every file first; an unreadable file, a wrong password or no level to import is an error
 // (status 1) and nothing is written. A level that does not fit the game, and one whose area the

@@ -1,0 +1,111 @@
+// The shipped sample worlds on the game's own screens: areas playable as the editor sees them with
+// walls shaped as it shapes them, every area won by its recorded keys on the play screen, and
+// proved by the solver, whose keys win there too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/cp437.h"
+#include "editor/area_rules.h"
+#include "play/play_game.h"
+#include "sample_texts.h"
+#include "solver/solver.h"
+#include "storage/world_file.h"
+#include "testing/headless.h"
+#include "testing/temp_dir.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SampleWorlds, AreasArePlayableAsTheEditorSeesThemAndWallsAreShaped) {
+  for (const fs::path& text : SampleTexts()) {
+    for (const SampleArea& area : Load(text).areas) {
+      AreaGrid again = area.grid;
+      const RewriteCounts counts = RewriteArea(again);
+      EXPECT_EQ(again, area.grid) << area.title << ": a wall without its shape";
+      EXPECT_TRUE(IsPlayable(counts)) << area.title;
+    }
+  }
+}
+
+// Plays the built world as the guest, area after area, with the given keys of each area; each
+// area must end in the completion notice exactly at its last key, and the world in the closing
+// notice.
+void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std::vector<PlayKey>>& keysOfArea) {
+  testing::TempDir dir;
+  for (const char* extension : {".wlt", ".whs"}) {
+    fs::copy_file(fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + extension),
+                  fs::path("welt") / (world.name + extension));
+  }
+  ASSERT_TRUE(OpenWorld(world.name));
+  Headless h;
+  auto noticeShown = [&h] { return h.Shows("Glückwunsch! Sie haben diese Area"_cp); };
+  for (std::size_t n = 0; n < world.areas.size(); ++n) {
+    const SampleArea& area = world.areas[n];
+    const std::vector<PlayKey>& keys = keysOfArea[n];
+    h.Check([&h, &area, n] {
+      const std::string label = "Area " + std::to_string(n + 1) + " ";
+      EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label)
+          << area.title << " did not start where it should\n" << h.Dump();
+    });
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (i + 1 == keys.size()) {
+        h.Check([&, n] {
+          EXPECT_FALSE(noticeShown()) << world.name << " area " << n + 1 << " is won before its last key";
+        });
+      }
+      if (keys[i].arrow) {
+        h.Ext(keys[i].code);
+      } else {
+        h.Key(keys[i].code);
+      }
+    }
+    h.Check([&, n] { EXPECT_TRUE(noticeShown()) << world.name << " area " << n + 1 << " (" << area.title
+                                                << ") is not won by its keys\n" << h.Dump(); });
+    h.Enter();
+  }
+  h.Check([&] { EXPECT_NE(h.Row(13).find("Sie haben alle Areas gemeistert!"), std::string::npos) << h.Dump(); });
+  h.Enter();
+  const RunResult r = RunHeadless([&] { PlayGame("Gast", world.name, false, false); });
+  EXPECT_EQ(r.end, RunEnd::Returned) << h.Dump();
+  EXPECT_TRUE(h.Exhausted());
+  CloseWorld();
+}
+
+TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
+  for (const fs::path& text : SampleTexts()) {
+    const SampleWorld world = Load(text);
+    std::vector<std::vector<PlayKey>> keys;
+    for (const SampleArea& area : world.areas) keys.push_back(area.solution);
+    WinEveryAreaOnThePlayScreen(world, keys);
+  }
+}
+
+// The solver proves the fewest keys of every area (within a cap on its states, not on time, so
+// that the sanitizers' slowness does not matter), no more than the recorded solution; its keys,
+// written in the recorded solutions' notation and read back, win on the play screen.
+TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
+  SolveLimits limits;
+  limits.seconds = 0;
+  limits.maxStates = 4'000'000;
+  for (const fs::path& text : SampleTexts()) {
+    const SampleWorld world = Load(text);
+    std::vector<std::vector<PlayKey>> keysOfArea;
+    for (std::size_t n = 0; n < world.areas.size(); ++n) {
+      const SampleArea& area = world.areas[n];
+      const SolveResult r = SolveArea(area.grid, limits);
+      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << world.name << " area " << n + 1 << " after " << r.states;
+      EXPECT_LE(r.keys.size(), area.solution.size()) << world.name << " area " << n + 1;
+      std::vector<PlayKey> keys;
+      EXPECT_TRUE(ParseKeys(KeysText(r.keys), keys)) << KeysText(r.keys);
+      EXPECT_EQ(keys.size(), r.keys.size());
+      keysOfArea.push_back(keys);
+    }
+    WinEveryAreaOnThePlayScreen(world, keysOfArea);
+  }
+}
+
+}  // namespace
+}  // namespace morvane
