@@ -345,8 +345,7 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
  protected:
   void TearDown() override {
     ClearFaults();
-    CloseUserFiles();
-    CloseWorld();
+    CloseAllOpenFiles();
   }
 
   // Lays out the game files, opens what the operation needs, then runs it with `fault` planted.

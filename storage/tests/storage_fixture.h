@@ -26,10 +26,7 @@ using testing::WriteBytes;
 
 class StorageTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    CloseUserFiles();
-    CloseWorld();
-  }
+  void TearDown() override { CloseAllOpenFiles(); }
 
   // Runs code that must end abnormally, and returns the error number it ended with.
   int AbnormalEndOf(const std::function<void()>& body) {
