@@ -68,9 +68,15 @@ void LearnMoves(AreaStudy& a) {
       if (ahead < 0) continue;
       const std::uint8_t dirBit = static_cast<std::uint8_t>(1u << d);
       for (int h = 0; h < 2; ++h) {
+        if (!a.stand[h][cu]) continue;
         const Tried t = Try(a.bare, c, h, -1, false, d);
         if (t.made && PlayerCell(t.after) == ahead && t.after.grid == a.bare && t.after.holdsBox == (h != 0)) {
           a.walk[h][cu] |= dirBit;
+        }
+        if (Try(a.bare, c, h, -1, true, d).made) a.bareCarry[h][cu] |= dirBit;
+        if (a.floor[static_cast<std::size_t>(ahead)]) {
+          if (Try(a.bare, c, h, ahead, false, d).made) a.boxWalk[h][cu] |= dirBit;
+          if (Try(a.bare, c, h, ahead, true, d).made) a.boxCarry[h][cu] |= dirBit;
         }
       }
       if (a.floor[cu] && back >= 0) {

@@ -31,8 +31,11 @@ struct AreaStudy {
   AreaGrid bare;                               // the prepared grid with every box taken away
   std::array<std::array<std::int16_t, 4>, kCells> next{};  // neighbour in each direction, -1 off the field
   std::array<bool, kCells> floor{};            // a box may lie here
-  std::array<std::uint8_t, kCells> walk[2]{};  // [holdsBox]: directions a player walks on bare ground
   std::array<bool, kCells> stand[2]{};         // [holdsBox]: the player may ever stand here so
+  // [holdsBox]: the directions in which a key from here does something without a hazard, with the
+  // cell ahead bare or holding a box (whatever lies elsewhere): walking on, carrying on bare
+  // ground (setting a box down), pushing, carrying onto a box (lifting it).
+  std::array<std::uint8_t, kCells> walk[2]{}, bareCarry[2]{}, boxWalk[2]{}, boxCarry[2]{};
   std::array<std::uint8_t, kCells> push{};     // directions a lone box here can be pushed
   std::array<std::uint8_t, kCells> lift{};     // directions from which a lone box here can be lifted
   std::array<std::uint8_t, kCells> carry{};    // directions a player holding a box here can go

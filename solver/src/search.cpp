@@ -39,6 +39,13 @@ struct NodeInfo {
 };
 
 class Search {
+  struct Pending {
+    std::uint64_t hash;
+    std::uint32_t g;
+    std::uint16_t action;
+    bool won;
+  };
+
  public:
   Search(const AreaStudy& a, const PlayState& start, int weight, std::uint32_t upperBound, const PassLimits& limits)
       : a_(a), weight_(weight), best_(upperBound), limits_(limits),
@@ -65,9 +72,12 @@ class Search {
     countShift_ = start.boxesOffTarget - Recount(root);
     prune_ = countShift_ == 0;
     table_.assign(1024, 0);
+    boundKeys_.assign(kBoundCache * width_, 0);
+    boundValues_.assign(kBoundCache, kNoBound);
+    boundKey_.assign(width_, 0);
     const std::uint16_t h = Bound(root);
     if (h == kFar) return;
-    Insert(root);
+    Insert(root, Hash(root));
     infos_.emplace_back().h = h;
     closed_.push_back(false);
     Queue(0);
@@ -95,6 +105,7 @@ class Search {
     }
     result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
     result.states = keys_.Size();
+    result.bytes = Bytes();
     if (found_) {
       result.found = true;
       result.keys = Keys(goal_);
@@ -137,37 +148,50 @@ class Search {
   }
 
   std::uint64_t Bytes() const {
-    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t);
-    for (const auto& b : buckets_) bytes += b.capacity() * sizeof(std::uint32_t);
+    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint64_t) +
+                          boundKeys_.capacity() * sizeof(std::uint64_t) + boundValues_.capacity() * sizeof(std::uint16_t);
+    bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     return bytes;
   }
 
+  static bool Same(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
+  // A slot of the index: the node number + 1 (0: empty) and, above it, the key's hash's top half,
+  // so that most slots of other keys are told apart without reading their key.
+  static std::uint64_t Slot(std::uint64_t hash, std::uint32_t node) { return (hash & ~0xFFFFFFFFull) | (node + 1); }
+
   // The node of key k, or -1; `slot` gets where it is or would go.
-  std::int64_t Find(const std::uint64_t* k, std::size_t& slot) {
+  std::int64_t Find(const std::uint64_t* k, std::uint64_t hash, std::size_t& slot) {
     const std::size_t mask = table_.size() - 1;
-    for (slot = Hash(k) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t entry = table_[slot];
+    for (slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t entry = table_[slot];
       if (entry == 0) return -1;
-      if (std::equal(k, k + width_, keys_.At(entry - 1))) return entry - 1;
+      const std::uint32_t node = static_cast<std::uint32_t>(entry) - 1;
+      if ((entry ^ hash) >> 32 == 0 && Same(k, keys_.At(node), width_)) return node;
     }
   }
 
-  std::uint32_t Insert(const std::uint64_t* k) {
+  std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
     if ((keys_.Size() + 1) * 2 > table_.size()) {
-      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-      for (std::uint32_t entry : table_) {
+      std::vector<std::uint64_t> bigger(table_.size() * 2, 0);
+      for (std::uint64_t entry : table_) {
         if (entry == 0) continue;
-        std::size_t s = Hash(keys_.At(entry - 1)) & (bigger.size() - 1);
+        std::size_t s = Hash(keys_.At(static_cast<std::uint32_t>(entry) - 1)) & (bigger.size() - 1);
         while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
         bigger[s] = entry;
       }
       table_.swap(bigger);
     }
     std::size_t slot = 0;
-    Find(k, slot);
+    Find(k, hash, slot);
     const auto n = static_cast<std::uint32_t>(keys_.Add());
     std::copy(k, k + width_, keys_.At(n));
-    table_[slot] = n + 1;
+    table_[slot] = Slot(hash, n);
     return n;
   }
 
@@ -179,6 +203,7 @@ class Search {
     const std::uint32_t p = Priority(infos_[node]);
     if (p >= buckets_.size()) buckets_.resize(p + 1);
     buckets_[p].push_back(node);
+    ++queued_;
     lowest_ = std::min<std::size_t>(lowest_, p);
   }
   std::int64_t Pop() {
@@ -187,6 +212,7 @@ class Search {
       while (!bucket.empty()) {
         const std::uint32_t node = bucket.back();
         bucket.pop_back();
+        --queued_;
         if (Priority(infos_[node]) != lowest_ || closed_[node]) continue;  // met again at a lower cost
         closed_[node] = true;
         return node;
@@ -201,6 +227,21 @@ class Search {
   // one-box distances (Hungarian method). kFar when some box cannot reach any target.
   std::uint16_t Bound(const std::uint64_t* k) {
     if (!prune_) return 0;
+    // States that differ in the player's cell only (hands empty) share their bound: kept in a
+    // small cache keyed by the boxes and the box in hand.
+    std::uint64_t* key = boundKey_.data();
+    std::copy(k, k + words_, key);
+    key[words_] = HoldsOf(k) ? k[words_] : 0;
+    const std::size_t at = (Hash(key) >> 20) & (kBoundCache - 1);
+    std::uint64_t* cached = boundKeys_.data() + at * width_;
+    if (boundValues_[at] != kNoBound && Same(cached, key, width_)) return boundValues_[at];
+    const std::uint16_t h = Assignment(k);
+    std::copy(key, key + width_, cached);
+    boundValues_[at] = h;
+    return h;
+  }
+
+  std::uint16_t Assignment(const std::uint64_t* k) {
     rows_.clear();
     for (std::size_t w = 0; w < words_; ++w) {
       for (std::uint64_t bits = k[w]; bits != 0; bits &= bits - 1) {
@@ -360,19 +401,30 @@ class Search {
       for (int d = 0; d < 4; ++d) {
         const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
         if (ahead < 0) continue;  // like the game: a move whose first cell is off the field is not made
+        // Only the keys that, tried on the bare area, did something here.
+        const std::uint8_t dirBit = static_cast<std::uint8_t>(1u << d);
         if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(ahead)]) == terrain::Box) {
-          TryKey(node, k, g + walkDist_[cu] + 1, c, d, false, holds, count);
+          if (a_.boxWalk[holds][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, false, holds, count);
+          if (a_.boxCarry[holds][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, true, holds, count);
+        } else if (a_.bareCarry[holds][cu] & dirBit) {
+          TryKey(k, g + walkDist_[cu] + 1, c, d, true, holds, count);
         }
-        TryKey(node, k, g + walkDist_[cu] + 1, c, d, true, holds, count);
         if (stopped_) break;
       }
       if (stopped_) break;
     }
     Place(k, false);
+    // The index is far larger than the caches: ask for every successor's slot first.
+    const std::size_t mask = table_.size() - 1;
+    for (const Pending& p : pending_) __builtin_prefetch(&table_[p.hash & mask]);
+    for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i) Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
+    pending_.clear();
+    pendingKeys_.clear();
   }
 
-  // Plays one key from cell c with the game's own move, and keeps the state it leads to.
-  void TryKey(std::uint32_t node, const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds,
+  // Plays one key from cell c with the game's own move; the state it leads to, unless it is dead,
+  // waits in pending_ to be admitted.
+  void TryKey(const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds,
               std::int16_t count) {
     if (g >= best_) return;
     const int ahead = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
@@ -414,7 +466,7 @@ class Search {
     for (int i = 0; i < 3; ++i) {
       if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
     }
-    if (!representable || std::equal(next, next + width_, k)) return;
+    if (!representable || Same(next, k, width_)) return;
 
     const auto action = static_cast<std::uint16_t>(c * 8 + d * 2 + (carry ? 1 : 0));
     if (prune_) {
@@ -426,35 +478,43 @@ class Search {
         if (FrozenOffTarget(next, newBoxes[i])) return;
       }
     }
+    pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
+    pending_.push_back({Hash(next), g, action, won});
+  }
+
+  // Keeps a state that a key led to, unless it is known at no higher cost.
+  void Admit(std::uint32_t node, const std::uint64_t* next, const Pending& p) {
+    const std::uint32_t g = p.g;
+    if (g >= best_) return;
     std::size_t slot = 0;
-    const std::int64_t seen = Find(next, slot);
+    const std::int64_t seen = Find(next, p.hash, slot);
     if (seen >= 0) {
       NodeInfo& info = infos_[static_cast<std::size_t>(seen)];
-      if (weight_ != 1 || info.g <= g || (closed_[static_cast<std::size_t>(seen)] && !won)) return;
+      if (weight_ != 1 || info.g <= g || (closed_[static_cast<std::size_t>(seen)] && !p.won)) return;
       info.g = g;
       info.parent = node;
-      info.action = action;
-      if (won) {
+      info.action = p.action;
+      if (p.won) {
         Goal(static_cast<std::uint32_t>(seen), g);
       } else {
         Queue(static_cast<std::uint32_t>(seen));
       }
       return;
     }
-    const std::uint16_t h = won ? 0 : Bound(next);
+    const std::uint16_t h = p.won ? 0 : Bound(next);
     if (h == kFar || g + h >= best_) return;
     if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || Bytes() + Growth() > limits_.memoryBytes) {
       stopped_ = true;
       return;
     }
-    const std::uint32_t n = Insert(next);
+    const std::uint32_t n = Insert(next, p.hash);
     NodeInfo& info = infos_.emplace_back();
-    closed_.push_back(won);
+    closed_.push_back(p.won);
     info.g = g;
     info.parent = node;
-    info.action = action;
+    info.action = p.action;
     info.h = h;
-    if (won) {
+    if (p.won) {
       Goal(n, g);
     } else {
       Queue(n);
@@ -464,7 +524,7 @@ class Search {
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
     std::uint64_t more = (width_ * sizeof(std::uint64_t) + sizeof(NodeInfo)) << 12;
-    if ((keys_.Size() + 1) * 2 > table_.size()) more += table_.size() * 2 * sizeof(std::uint32_t);
+    if ((keys_.Size() + 1) * 2 > table_.size()) more += table_.size() * 2 * sizeof(std::uint64_t);
     return more;
   }
 
@@ -513,6 +573,8 @@ class Search {
     const std::vector<std::uint16_t>* table;
     int cell;
   };
+  std::vector<Pending> pending_;
+  std::vector<std::uint64_t> pendingKeys_;
 
   const AreaStudy& a_;
   int weight_;
@@ -529,9 +591,10 @@ class Search {
     Chunks<NodeInfo> chunks_;
   } infos_;
   std::vector<bool> closed_;
-  std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> table_;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0;
+  std::uint64_t queued_ = 0;  // entries in the buckets
   std::vector<std::uint64_t> targetBits_;
   std::vector<std::uint64_t> scratch_;
   std::vector<std::uint64_t> next_ = std::vector<std::uint64_t>(width_);
@@ -552,6 +615,10 @@ class Search {
   std::vector<int> frozen_;
   int freezeCalls_ = 0;
 
+  static constexpr std::size_t kBoundCache = std::size_t{1} << 16;
+  static constexpr std::uint16_t kNoBound = 0xFFFE;
+  std::vector<std::uint64_t> boundKeys_, boundKey_;
+  std::vector<std::uint16_t> boundValues_;
   std::vector<Row> rows_;
   std::vector<int> cost_, u_, v_, minv_;
   std::vector<std::size_t> p_, way_;

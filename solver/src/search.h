@@ -25,6 +25,7 @@ struct PassResult {
   bool found = false;             // keys holds a solution
   std::vector<SolverKey> keys;
   std::uint64_t states = 0;
+  std::uint64_t bytes = 0;  // held at the end, the most of the pass
 };
 
 // `upperBound`: a solution of that many keys is known; only shorter ones are looked for. With

@@ -1,5 +1,6 @@
 #include "solver/solver.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "area_study.h"
@@ -72,6 +73,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   pass.deadline = deadlineAfter(0.25);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, 3, UINT32_MAX, pass);
   result.states = quick.states;
+  result.peakBytes = quick.bytes;
   if (!quick.found && quick.end == solver::PassResult::Exhausted) {
     result.outcome = SolveOutcome::NoSolution;
     return result;
@@ -82,6 +84,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   const std::uint32_t bound = quick.found ? static_cast<std::uint32_t>(quick.keys.size()) : UINT32_MAX;
   solver::PassResult proof = solver::RunPass(*study, prepared.state, 1, bound, pass);
   result.states += proof.states;
+  result.peakBytes = std::max(result.peakBytes, proof.bytes);
   if (proof.end == solver::PassResult::Exhausted) {
     if (proof.found) {
       result.outcome = SolveOutcome::Fewest;

@@ -37,6 +37,7 @@ struct SolveResult {
   SolveOutcome outcome = SolveOutcome::Undecided;
   std::vector<SolverKey> keys;  // the solution (Fewest and Solved)
   std::uint64_t states = 0;     // states kept, over every pass of the search
+  std::uint64_t peakBytes = 0;  // the most memory one pass held for its states, index and queue
 };
 
 // Prepares the grid as the game does (the start becomes floor, a start with a box puts the box in
