@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "core/cp437.h"
 #include "editor/area_rules.h"
@@ -83,21 +85,45 @@ TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
   }
 }
 
+// The rows "| AREA | TITLE | RECORDED | FEWEST |" of the table in worlds/README.md (the one world
+// it covers, MORVANE).
+std::vector<std::vector<std::string>> FewestKeysTable() {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadText(fs::path(MORVANE_SAMPLE_TEXTS) / "README.md"));
+  const std::regex row(R"(\| (\d+) \| (.+) \| (\d+) \| (\d+) \|)");
+  std::smatch m;
+  for (std::string line; std::getline(in, line);) {
+    if (std::regex_match(line, m, row)) rows.push_back({m[1], m[2], m[3], m[4]});
+  }
+  return rows;
+}
+
 // The solver proves the fewest keys of every area (within a cap on its states, not on time, so
-// that the sanitizers' slowness does not matter), no more than the recorded solution; its keys,
-// written in the recorded solutions' notation and read back, win on the play screen.
+// that the sanitizers' slowness does not matter), no more than the recorded solution and as the
+// README of worlds/ gives them; its keys, written in the recorded solutions' notation and read
+// back, win on the play screen.
 TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
   SolveLimits limits;
   limits.seconds = 0;
   limits.maxStates = 4'000'000;
+  const std::vector<std::vector<std::string>> table = FewestKeysTable();
   for (const fs::path& text : SampleTexts()) {
     const SampleWorld world = Load(text);
+    if (world.name == "MORVANE") {
+      EXPECT_EQ(table.size(), world.areas.size());
+    }
     std::vector<std::vector<PlayKey>> keysOfArea;
     for (std::size_t n = 0; n < world.areas.size(); ++n) {
       const SampleArea& area = world.areas[n];
       const SolveResult r = SolveArea(area.grid, limits);
       EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << world.name << " area " << n + 1 << " after " << r.states;
       EXPECT_LE(r.keys.size(), area.solution.size()) << world.name << " area " << n + 1;
+      if (world.name == "MORVANE" && n < table.size()) {
+        const std::vector<std::string> expected = {std::to_string(n + 1), area.title,
+                                                   std::to_string(area.solution.size()),
+                                                   std::to_string(r.keys.size())};
+        EXPECT_EQ(table[n], expected) << "worlds/README.md, fewest keys";
+      }
       std::vector<PlayKey> keys;
       EXPECT_TRUE(ParseKeys(KeysText(r.keys), keys)) << KeysText(r.keys);
       EXPECT_EQ(keys.size(), r.keys.size());
