@@ -1,5 +1,6 @@
 #include "area_study.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -190,9 +191,44 @@ void NumberBoxCells(const PreparedArea& p, AreaStudy& a) {
   }
   a.bit.fill(-1);
   for (int c = 0; c < kCells; ++c) {
-    if (seen[static_cast<std::size_t>(2 * c)]) {
+    if (seen[static_cast<std::size_t>(2 * c)] && !(a.prune && a.deadLying[static_cast<std::size_t>(c)])) {
       a.bit[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a.bitCell.size());
       a.bitCell.push_back(c);
+    }
+  }
+}
+
+// Every key moves the player by one cell: a box is not moved before the player has walked, pushed
+// or carried its way to a cell next to it, so those steps come before the box's own keys.
+void LearnReach(AreaStudy& a) {
+  const std::size_t n = a.bitCell.size();
+  a.nearestLying.assign(n, kFar);
+  a.reach.assign(n * kCells, kFar);
+  std::vector<int> queue;
+  for (std::size_t b = 0; b < n; ++b) {
+    const int box = a.bitCell[b];
+    const auto bu = static_cast<std::size_t>(box);
+    for (std::size_t t = 0; t < a.targets.size(); ++t) {
+      a.nearestLying[b] = std::min(a.nearestLying[b], a.lying[t * kCells + bu]);
+    }
+    std::uint16_t* dist = a.reach.data() + b * kCells;
+    queue.clear();
+    for (int d = 0; d < 4; ++d) {
+      const int from = a.next[bu][static_cast<std::size_t>(d ^ 1)];
+      if (from >= 0 && ((a.push[bu] | a.lift[bu]) & (1u << d)) && dist[from] != 0) {
+        dist[from] = 0;
+        queue.push_back(from);
+      }
+    }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const int c = queue[i];
+      for (int d = 0; d < 4; ++d) {
+        const int to = a.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
+        if (to < 0 || dist[to] != kFar) continue;
+        if (!a.stand[0][static_cast<std::size_t>(to)] && !a.stand[1][static_cast<std::size_t>(to)]) continue;
+        dist[to] = static_cast<std::uint16_t>(dist[c] + 1);
+        queue.push_back(to);
+      }
     }
   }
 }
@@ -236,10 +272,17 @@ void StudyArea(const PreparedArea& p, AreaStudy& a) {
       a.next[cu][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(inside ? CellIndex(x, y) : -1);
     }
   }
+  int offTarget = p.state.holdsBox ? 1 : 0;
+  for (int c = 0; c < kCells; ++c) {
+    const CellCode code = p.state.grid.cells[static_cast<std::size_t>(c)];
+    offTarget += TerrainOf(code) == terrain::Box && KindOf(code) != kind::Target;
+  }
+  a.prune = offTarget == p.state.boxesOffTarget;
   FloodPlayer(a, CellIndex(p.state.playerColumn, p.state.playerRow), p.state.holdsBox);
   LearnMoves(a);
   LearnDistances(a);
   NumberBoxCells(p, a);
+  LearnReach(a);
 }
 
 }  // namespace morvane::solver

@@ -45,8 +45,16 @@ struct AreaStudy {
   std::vector<int> targets;                     // cells a box is placed on
   std::vector<std::uint16_t> lying, held;       // [target * kCells + cell]: least keys for one box
   std::array<bool, kCells> deadLying{}, deadHeld{};  // no target is reachable from here
-  std::array<std::int16_t, kCells> bit{};       // the cell's number in a state's box set, -1 never a box
+  // The bound and the dead cells take it that every box has to reach a target; that is what the
+  // game's count says unless the area holds codes that its count passes over (a box on lava).
+  bool prune = true;
+  std::array<std::int16_t, kCells> bit{};       // the cell's number in a state's box set, -1: no box
+                                                // lies there in a state worth keeping
   std::vector<int> bitCell;                     // the cell of each number
+  std::vector<std::uint16_t> nearestLying;      // [number]: least keys to any target, lying there
+  // [number * kCells + cell]: steps from the player's cell to the nearest cell from which a box
+  // with that number can be pushed or lifted (the bare area, any ground a player may stand on).
+  std::vector<std::uint16_t> reach;
 };
 
 // `prepared` must have a start.

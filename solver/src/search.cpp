@@ -49,28 +49,29 @@ class Search {
  public:
   Search(const AreaStudy& a, const PlayState& start, int weight, std::uint32_t upperBound, const PassLimits& limits)
       : a_(a), weight_(weight), best_(upperBound), limits_(limits),
-        words_((a.bitCell.size() + 63) / 64), width_(words_ + 1), keys_(width_), scratch_(width_) {
+        width_((a.bitCell.size() + kPlayerBits + 63) / 64), keys_(width_), scratch_(width_) {
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
         ws_.grid.cells[static_cast<std::size_t>(c)] = a.bare.cells[static_cast<std::size_t>(c)];
       }
     }
-    targetBits_.assign(words_, 0);
+    targetBits_.assign(width_, 0);
     for (int t : a.targets) {
       const int b = a.bit[static_cast<std::size_t>(t)];
       if (b >= 0) targetBits_[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
     }
-    // The bound and the dead cells take it that every box has to reach a target; that is what the
-    // game's count says unless the area holds codes that its count passes over (a box on lava).
     std::uint64_t* root = scratch_.data();
     std::fill(root, root + width_, 0);
     for (int c = 0; c < kCells; ++c) {
-      if (TerrainOf(start.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) SetBit(root, c, true);
+      if (TerrainOf(start.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
+        if (a.bit[static_cast<std::size_t>(c)] < 0) return;  // on a dead cell: no state to start from
+        SetBit(root, c, true);
+      }
     }
-    root[words_] = PackPlayer(CellIndex(start.playerColumn, start.playerRow), start.holdsBox);
+    PackPlayer(root, CellIndex(start.playerColumn, start.playerRow), start.holdsBox);
     countShift_ = start.boxesOffTarget - Recount(root);
-    prune_ = countShift_ == 0;
+    prune_ = a.prune;
     table_.assign(1024, 0);
     boundKeys_.assign(kBoundCache * width_, 0);
     boundValues_.assign(kBoundCache, kNoBound);
@@ -115,12 +116,18 @@ class Search {
 
  private:
   // ---- states ----
-  static std::uint64_t PackPlayer(int cell, bool holds) {
-    return static_cast<std::uint64_t>(cell) | (holds ? std::uint64_t{1} << 10 : 0);
+  // A state's key: one bit per cell a box may lie on, and in the top 11 bits of the last word the
+  // player's cell and whether the player holds a box.
+  static constexpr int kPlayerBits = 11;
+  static constexpr int kPlayerShift = 64 - kPlayerBits;
+  static constexpr std::uint64_t kBoxBits = (std::uint64_t{1} << kPlayerShift) - 1;
+  void PackPlayer(std::uint64_t* k, int cell, bool holds) const {
+    std::uint64_t& last = k[width_ - 1];
+    last = (last & kBoxBits) | (static_cast<std::uint64_t>(cell) << kPlayerShift) | (holds ? std::uint64_t{1} << 63 : 0);
   }
-  static int PlayerOf(const std::uint64_t* k) { return static_cast<int>(k[0] & 0x3FF); }
-  int PlayerOfKey(const std::uint64_t* k) const { return PlayerOf(k + words_); }
-  bool HoldsOf(const std::uint64_t* k) const { return (k[words_] >> 10) & 1; }
+  int PlayerOfKey(const std::uint64_t* k) const { return static_cast<int>((k[width_ - 1] >> kPlayerShift) & 0x3FF); }
+  bool HoldsOf(const std::uint64_t* k) const { return (k[width_ - 1] >> 63) != 0; }
+  std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const { return w + 1 == width_ ? k[w] & kBoxBits : k[w]; }
 
   bool HasBox(const std::uint64_t* k, int cell) const {
     const int b = a_.bit[static_cast<std::size_t>(cell)];
@@ -133,7 +140,7 @@ class Search {
   }
   int Recount(const std::uint64_t* k) const {
     int n = HoldsOf(k) ? 1 : 0;
-    for (std::size_t w = 0; w < words_; ++w) n += std::popcount(k[w] & ~targetBits_[w]);
+    for (std::size_t w = 0; w < width_; ++w) n += std::popcount(BoxesIn(k, w) & ~targetBits_[w]);
     return n;
   }
 
@@ -148,7 +155,7 @@ class Search {
   }
 
   std::uint64_t Bytes() const {
-    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint64_t) +
+    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t) +
                           boundKeys_.capacity() * sizeof(std::uint64_t) + boundValues_.capacity() * sizeof(std::uint16_t);
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     return bytes;
@@ -161,31 +168,38 @@ class Search {
     return true;
   }
 
-  // A slot of the index: the node number + 1 (0: empty) and, above it, the key's hash's top half,
-  // so that most slots of other keys are told apart without reading their key.
-  static std::uint64_t Slot(std::uint64_t hash, std::uint32_t node) { return (hash & ~0xFFFFFFFFull) | (node + 1); }
+  // A slot of the index: the node number + 1 (0: empty) in the low 27 bits, and above them the top
+  // bits of the key's hash, so that most slots of other keys are told apart without reading their key.
+  static constexpr std::uint32_t kNodeBits = 27;
+  static constexpr std::uint32_t kNodeMask = (std::uint32_t{1} << kNodeBits) - 1;
+  static constexpr std::size_t kMaxNodes = kNodeMask - 1;
+  static std::uint32_t Slot(std::uint64_t hash, std::uint32_t node) {
+    return static_cast<std::uint32_t>(hash >> (64 - (32 - kNodeBits))) << kNodeBits | (node + 1);
+  }
 
   // The node of key k, or -1; `slot` gets where it is or would go.
   std::int64_t Find(const std::uint64_t* k, std::uint64_t hash, std::size_t& slot) {
     const std::size_t mask = table_.size() - 1;
+    const std::uint32_t tag = Slot(hash, 0) & ~kNodeMask;
     for (slot = hash & mask;; slot = (slot + 1) & mask) {
-      const std::uint64_t entry = table_[slot];
+      const std::uint32_t entry = table_[slot];
       if (entry == 0) return -1;
-      const std::uint32_t node = static_cast<std::uint32_t>(entry) - 1;
-      if ((entry ^ hash) >> 32 == 0 && Same(k, keys_.At(node), width_)) return node;
+      const std::uint32_t node = (entry & kNodeMask) - 1;
+      if ((entry & ~kNodeMask) == tag && Same(k, keys_.At(node), width_)) return node;
     }
   }
 
   std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
-    if ((keys_.Size() + 1) * 2 > table_.size()) {
-      std::vector<std::uint64_t> bigger(table_.size() * 2, 0);
-      for (std::uint64_t entry : table_) {
+    if ((keys_.Size() + 1) * 10 > table_.size() * 7) {
+      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
+      for (std::uint32_t entry : table_) {
         if (entry == 0) continue;
-        std::size_t s = Hash(keys_.At(static_cast<std::uint32_t>(entry) - 1)) & (bigger.size() - 1);
+        std::size_t s = Hash(keys_.At((entry & kNodeMask) - 1)) & (bigger.size() - 1);
         while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
         bigger[s] = entry;
       }
       table_.swap(bigger);
+      if (Clock::now() >= limits_.deadline) stopped_ = true;  // a large index takes a while to move
     }
     std::size_t slot = 0;
     Find(k, hash, slot);
@@ -227,11 +241,29 @@ class Search {
   // one-box distances (Hungarian method). kFar when some box cannot reach any target.
   std::uint16_t Bound(const std::uint64_t* k) {
     if (!prune_) return 0;
+    const std::uint16_t boxes = BoxBound(k);
+    if (boxes == kFar || weight_ != 1) return boxes;  // the quick pass is led by the boxes alone
+    // No box moves before the player stands next to it: for each box off a target, the steps
+    // there and then its own keys.
+    const int player = PlayerOfKey(k);
+    std::uint16_t walk = 0;
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w) & ~targetBits_[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t b = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        const std::uint16_t steps = a_.reach[b * kCells + static_cast<std::size_t>(player)];
+        if (steps == kFar) return kFar;
+        walk = std::max<std::uint16_t>(walk, static_cast<std::uint16_t>(steps + a_.nearestLying[b]));
+      }
+    }
+    return std::max(boxes, walk);
+  }
+
+  std::uint16_t BoxBound(const std::uint64_t* k) {
     // States that differ in the player's cell only (hands empty) share their bound: kept in a
     // small cache keyed by the boxes and the box in hand.
     std::uint64_t* key = boundKey_.data();
-    std::copy(k, k + words_, key);
-    key[words_] = HoldsOf(k) ? k[words_] : 0;
+    std::copy(k, k + width_, key);
+    if (!HoldsOf(k)) key[width_ - 1] &= kBoxBits;
     const std::size_t at = (Hash(key) >> 20) & (kBoundCache - 1);
     std::uint64_t* cached = boundKeys_.data() + at * width_;
     if (boundValues_[at] != kNoBound && Same(cached, key, width_)) return boundValues_[at];
@@ -243,8 +275,8 @@ class Search {
 
   std::uint16_t Assignment(const std::uint64_t* k) {
     rows_.clear();
-    for (std::size_t w = 0; w < words_; ++w) {
-      for (std::uint64_t bits = k[w]; bits != 0; bits &= bits - 1) {
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
         const int cell = a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
         rows_.push_back({&a_.lying, cell});
       }
@@ -353,8 +385,8 @@ class Search {
 
   // ---- expanding a state ----
   void Place(const std::uint64_t* k, bool on) {
-    for (std::size_t w = 0; w < words_; ++w) {
-      for (std::uint64_t bits = k[w]; bits != 0; bits &= bits - 1) {
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
         const auto cell = static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
         ws_.grid.cells[cell] = on ? MakeCell(terrain::Box, KindOf(a_.bare.cells[cell])) : a_.bare.cells[cell];
       }
@@ -462,7 +494,7 @@ class Search {
     const int player = CellIndex(ws_.playerColumn, ws_.playerRow);
     const bool nowHolds = ws_.holdsBox;
     const bool won = ws_.boxesOffTarget == 0;
-    next[words_] = PackPlayer(player, nowHolds);
+    PackPlayer(next, player, nowHolds);
     for (int i = 0; i < 3; ++i) {
       if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
     }
@@ -503,7 +535,8 @@ class Search {
     }
     const std::uint16_t h = p.won ? 0 : Bound(next);
     if (h == kFar || g + h >= best_) return;
-    if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || Bytes() + Growth() > limits_.memoryBytes) {
+    if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= kMaxNodes ||
+        Bytes() + Growth() > limits_.memoryBytes) {
       stopped_ = true;
       return;
     }
@@ -524,7 +557,7 @@ class Search {
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
     std::uint64_t more = (width_ * sizeof(std::uint64_t) + sizeof(NodeInfo)) << 12;
-    if ((keys_.Size() + 1) * 2 > table_.size()) more += table_.size() * 2 * sizeof(std::uint64_t);
+    if ((keys_.Size() + 1) * 10 > table_.size() * 7) more += table_.size() * 2 * sizeof(std::uint32_t);
     return more;
   }
 
@@ -580,7 +613,7 @@ class Search {
   int weight_;
   std::uint32_t best_;
   PassLimits limits_;
-  std::size_t words_, width_;
+  std::size_t width_;  // words of a state's key
   Chunks<std::uint64_t> keys_;
   class InfoChunks {
    public:
@@ -591,7 +624,7 @@ class Search {
     Chunks<NodeInfo> chunks_;
   } infos_;
   std::vector<bool> closed_;
-  std::vector<std::uint64_t> table_;
+  std::vector<std::uint32_t> table_;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0;
   std::uint64_t queued_ = 0;  // entries in the buckets

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/welt"
 cp "$samples/MORVANE.wlt" "$work/welt/"
 # Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way);
-# area 2 takes more than a few hundred states.
+# area 2 (the sample world's last) takes even the quick search beyond a few hundred states.
 cat >"$work/STUCK.txt" <<'TEXT'
 world STUCK
 area stuck
@@ -21,15 +21,16 @@ keys >
 |#####|
 area far
 keys >
-|#############|
-|#   ^^^^^   #|
-|# $ ~~~~~ . #|
-|#   #~#~#   #|
-|#@$ ~~~~~ . #|
-|#   #~#~#   #|
-|#   ~~~~~ . #|
-|#  $^^^^^   #|
-|#############|
+|################|
+|#@  #^^^^^^^^^^#|
+|# $ ~~~~~~~~~ ^#|
+|#   #^^^^^^^~ ^#|
+|# $ #^^   ^^~ ^#|
+|##~##^^ . ~~~ ^#|
+|# ~ ~~~~ .#^^ ^#|
+|# $ #^^ . #^^ ^#|
+|#   #^^^^^^^^^^#|
+|################|
 TEXT
 "$worldbuild" "$work" "$work/STUCK.txt" || exit 1
 
