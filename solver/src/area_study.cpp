@@ -7,34 +7,50 @@
 namespace morvane::solver {
 namespace {
 
+// What one key did, tried on the bare area.
 struct Tried {
   bool made = false;  // the move did something and met no hazard
-  PlayState after;
+  int player = -1;    // where the player is afterwards
+  bool holdsBox = false;
+  bool box[3] = {};   // a box lies afterwards on the player's first cell, the cell ahead, behind it
+  bool bare = true;   // those three cells are as on the bare area afterwards
 };
 
-// One key on the bare area with the player at `from` and at most one box (at `box`, -1 none).
-Tried Try(const AreaGrid& bare, int from, bool holdsBox, int box, bool carry, int d) {
-  Tried t;
-  PlayState& s = t.after;
-  s.grid = bare;
-  if (box >= 0) s.grid.cells[static_cast<std::size_t>(box)] = MakeCell(terrain::Box, KindOf(bare.cells[static_cast<std::size_t>(box)]));
+// One key on the bare area with the player at `from` and at most one box, on the cell ahead when
+// `boxAhead`. Uses `scratch` (the bare area) and leaves it as it was.
+Tried Try(AreaStudy& a, PlayState& scratch, int from, bool holdsBox, bool boxAhead, bool carry, int d) {
+  const int ahead = a.next[static_cast<std::size_t>(from)][static_cast<std::size_t>(d)];
+  const int behind = a.next[static_cast<std::size_t>(ahead)][static_cast<std::size_t>(d)];
+  const int touched[3] = {from, ahead, behind};
+  PlayState& s = scratch;
+  if (boxAhead) {
+    s.grid.cells[static_cast<std::size_t>(ahead)] =
+        MakeCell(terrain::Box, KindOf(a.bare.cells[static_cast<std::size_t>(ahead)]));
+  }
   s.playerColumn = static_cast<std::uint8_t>(ColumnOf(from));
   s.playerRow = static_cast<std::uint8_t>(RowOf(from));
   s.holdsBox = holdsBox;
   s.boxesOffTarget = 1;
   const MoveReport r = carry ? Carry(s, kDx[d], kDy[d]) : Walk(s, kDx[d], kDy[d]);
+  Tried t;
   t.made = r.count > 0 && r.HazardCount() == 0;
+  t.player = CellIndex(s.playerColumn, s.playerRow);
+  t.holdsBox = s.holdsBox;
+  for (int i = 0; i < 3; ++i) {
+    if (touched[i] < 0) continue;
+    CellCode& cell = s.grid.cells[static_cast<std::size_t>(touched[i])];
+    t.box[i] = TerrainOf(cell) == terrain::Box;
+    t.bare = t.bare && cell == a.bare.cells[static_cast<std::size_t>(touched[i])];
+    cell = a.bare.cells[static_cast<std::size_t>(touched[i])];
+  }
   return t;
 }
 
-bool BoxAt(const PlayState& s, int cell) {
-  return cell >= 0 && TerrainOf(s.grid.cells[static_cast<std::size_t>(cell)]) == terrain::Box;
-}
-int PlayerCell(const PlayState& s) { return CellIndex(s.playerColumn, s.playerRow); }
-
 // The cells where the player may ever stand, with and without a box in hand: every move tried from
 // every such cell with the cell ahead bare or holding a box, whatever the rest of the area holds.
-void FloodPlayer(AreaStudy& a, int start, bool holdsBox) {
+void FloodPlayer(AreaStudy& a, PlayState& scratch, int start, bool holdsBox) {
+  a.stand[0].fill(false);
+  a.stand[1].fill(false);
   std::deque<std::pair<int, bool>> queue;
   auto reach = [&](int cell, bool h) {
     if (!a.stand[h][static_cast<std::size_t>(cell)]) {
@@ -52,15 +68,20 @@ void FloodPlayer(AreaStudy& a, int start, bool holdsBox) {
       for (int withBox = 0; withBox < 2; ++withBox) {
         if (withBox && !a.floor[static_cast<std::size_t>(ahead)]) continue;
         for (int carry = 0; carry < 2; ++carry) {
-          const Tried t = Try(a.bare, c, h, withBox ? ahead : -1, carry, d);
-          if (t.made) reach(PlayerCell(t.after), t.after.holdsBox);
+          const Tried t = Try(a, scratch, c, h, withBox, carry, d);
+          if (t.made) reach(t.player, t.holdsBox);
         }
       }
     }
   }
 }
 
-void LearnMoves(AreaStudy& a) {
+void LearnMoves(AreaStudy& a, PlayState& scratch) {
+  for (auto* masks : {&a.walk[0], &a.walk[1], &a.bareCarry[0], &a.bareCarry[1], &a.boxWalk[0], &a.boxWalk[1],
+                      &a.boxCarry[0], &a.boxCarry[1], &a.push, &a.lift, &a.carry, &a.carryPush}) {
+    masks->fill(0);
+  }
+  a.putDown.fill(false);
   for (int c = 0; c < kCells; ++c) {
     const auto cu = static_cast<std::size_t>(c);
     for (int d = 0; d < 4; ++d) {
@@ -68,36 +89,37 @@ void LearnMoves(AreaStudy& a) {
       const int back = a.next[cu][static_cast<std::size_t>(d ^ 1)];
       if (ahead < 0) continue;
       const std::uint8_t dirBit = static_cast<std::uint8_t>(1u << d);
+      const bool boxMayLieAhead = a.floor[static_cast<std::size_t>(ahead)];
       for (int h = 0; h < 2; ++h) {
         if (!a.stand[h][cu]) continue;
-        const Tried t = Try(a.bare, c, h, -1, false, d);
-        if (t.made && PlayerCell(t.after) == ahead && t.after.grid == a.bare && t.after.holdsBox == (h != 0)) {
-          a.walk[h][cu] |= dirBit;
-        }
-        if (Try(a.bare, c, h, -1, true, d).made) a.bareCarry[h][cu] |= dirBit;
-        if (a.floor[static_cast<std::size_t>(ahead)]) {
-          if (Try(a.bare, c, h, ahead, false, d).made) a.boxWalk[h][cu] |= dirBit;
-          if (Try(a.bare, c, h, ahead, true, d).made) a.boxCarry[h][cu] |= dirBit;
+        const Tried t = Try(a, scratch, c, h, false, false, d);
+        if (t.made && t.player == ahead && t.bare && t.holdsBox == (h != 0)) a.walk[h][cu] |= dirBit;
+        if (Try(a, scratch, c, h, false, true, d).made) a.bareCarry[h][cu] |= dirBit;
+        if (boxMayLieAhead) {
+          if (Try(a, scratch, c, h, true, false, d).made) a.boxWalk[h][cu] |= dirBit;
+          if (Try(a, scratch, c, h, true, true, d).made) a.boxCarry[h][cu] |= dirBit;
         }
       }
+      // A lone box here, the player behind it.
       if (a.floor[cu] && back >= 0) {
         for (int h = 0; h < 2; ++h) {
           if (!a.stand[h][static_cast<std::size_t>(back)]) continue;
-          if (const Tried t = Try(a.bare, back, h, c, false, d); t.made && BoxAt(t.after, ahead)) a.push[cu] |= dirBit;
-          if (const Tried t = Try(a.bare, back, h, c, true, d); t.made && t.after.holdsBox && !(h != 0)) {
+          if (const Tried t = Try(a, scratch, back, h, true, false, d); t.made && t.box[2]) a.push[cu] |= dirBit;
+          if (const Tried t = Try(a, scratch, back, h, true, true, d); t.made && t.holdsBox && h == 0) {
             a.lift[cu] |= dirBit;
           }
         }
       }
+      // The player here with a box in hand.
       if (a.stand[1][cu]) {
-        if (const Tried t = Try(a.bare, c, true, -1, false, d); t.made && t.after.holdsBox) a.carry[cu] |= dirBit;
-        if (a.floor[static_cast<std::size_t>(ahead)]) {
-          if (const Tried t = Try(a.bare, c, true, ahead, false, d); t.made && t.after.holdsBox) {
+        if (const Tried t = Try(a, scratch, c, true, false, false, d); t.made && t.holdsBox) a.carry[cu] |= dirBit;
+        if (boxMayLieAhead) {
+          if (const Tried t = Try(a, scratch, c, true, true, false, d); t.made && t.holdsBox) {
             a.carryPush[cu] |= dirBit;
             a.carry[cu] |= dirBit;
           }
         }
-        if (const Tried t = Try(a.bare, c, true, -1, true, d); t.made && BoxAt(t.after, c)) a.putDown[cu] = true;
+        if (const Tried t = Try(a, scratch, c, true, false, true, d); t.made && t.box[0]) a.putDown[cu] = true;
       }
     }
   }
@@ -162,8 +184,9 @@ void LearnDistances(AreaStudy& a) {
   }
 }
 
-// The cells a box may ever lie on, reached from the boxes of the area and the box in hand.
-void NumberBoxCells(const PreparedArea& p, AreaStudy& a) {
+// The cells a box may lie on, reached from the boxes of the area and the box in hand by the lone
+// box's moves.
+std::vector<bool> BoxReach(const PreparedArea& p, const AreaStudy& a) {
   std::vector<bool> seen(static_cast<std::size_t>(2 * kCells), false);
   std::deque<int> queue;
   auto reach = [&](int n) {
@@ -189,9 +212,15 @@ void NumberBoxCells(const PreparedArea& p, AreaStudy& a) {
     if (n % 2 == 0 && a.lift[cu]) reach(n + 1);
     if (n % 2 == 1 && a.putDown[cu]) reach(n - 1);
   }
+  std::vector<bool> lying(static_cast<std::size_t>(kCells));
+  for (int c = 0; c < kCells; ++c) lying[static_cast<std::size_t>(c)] = seen[static_cast<std::size_t>(2 * c)];
+  return lying;
+}
+
+void NumberBoxCells(AreaStudy& a) {
   a.bit.fill(-1);
   for (int c = 0; c < kCells; ++c) {
-    if (seen[static_cast<std::size_t>(2 * c)] && !(a.prune && a.deadLying[static_cast<std::size_t>(c)])) {
+    if (a.floor[static_cast<std::size_t>(c)] && !(a.prune && a.deadLying[static_cast<std::size_t>(c)])) {
       a.bit[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a.bitCell.size());
       a.bitCell.push_back(c);
     }
@@ -261,27 +290,43 @@ PreparedArea PrepareArea(const AreaGrid& grid) {
 
 void StudyArea(const PreparedArea& p, AreaStudy& a) {
   a.bare = p.state.grid;
+  int offTarget = p.state.holdsBox ? 1 : 0;
   for (int c = 0; c < kCells; ++c) {
     const auto cu = static_cast<std::size_t>(c);
     const int t = TerrainOf(a.bare.cells[cu]);
-    if (t == terrain::Box) a.bare.cells[cu] = MakeCell(terrain::Floor, KindOf(a.bare.cells[cu]));
-    a.floor[cu] = t == terrain::Box || t == terrain::Floor;
+    if (t == terrain::Box) {
+      a.bare.cells[cu] = MakeCell(terrain::Floor, KindOf(a.bare.cells[cu]));
+      offTarget += KindOf(a.bare.cells[cu]) != kind::Target;
+    }
+    a.floor[cu] = t == terrain::Box;
     for (int d = 0; d < 4; ++d) {
       const int x = ColumnOf(c) + kDx[d], y = RowOf(c) + kDy[d];
       const bool inside = x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows;
       a.next[cu][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(inside ? CellIndex(x, y) : -1);
     }
   }
-  int offTarget = p.state.holdsBox ? 1 : 0;
-  for (int c = 0; c < kCells; ++c) {
-    const CellCode code = p.state.grid.cells[static_cast<std::size_t>(c)];
-    offTarget += TerrainOf(code) == terrain::Box && KindOf(code) != kind::Target;
-  }
   a.prune = offTarget == p.state.boxesOffTarget;
-  FloodPlayer(a, CellIndex(p.state.playerColumn, p.state.playerRow), p.state.holdsBox);
-  LearnMoves(a);
+  PlayState scratch;
+  scratch.grid = a.bare;
+  // Where the player may stand depends on where boxes may lie (the player steps onto a box's cell
+  // by pushing or lifting it), and that on where the player may stand: from the boxes of the area,
+  // both grow together until neither does. So a box is never thought to lie where only a hazard
+  // could put it (on lava), nor the player to cross lava over such a box.
+  for (;;) {
+    FloodPlayer(a, scratch, CellIndex(p.state.playerColumn, p.state.playerRow), p.state.holdsBox);
+    LearnMoves(a, scratch);
+    const std::vector<bool> lying = BoxReach(p, a);
+    bool grew = false;
+    for (int c = 0; c < kCells; ++c) {
+      if (lying[static_cast<std::size_t>(c)] && !a.floor[static_cast<std::size_t>(c)]) {
+        a.floor[static_cast<std::size_t>(c)] = true;
+        grew = true;
+      }
+    }
+    if (!grew) break;
+  }
   LearnDistances(a);
-  NumberBoxCells(p, a);
+  NumberBoxCells(a);
   LearnReach(a);
 }
 

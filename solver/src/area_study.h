@@ -30,7 +30,7 @@ PreparedArea PrepareArea(const AreaGrid& grid);
 struct AreaStudy {
   AreaGrid bare;                               // the prepared grid with every box taken away
   std::array<std::array<std::int16_t, 4>, kCells> next{};  // neighbour in each direction, -1 off the field
-  std::array<bool, kCells> floor{};            // a box may lie here
+  std::array<bool, kCells> floor{};            // a box may lie here (reached by the lone box's moves)
   std::array<bool, kCells> stand[2]{};         // [holdsBox]: the player may ever stand here so
   // [holdsBox]: the directions in which a key from here does something without a hazard, with the
   // cell ahead bare or holding a box (whatever lies elsewhere): walking on, carrying on bare

@@ -67,6 +67,8 @@ TEST(Solver, FewestKeysOrNoSolution) {
       // A box on a target in the way: lifted, it is off again; the player pushes the other box
       // with it in hand, sets it back down and pushes on.
       {"box on a target lifted and put back", {"#######", "#@*$ .#", "#######"}, SolveOutcome::Fewest, 5},
+      // Lava kills a player who steps on it and destroys a box pushed into it: no way across.
+      {"target beyond lava", {"#######", "#@$ ^.#", "#   ^ #", "#######"}, SolveOutcome::NoSolution, 0},
       {"more boxes than targets", {"######", "#@$$.#", "######"}, SolveOutcome::NoSolution, 0},
       {"no start", {"#####", "# $.#", "#####"}, SolveOutcome::NoSolution, 0},
       // The field's edge is no wall: the first cell of a move off the field is not made, a push
