@@ -117,6 +117,14 @@ void SendToTerminal(const std::string& bytes) {
   }
 }
 
+// An xterm in its meta mode (its default) sets the eighth bit of a key typed with Alt, and Alt+1
+// arrives as '±'. Its mode 1036 makes it send Esc and the key instead, which the decoder reads as
+// Alt; the mode is saved before (XTSAVE) and put back at the end (XTRESTORE), as the user had it.
+// A terminal whose description gives xterm's meta mode is taken to know these.
+bool XtermMetaMode() { return RawCapability("smm") == "\033[?1034h"; }
+constexpr const char* kAltSendsEscape = "\033[?1036s\033[?1036h";
+constexpr const char* kAltAsBefore = "\033[?1036r";
+
 constexpr const wchar_t* kTooSmallNotice = L"Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
 
 class TerminalBackend : public Backend {
@@ -161,6 +169,8 @@ class TerminalBackend : public Backend {
     writer_ = std::make_unique<TerminalWriter>(sequences_, colours_);
     keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
+    altModeSet_ = XtermMetaMode();
+    if (altModeSet_) SendToTerminal(kAltSendsEscape);
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
@@ -172,7 +182,7 @@ class TerminalBackend : public Backend {
     // ncurses leaves from where it believes the cursor is, in the attributes it believes are set.
     int y = 0, x = 0;
     getyx(curscr, y, x);
-    SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x));
+    SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x) + (altModeSet_ ? kAltAsBefore : ""));
     keyWait_.reset();
     decoder_.reset();
     endwin();
@@ -372,6 +382,7 @@ class TerminalBackend : public Backend {
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
   int colours_ = 0;
+  bool altModeSet_ = false;  // kAltSendsEscape was sent
   int cursorState_ = -1;
   TextScreen model_{};
   bool haveModel_ = false;

@@ -1,6 +1,7 @@
 # The game on each terminal type a player may have: what it writes holds no padding marker ($<..>),
 # the first screen comes up, keypad Enter in application mode (Esc O M) confirms the user
-# selection, and F1 as VT220 terminals, PuTTY and rxvt send it (Esc [ 1 1 ~) restarts an area.
+# selection, F1 as VT220 terminals, PuTTY and rxvt send it (Esc [ 1 1 ~) restarts an area, and
+# an xterm is asked to send Alt+key as Esc and the key.
 # Terminals that cannot show the game are refused with the German line and status 1.
 source "$MORVANE_TEST_LIB"
 term_init
@@ -41,6 +42,14 @@ for type in xterm-256color xterm tmux-256color screen-256color linux vt100 vt220
   term_expect_restored
   grep -qF "Benutzer ausw" "$TERM_SESSION/output" || term_fail "$type: the output was not recorded"
   grep -qF '$<' "$TERM_SESSION/output" && term_fail "$type: a padding marker was written: $(grep -aoF '$<' "$TERM_SESSION/output" | head -3)"
+  # An xterm sets the eighth bit for Alt unless told to send Esc first (its mode 1036), which the
+  # game asks for while it runs and puts back as it was at the end; other terminals get neither.
+  if [ "$(tput -T "$type" smm 2>/dev/null)" = $'\e[?1034h' ]; then
+    grep -qF $'\e[?1036s\e[?1036h' "$TERM_SESSION/output" || term_fail "$type: Alt was not set to send Esc"
+    grep -qF $'\e[?1036r' "$TERM_SESSION/output" || term_fail "$type: the Alt mode was not put back"
+  elif grep -qF $'\e[?1036' "$TERM_SESSION/output"; then
+    term_fail "$type: xterm's Alt mode was sent to a terminal that has no xterm meta mode"
+  fi
   term_pass "$type"
 done
 
