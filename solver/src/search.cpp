@@ -597,11 +597,6 @@ class Search {
     return keys;
   }
 
- public:
-  bool Stopped() const { return stopped_; }
-  bool Found() const { return found_; }
-
- private:
   struct Row {
     const std::vector<std::uint16_t>* table;
     int cell;
