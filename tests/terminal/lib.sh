@@ -28,6 +28,7 @@ TERM_SCRATCH=""   # scratch directory of this test
 TERM_WORK=""      # working directory of the program
 TERM_SESSION=""   # what the shell of the current session records (pid, status, stty.*, flags.*)
 TERM_SESSIONS=0   # sessions started so far
+TERM_SOCKET=""    # the tmux server of the current session
 # Cursor visibility, keypad modes and alternate screen, as tmux tells them of a pane.
 TERM_FLAGS_FORMAT='#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}'
 TERM_TIMEOUT=${TERM_TIMEOUT:-10}
@@ -53,6 +54,7 @@ term_kill_program() {
 # term_end_session: ends the program and the tmux server of the current session. Its shell may
 # still record the program's status afterwards, in its own directory, which no later session reads.
 term_end_session() {
+  [ -n "$TERM_SOCKET" ] || return 0
   term_kill_program
   term_tmux kill-server >/dev/null 2>&1 || true
 }
@@ -78,7 +80,7 @@ term_wait_file() {
 
 # term_tmux ARGS...: tmux on this test's private server.
 term_tmux() {
-  LC_ALL=C.UTF-8 tmux -u -S "$TERM_SCRATCH/tmux.sock" -f "$TERM_SCRATCH/tmux.conf" "$@"
+  LC_ALL=C.UTF-8 tmux -u -S "$TERM_SOCKET" -f "$TERM_SCRATCH/tmux.conf" "$@"
 }
 
 # term_start COLUMNS ROWS PROGRAM [ARGS...]: starts the program in a new session of that size.
@@ -87,9 +89,11 @@ term_tmux() {
 term_start() {
   local columns=$1 rows=$2
   shift 2
-  [ ! -S "$TERM_SCRATCH/tmux.sock" ] || term_end_session
+  [ -z "$TERM_SOCKET" ] || [ ! -S "$TERM_SOCKET" ] || term_end_session
   TERM_SESSIONS=$((TERM_SESSIONS + 1))
   TERM_SESSION="$TERM_SCRATCH/session.$TERM_SESSIONS"
+  # A server of its own for each session: the one just ended may still be going away.
+  TERM_SOCKET="$TERM_SCRATCH/tmux.$TERM_SESSIONS.sock"
   mkdir -p "$TERM_SESSION"
   cat >"$TERM_SCRATCH/tmux.conf" <<EOF
 set -g status off
@@ -245,7 +249,7 @@ expect_bytes() {
 # term_fail MESSAGE: ends the test as failed, with the screen for the log.
 term_fail() {
   echo "FAIL: $1" >&2
-  if [ -n "$TERM_SCRATCH" ] && [ -S "$TERM_SCRATCH/tmux.sock" ]; then
+  if [ -n "$TERM_SCRATCH" ] && [ -n "$TERM_SOCKET" ] && [ -S "$TERM_SOCKET" ]; then
     echo "--- screen ---" >&2
     term_screen >&2 || true
     echo "--------------" >&2
