@@ -13,12 +13,14 @@ struct Rgb {
 };
 
 // The PC text screen's 16 colours (VGA palette).
+// clang-format off
 constexpr std::array<Rgb, 16> kVga = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 // PC colours count blue as bit 0 and red as bit 2; ANSI colours the other way round.
 constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -83,6 +85,7 @@ char32_t FirstColumnGlyph(std::uint8_t cp437) {
 }
 
 char32_t SecondColumnGlyph(std::uint8_t cp437) {
+  // clang-format off
   switch (cp437) {
     // A single horizontal stroke to the right edge: ─ ┌ └ ├ ┬ ┴ ┼ ╓ ╙ ╟ ╥ ╨ ╫.
     case 0xC4: case 0xDA: case 0xC0: case 0xC3: case 0xC2: case 0xC1: case 0xC5:
@@ -101,6 +104,7 @@ char32_t SecondColumnGlyph(std::uint8_t cp437) {
     default:
       return U' ';
   }
+  // clang-format on
 }
 
 }  // namespace morvane
