@@ -8,8 +8,8 @@
 
 namespace morvane::bench {
 
-inline const std::string kBigWorld = "GROSS";      // 255 areas, full top-ten lists
-inline const std::string kBigUser = "SPIELER";     // data for GROSS and 999 other worlds
+inline const std::string kBigWorld = "GROSS";   // 255 areas, full top-ten lists
+inline const std::string kBigUser = "SPIELER";  // data for GROSS and 999 other worlds
 inline const std::string kBigUserPassword = "geheim";
 inline const std::string kWorldPassword = "welt";
 

@@ -75,7 +75,8 @@ BENCHMARK(BM_GridFingerprint);
 
 void BM_RankTimeIntoFullTopTen(benchmark::State& state) {
   AreaHighscores full;
-  for (std::size_t i = 0; i < full.size(); ++i) full[i] = {"NAME" + std::to_string(i), static_cast<Centiseconds>(100 * (i + 1))};
+  for (std::size_t i = 0; i < full.size(); ++i)
+    full[i] = {"NAME" + std::to_string(i), static_cast<Centiseconds>(100 * (i + 1))};
   for (auto _ : state) {
     AreaHighscores list = full;
     benchmark::DoNotOptimize(RankTime(list, 550, "NEU"));

@@ -12,7 +12,6 @@
 #include "accounts/select_user.h"
 #include "core/name_list.h"
 #include "limits.h"
-#include "testing/headless.h"
 #include "storage/fingerprints.h"
 #include "storage/game_paths.h"
 #include "storage/highscores.h"
@@ -20,6 +19,7 @@
 #include "storage/remove_world_data.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane::bench {
@@ -54,7 +54,8 @@ class Limits {
     MakeLimits(".");
     backup_ = dir_.Path() / "backup";
     fs::create_directory(backup_);
-    for (const char* ext : kUserExtensions) fs::copy_file(fs::path("user") / (kBigUser + ext), backup_ / (kBigUser + ext));
+    for (const char* ext : kUserExtensions)
+      fs::copy_file(fs::path("user") / (kBigUser + ext), backup_ / (kBigUser + ext));
     OpenAll();
   }
   // The big user laid out area by area, made the first time it is asked for.

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "                         it the floor inside a level's walls, goals aside, is unstable ground\n"
     "                         and the level plays by pushing\n"
     "  --dir DIR              the game directory that holds welt/\n"
-    "  --shared               the game directory of morvane-shared, " MORVANE_SHARED_DIR ", where root\n"
+    "  --shared               the game directory of morvane-shared, " MORVANE_SHARED_DIR
+    ", where root\n"
     "                         and the members of its group may write\n"
     "  --password-file PWFILE the password file: its first line is the world's password (- reads\n"
     "                         it from standard input); without it the password is asked for on the\n"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     request.gameDir = MORVANE_SHARED_DIR;
     request.shared = true;
     if (int err = morvane::UseSharedGameDirectory(request.gameDir)) {
-      std::cerr << "morvane-import: " << request.gameDir << (err == 2 ? " does not exist" : " cannot be opened") << "\n";
+      std::cerr << "morvane-import: " << request.gameDir << (err == 2 ? " does not exist" : " cannot be opened")
+                << "\n";
       return 1;
     }
   }
@@ -126,9 +128,9 @@ int main(int argc, char** argv) {
   } else if (::isatty(STDIN_FILENO)) {
     const bool exists = morvane::FileExists(morvane::WorldFileOf(request));
     std::string again;
-    read = AskOnTerminal(exists ? "Password of world " + request.world + ": "
-                                : "Password for the new world " + request.world + ": ",
-                         typed);
+    read = AskOnTerminal(
+        exists ? "Password of world " + request.world + ": " : "Password for the new world " + request.world + ": ",
+        typed);
     if (read && !exists) {
       read = AskOnTerminal("The same password again: ", again);
       if (read && again != typed) {

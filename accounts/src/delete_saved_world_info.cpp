@@ -6,10 +6,10 @@
 #include "core/name_list.h"
 #include "platform/console.h"
 #include "screenkit/message_box.h"
+#include "screenkit/screen_colours.h"
 #include "screenkit/scroll_list.h"
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
-#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {

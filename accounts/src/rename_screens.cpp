@@ -8,13 +8,13 @@
 #include "platform/console.h"
 #include "screenkit/field_form.h"
 #include "screenkit/message_box.h"
+#include "screenkit/screen_colours.h"
 #include "screenkit/scroll_list.h"
 #include "screenkit/text_field.h"
 #include "storage/name_lists.h"
 #include "storage/rename.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
-#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/cp437.h"
-#include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {

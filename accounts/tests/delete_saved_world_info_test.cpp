@@ -89,7 +89,8 @@ TEST_F(DeleteSavedWorldInfoTest, SixteenWorldsScrollWithTheMarks) {
 
 TEST_F(DeleteSavedWorldInfoTest, TheAnswerCountsOnlyAfterEnterAndNDeletesNothing) {
   UserWithSavedWorlds({"AAA", "BBB"});
-  h.Down().Enter()
+  h.Down()
+      .Enter()
       .Check([&] {
         EXPECT_TRUE(h.Shows(Cp437("UNWIEDERRUFLICH zu LÖSCHEN."))) << h.Dump();
         EXPECT_EQ(h.CursorRow(), 15);

@@ -52,7 +52,9 @@ TEST_F(RenameScreensTest, ATakenNameIsRefusedTheCurrentOneIncluded) {
   for (const char* typed : {"anna", "berta"}) {
     Headless screen;
     screen.Keys(typed).Enter();
-    screen.Check([&] { EXPECT_NE(screen.Dump().find("Der eingegebene Benutzer-Name"), std::string::npos) << screen.Dump(); })
+    screen
+        .Check(
+            [&] { EXPECT_NE(screen.Dump().find("Der eingegebene Benutzer-Name"), std::string::npos) << screen.Dump(); })
         .Enter();
     NameString name = "ANNA";
     EXPECT_EQ(RunHeadless([&] { RenameScreen(NameKind::User, name); }).end, RunEnd::Returned) << typed;

@@ -33,7 +33,7 @@ void KeyHelp() {
     const char* text;
   };
   static constexpr Text kHelp[] = {
-      {31, 16, "F1: Level"}, {35, 17, "neu-"},    {32, 18, "schreiben"}, {31, 20, "F2: exit"},
+      {31, 16, "F1: Level"}, {35, 17, "neu-"},      {32, 18, "schreiben"}, {31, 20, "F2: exit"},
       {33, 21, "and save"},  {31, 23, "Esc: exit"}, {34, 24, "without"},   {36, 25, "save"},
   };
   for (const Text& t : kHelp) {
@@ -71,10 +71,18 @@ EditExit EditCells(AreaGrid& grid, std::uint8_t& x, std::uint8_t& y) {
       switch (k.code) {
         case key::F1: return EditExit::Rewrite;
         case key::F2: return EditExit::Save;
-        case key::Up: if (y > 1) --y; break;
-        case key::Down: if (y < kAreaRows) ++y; break;
-        case key::Left: if (x > 1) --x; break;
-        case key::Right: if (x < kAreaColumns) ++x; break;
+        case key::Up:
+          if (y > 1) --y;
+          break;
+        case key::Down:
+          if (y < kAreaRows) ++y;
+          break;
+        case key::Left:
+          if (x > 1) --x;
+          break;
+        case key::Right:
+          if (x < kAreaColumns) ++x;
+          break;
         default: break;
       }
     } else if (k.code == key::Esc) {

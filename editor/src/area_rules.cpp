@@ -30,16 +30,20 @@ BrushChange ApplyBrushKey(Brush& brush, std::uint8_t key) {
       setKind(kind::Target);
       setTerrain(terrain::Floor);
       break;
-    case 'A': case 'a':
+    case 'A':
+    case 'a':
       setTerrain(terrain::Start);
       if (!onStandingGround) setKind(kind::Stable);
       break;
-    case 'B': case 'b':
+    case 'B':
+    case 'b':
       setTerrain(terrain::Box);
       if (!onStandingGround) setKind(kind::Stable);
       break;
-    case 'C': case 'c': setTerrain(terrain::Floor); break;
-    case 'D': case 'd':
+    case 'C':
+    case 'c': setTerrain(terrain::Floor); break;
+    case 'D':
+    case 'd':
       setTerrain(terrain::Wall);
       if (brush.kind == kind::Target) setKind(kind::Stable);
       break;

@@ -17,10 +17,10 @@ struct Choosing {
   // The start screen and the choice, as the editor runs them.
   void Run(std::uint8_t count) {
     end = RunHeadless([&] {
-      SetCursorShape(CursorHidden);  // as the game runs
-      EditorStartScreen(count);
-      choice = ChooseArea(count);
-    }).end;
+            SetCursorShape(CursorHidden);  // as the game runs
+            EditorStartScreen(count);
+            choice = ChooseArea(count);
+          }).end;
   }
   std::string Field() const { return h.Row(16, 19, 22); }
 };
@@ -41,20 +41,20 @@ TEST(ChooseArea, KeysChooseAnArea) {
       {"12: Enter makes area 13", 12, [](Headless& h) { h.Enter(); }, R::NewArea, 13},
       {"12: 13 is too big, 12 is not", 12, [](Headless& h) { h.Down().Keys("132").Enter(); }, R::ExistingArea, 12},
       {"12: a leading 0 is dropped", 12, [](Headless& h) { h.Down().Keys("010").Enter(); }, R::ExistingArea, 10},
-      {"12: Enter without a number waits", 12, [](Headless& h) { h.Down().Enter().Keys("7").Enter(); },
-       R::ExistingArea, 7},
+      {"12: Enter without a number waits", 12, [](Headless& h) { h.Down().Enter().Keys("7").Enter(); }, R::ExistingArea,
+       7},
       {"12: Backspace takes the last digit", 12, [](Headless& h) { h.Down().Keys("12").Backspace().Enter(); },
        R::ExistingArea, 1},
       {"12: Backspace on an empty field", 12, [](Headless& h) { h.Down().Backspace().Keys("5").Enter(); },
        R::ExistingArea, 5},
       {"12: digits on the new item do nothing", 12, [](Headless& h) { h.Keys("3").Down().Keys("4").Enter(); },
        R::ExistingArea, 4},
-      {"12: the new item after typing a number", 12, [](Headless& h) { h.Down().Keys("4").Up().Enter(); },
-       R::NewArea, 13},
+      {"12: the new item after typing a number", 12, [](Headless& h) { h.Down().Keys("4").Up().Enter(); }, R::NewArea,
+       13},
       {"12: the number survives Up and Down", 12, [](Headless& h) { h.Down().Keys("1").Up().Down().Keys("1").Enter(); },
        R::ExistingArea, 11},
-      {"12: Down and Up do not wrap", 12, [](Headless& h) { h.Up().Down().Down().Keys("9").Enter(); },
-       R::ExistingArea, 9},
+      {"12: Down and Up do not wrap", 12, [](Headless& h) { h.Up().Down().Down().Keys("9").Enter(); }, R::ExistingArea,
+       9},
       {"12: Esc while typing", 12, [](Headless& h) { h.Down().Keys("1").Esc(); }, R::Leave, 0},
       {"254: the new area is 255", 254, [](Headless& h) { h.Enter(); }, R::NewArea, 255},
       {"255: 255 at once", 255, [](Headless& h) { h.Keys("255").Enter(); }, R::ExistingArea, 255},
@@ -92,7 +92,7 @@ TEST(ChooseArea, StartScreenWithBothItems) {
     EXPECT_EQ(h.Cell(9, 2).fg, 10);
     EXPECT_EQ(h.Cell(3, 8).fg, 3);
     EXPECT_EQ(h.Cell(1, 25).fg, 3);
-    EXPECT_EQ(h.Cell(3, 13).fg, 9);   // the new item is highlighted
+    EXPECT_EQ(h.Cell(3, 13).fg, 9);  // the new item is highlighted
     EXPECT_EQ(h.Cell(3, 15).fg, 7);
     EXPECT_EQ(h.Cell(19, 16).bg, 7);  // the number field
     EXPECT_EQ(h.Cell(22, 16).bg, 7);

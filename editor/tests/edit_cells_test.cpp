@@ -4,8 +4,8 @@
 
 #include "core/cp437.h"
 #include "editor/area_editor.h"
-#include "testing/headless.h"
 #include "screenkit/cell_look.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -21,7 +21,7 @@ int HighlightedRow(const Headless& h, int first, int last) {
   }
   return found;
 }
-int KindRow(const Headless& h) { return HighlightedRow(h, 4, 7); }      // 4 stabil .. 7 Ziel
+int KindRow(const Headless& h) { return HighlightedRow(h, 4, 7); }       // 4 stabil .. 7 Ziel
 int TerrainRow(const Headless& h) { return HighlightedRow(h, 10, 13); }  // 10 Start .. 13 Wand
 
 struct Editing {
@@ -63,11 +63,10 @@ TEST(EditCells, LegendsShowTheBrush) {
     int kindRow, terrainRow;
   };
   const Step steps[] = {
-      {"b", 4, 11},  {"3", 6, 12},  // a box on lava is floor on lava
-      {"d", 6, 13},  {"4", 7, 12},  // a wall on a target is floor on a target
-      {"D", 4, 13},                 // a wall brush on a target is stable
-      {"a", 4, 10},  {"2", 5, 10}, {"A", 5, 10}, {"4", 7, 12}, {"B", 4, 11},
-      {"x1", 4, 11}, {"C", 4, 12},
+      {"b", 4, 11}, {"3", 6, 12},  // a box on lava is floor on lava
+      {"d", 6, 13}, {"4", 7, 12},  // a wall on a target is floor on a target
+      {"D", 4, 13},                // a wall brush on a target is stable
+      {"a", 4, 10}, {"2", 5, 10}, {"A", 5, 10}, {"4", 7, 12}, {"B", 4, 11}, {"x1", 4, 11}, {"C", 4, 12},
   };
   for (const Step& s : steps) {
     e.h.Keys(s.keys).Check([&e, s] {
@@ -83,8 +82,19 @@ TEST(EditCells, LegendsShowTheBrush) {
 
 TEST(EditCells, SpacePlacesTheBrush) {
   Editing e;
-  e.h.Keys(" ").Right().Keys("2a ").Right().Keys("b ").Right().Keys("4 ").Right().Keys("3d ").Right()
-      .Keys("2 ").Down().Keys("c ");
+  e.h.Keys(" ")
+      .Right()
+      .Keys("2a ")
+      .Right()
+      .Keys("b ")
+      .Right()
+      .Keys("4 ")
+      .Right()
+      .Keys("3d ")
+      .Right()
+      .Keys("2 ")
+      .Down()
+      .Keys("c ");
   e.h.F(2);
   e.Run();
   EXPECT_EQ(e.exit, EditExit::Save);
@@ -219,13 +229,13 @@ TEST(EditArea, SymbolsModeShowsTheMarksOfThePlayScreen) {
   std::uint8_t x = 1, y = 1;
   h.Check([&] {
     EXPECT_EQ(h.Cell(1, 1).glyph, 0x01);
-    EXPECT_EQ(h.Cell(2, 1).glyph, 0xF7);    // ≈ lava
+    EXPECT_EQ(h.Cell(2, 1).glyph, 0xF7);  // ≈ lava
     EXPECT_EQ(h.Cell(30, 25).glyph, 0xF7);
   });
   h.Right().Keys("2b ").Right().Keys("4 ").Right().Keys("1c ").Check([&] {
-    EXPECT_EQ(h.Cell(2, 1), (ScreenCell{0xDC, 5, 6, false}));  // ▄ a box on unstable ground
+    EXPECT_EQ(h.Cell(2, 1), (ScreenCell{0xDC, 5, 6, false}));   // ▄ a box on unstable ground
     EXPECT_EQ(h.Cell(3, 1), (ScreenCell{0xF9, 15, 2, false}));  // ∙ a target
-    EXPECT_EQ(h.Cell(4, 1).glyph, ' ');                          // stable floor stays blank
+    EXPECT_EQ(h.Cell(4, 1).glyph, ' ');                         // stable floor stays blank
     EXPECT_EQ(h.Cell(4, 1).bg, 0);
   });
   h.Esc();

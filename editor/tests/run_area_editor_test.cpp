@@ -5,8 +5,8 @@
 
 #include "core/cp437.h"
 #include "editor/area_editor.h"
-#include "testing/headless.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
@@ -45,9 +45,10 @@ struct World {
 
 RunEnd RunEditor() {
   return RunHeadless([] {
-    SetCursorShape(CursorHidden);
-    RunAreaEditor();
-  }).end;
+           SetCursorShape(CursorHidden);
+           RunAreaEditor();
+         })
+      .end;
 }
 
 TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {

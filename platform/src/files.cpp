@@ -203,9 +203,7 @@ int Rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
-int Truncate(int fd, std::int64_t bytes) {
-  return ::ftruncate(fd, static_cast<off_t>(bytes)) != 0 ? errno : 0;
-}
+int Truncate(int fd, std::int64_t bytes) { return ::ftruncate(fd, static_cast<off_t>(bytes)) != 0 ? errno : 0; }
 
 int Sync(int fd) {
   GroupRight held;
@@ -251,8 +249,8 @@ int List(const std::string& dir, std::vector<std::string>& names) {
 
 }  // namespace sys
 
-constexpr FileSystemCalls kSystemCalls = {sys::Open,  sys::Position, sys::Read, sys::Write, sys::Size,  sys::Close,
-                                          sys::Delete, sys::Rename,  sys::Sync, sys::Lock,  sys::Truncate};
+constexpr FileSystemCalls kSystemCalls = {sys::Open,   sys::Position, sys::Read, sys::Write, sys::Size,    sys::Close,
+                                          sys::Delete, sys::Rename,   sys::Sync, sys::Lock,  sys::Truncate};
 FileSystemCalls gCalls = kSystemCalls;
 
 // errno to the game's number; an I/O error or an errno without a number of its own gives `fallback`.

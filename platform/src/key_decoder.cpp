@@ -26,8 +26,8 @@ std::vector<KeySequence> BuiltInKeys() {
   const struct {
     char final;
     K key;
-  } letters[] = {{'A', K::Up},   {'B', K::Down}, {'C', K::Right}, {'D', K::Left}, {'H', K::Home},
-                 {'F', K::End},  {'P', K::F1},   {'Q', K::F2},    {'R', K::F3},   {'S', K::F4}};
+  } letters[] = {{'A', K::Up},  {'B', K::Down}, {'C', K::Right}, {'D', K::Left}, {'H', K::Home},
+                 {'F', K::End}, {'P', K::F1},   {'Q', K::F2},    {'R', K::F3},   {'S', K::F4}};
   for (const auto& [final, key] : letters) {
     if (key < K::F1) add(std::string("[") + final, key);
     add(std::string("O") + final, key);
@@ -44,10 +44,11 @@ std::vector<KeySequence> BuiltInKeys() {
     K key;
     int modifiers;
   } tildes[] = {
-      {1, K::Home, 0},      {2, K::Ins, 0},       {3, K::Del, 0},       {4, K::End, 0},       {5, K::PgUp, 0},
-      {6, K::PgDn, 0},      {7, K::Home, 0},      {8, K::End, 0},       {11, K::F1, 0},       {12, K::F2, 0},
-      {13, K::F3, 0},       {14, K::F4, 0},       {15, K::F5, 0},       {17, K::F6, 0},       {18, K::F7, 0},
-      {19, K::F8, 0},       {20, K::F9, 0},       {21, K::F10, 0},      {23, K::F11, 0},      {24, K::F12, 0},
+      {1, K::Home, 0},       {2, K::Ins, 0},        {3, K::Del, 0},        {4, K::End, 0},
+      {5, K::PgUp, 0},       {6, K::PgDn, 0},       {7, K::Home, 0},       {8, K::End, 0},
+      {11, K::F1, 0},        {12, K::F2, 0},        {13, K::F3, 0},        {14, K::F4, 0},
+      {15, K::F5, 0},        {17, K::F6, 0},        {18, K::F7, 0},        {19, K::F8, 0},
+      {20, K::F9, 0},        {21, K::F10, 0},       {23, K::F11, 0},       {24, K::F12, 0},
       {25, K::F3, m::Shift}, {26, K::F4, m::Shift}, {28, K::F5, m::Shift}, {29, K::F6, m::Shift},
       {31, K::F7, m::Shift}, {32, K::F8, m::Shift}, {33, K::F9, m::Shift}, {34, K::F10, m::Shift},
   };
@@ -62,7 +63,8 @@ std::vector<KeySequence> BuiltInKeys() {
     add(csi + "@", key, modifiers | m::Ctrl | m::Shift);
   }
   // The Linux console's F1-F5.
-  for (int i = 0; i < 5; ++i) add(std::string("[[") + static_cast<char>('A' + i), static_cast<K>(static_cast<int>(K::F1) + i));
+  for (int i = 0; i < 5; ++i)
+    add(std::string("[[") + static_cast<char>('A' + i), static_cast<K>(static_cast<int>(K::F1) + i));
   // rxvt's arrows with Shift and with Ctrl.
   const std::pair<char, K> arrows[] = {{'a', K::Up}, {'b', K::Down}, {'c', K::Right}, {'d', K::Left}};
   for (const auto& [final, key] : arrows) {
@@ -96,7 +98,9 @@ struct Extent {
 };
 Extent SequenceExtent(std::string_view s) {
   if (s.size() < 2) return {Extent::Incomplete};
-  auto in = [](char c, int low, int high) { return static_cast<unsigned char>(c) >= low && static_cast<unsigned char>(c) <= high; };
+  auto in = [](char c, int low, int high) {
+    return static_cast<unsigned char>(c) >= low && static_cast<unsigned char>(c) <= high;
+  };
   std::size_t i = 2;
   if (s[1] == '[') {
     // The Linux console's Esc [ [ and one letter: its second '[' would end the sequence.
@@ -123,11 +127,11 @@ std::string EscCode() { return std::string(1, static_cast<char>(key::Esc)); }
 
 const std::vector<KeyCapability>& KeyCapabilities() {
   static const std::vector<KeyCapability> capabilities = {
-      {"kcuu1", K::Up},   {"kcud1", K::Down}, {"kcub1", K::Left}, {"kcuf1", K::Right}, {"khome", K::Home},
-      {"kend", K::End},   {"kpp", K::PgUp},   {"knp", K::PgDn},   {"kich1", K::Ins},   {"kdch1", K::Del},
-      {"kf1", K::F1},     {"kf2", K::F2},     {"kf3", K::F3},     {"kf4", K::F4},      {"kf5", K::F5},
-      {"kf6", K::F6},     {"kf7", K::F7},     {"kf8", K::F8},     {"kf9", K::F9},      {"kf10", K::F10},
-      {"kf11", K::F11},   {"kf12", K::F12},   {"kcbt", K::BackTab}, {"kent", K::KeypadEnter},
+      {"kcuu1", K::Up}, {"kcud1", K::Down}, {"kcub1", K::Left},   {"kcuf1", K::Right},      {"khome", K::Home},
+      {"kend", K::End}, {"kpp", K::PgUp},   {"knp", K::PgDn},     {"kich1", K::Ins},        {"kdch1", K::Del},
+      {"kf1", K::F1},   {"kf2", K::F2},     {"kf3", K::F3},       {"kf4", K::F4},           {"kf5", K::F5},
+      {"kf6", K::F6},   {"kf7", K::F7},     {"kf8", K::F8},       {"kf9", K::F9},           {"kf10", K::F10},
+      {"kf11", K::F11}, {"kf12", K::F12},   {"kcbt", K::BackTab}, {"kent", K::KeypadEnter},
   };
   return capabilities;
 }
@@ -193,12 +197,14 @@ bool KeyDecoder::Next(long long nowMs, std::string& codes) {
     const std::size_t length = Utf8Length(first);
     if (length == 0) return take(1, {}, codes);
     std::size_t have = 1;
-    while (have < length && have < pending_.size() && IsContinuation(static_cast<unsigned char>(pending_[have]))) ++have;
+    while (have < length && have < pending_.size() && IsContinuation(static_cast<unsigned char>(pending_[have])))
+      ++have;
     if (have < length) return have < pending_.size() ? take(have, {}, codes) : incomplete();
     char32_t ch = length == 1 ? first : first & (0xFF >> (length + 1));
     for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
     // Overlong forms and surrogates are no characters.
-    const bool valid = (length < 3 || ch >= 0x800) && (length < 4 || ch >= 0x10000) && (ch < 0xD800 || ch > 0xDFFF) && ch <= 0x10FFFF;
+    const bool valid =
+        (length < 3 || ch >= 0x800) && (length < 4 || ch >= 0x10000) && (ch < 0xD800 || ch > 0xDFFF) && ch <= 0x10FFFF;
     return take(length, valid ? CharacterKeyCodes(ch) : std::string(), codes);
   }
 
@@ -227,7 +233,9 @@ bool KeyDecoder::Next(long long nowMs, std::string& codes) {
     const std::size_t length = Utf8Length(second);
     if (length == 0) return take(2, {}, codes);
     std::size_t have = 1;
-    while (have < length && 1 + have < pending_.size() && IsContinuation(static_cast<unsigned char>(pending_[1 + have]))) ++have;
+    while (have < length && 1 + have < pending_.size() &&
+           IsContinuation(static_cast<unsigned char>(pending_[1 + have])))
+      ++have;
     if (have < length && 1 + have == pending_.size()) return incomplete();
     return take(1 + have, {}, codes);
   }

@@ -31,7 +31,8 @@ std::string PcKeyCodes(TerminalKey key, int modifiers) {
   const bool alt = (modifiers & modifier::Alt) != 0, ctrl = (modifiers & modifier::Ctrl) != 0;
   const bool shift = (modifiers & modifier::Shift) != 0;
   if (key == TerminalKey::BackTab) return alt || ctrl ? std::string() : Extended(15);
-  if (key == TerminalKey::KeypadEnter) return alt ? Extended(166) : std::string(1, static_cast<char>(ctrl ? 10 : key::Enter));
+  if (key == TerminalKey::KeypadEnter)
+    return alt ? Extended(166) : std::string(1, static_cast<char>(ctrl ? 10 : key::Enter));
   const int k = static_cast<int>(key);
   if (key >= TerminalKey::F1) {
     const int n = k - static_cast<int>(TerminalKey::F1);  // 0 for F1

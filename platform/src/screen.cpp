@@ -22,9 +22,7 @@ void LineFeed(TextScreen& s) {
 
 }  // namespace
 
-void ScreenReset(TextScreen& s) {
-  s = TextScreen{};
-}
+void ScreenReset(TextScreen& s) { s = TextScreen{}; }
 
 void ScreenSetWindow(TextScreen& s, int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > kScreenColumns || y2 > kScreenRows || x1 > x2 || y1 > y2) return;
@@ -80,14 +78,9 @@ void ScreenWriteByte(TextScreen& s, std::uint8_t byte) {
     case 8:
       if (s.cursorX > s.winLeft) --s.cursorX;
       return;
-    case 10:
-      LineFeed(s);
-      return;
-    case 13:
-      s.cursorX = s.winLeft;
-      return;
-    default:
-      break;
+    case 10: LineFeed(s); return;
+    case 13: s.cursorX = s.winLeft; return;
+    default: break;
   }
   ScreenWriteGlyph(s, byte);
 }

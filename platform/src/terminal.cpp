@@ -268,7 +268,8 @@ class TerminalBackend : public Backend {
   }
 
   static long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
 
   // What the terminal has sent, to the decoder. False when input has ended (the terminal hung up).

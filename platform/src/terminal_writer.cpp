@@ -24,13 +24,19 @@ std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final;
 
 TerminalSequences TerminalSequences::Ansi() {
   TerminalSequences s;
-  s.moveTo = [](int row, int column) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H"; };
+  s.moveTo = [](int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  };
   s.moveRight = [](int columns) { return Csi(columns, 'C'); };
   s.foreground = [](int colour) {
-    return colour < 8 ? Csi(30 + colour, 'm') : colour < 16 ? Csi(90 + colour - 8, 'm') : "\x1b[38;5;" + std::to_string(colour) + "m";
+    return colour < 8    ? Csi(30 + colour, 'm')
+           : colour < 16 ? Csi(90 + colour - 8, 'm')
+                         : "\x1b[38;5;" + std::to_string(colour) + "m";
   };
   s.background = [](int colour) {
-    return colour < 8 ? Csi(40 + colour, 'm') : colour < 16 ? Csi(100 + colour - 8, 'm') : "\x1b[48;5;" + std::to_string(colour) + "m";
+    return colour < 8    ? Csi(40 + colour, 'm')
+           : colour < 16 ? Csi(100 + colour - 8, 'm')
+                         : "\x1b[48;5;" + std::to_string(colour) + "m";
   };
   s.reset = "\x1b[m";
   s.bold = "\x1b[1m";

@@ -152,8 +152,8 @@ TEST(Files, DeleteRemovesTheFile) {
 
 TEST(Files, ListingMatchesTheExtensionExactly) {
   TempDir dir;
-  for (const char* name : {"welt/ONE.wlt", "welt/ONE.whs", "welt/TWO.wlt", "welt/UP.WLT", "welt/X.wlt.bak",
-                           "welt/.wlt", "welt/Xwlt"}) {
+  for (const char* name :
+       {"welt/ONE.wlt", "welt/ONE.whs", "welt/TWO.wlt", "welt/UP.WLT", "welt/X.wlt.bak", "welt/.wlt", "welt/Xwlt"}) {
     WriteBytes(name, {});
   }
   std::filesystem::create_directory("welt/SUB.wlt");  // whatever its attributes
@@ -222,9 +222,8 @@ TEST(Files, ErrnoValuesMapToTheGameNumbers) {
   const struct {
     int err;
     int number;
-  } cases[] = {{0, 0},      {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4},  {EACCES, 5},   {EPERM, 5},
-               {EEXIST, 5}, {EBADF, 6},    {ENOMEM, 8},  {ENOSPC, 101}, {EDQUOT, 101}, {EROFS, 150},
-               {EXDEV, 17}, {EIO, 162}};
+  } cases[] = {{0, 0},     {ENOENT, 2}, {ENOTDIR, 3},  {EMFILE, 4},   {EACCES, 5},  {EPERM, 5},  {EEXIST, 5},
+               {EBADF, 6}, {ENOMEM, 8}, {ENOSPC, 101}, {EDQUOT, 101}, {EROFS, 150}, {EXDEV, 17}, {EIO, 162}};
   for (const auto& c : cases) EXPECT_EQ(ErrorNumberFromErrno(c.err), c.number) << "errno " << c.err;
 }
 

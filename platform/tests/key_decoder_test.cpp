@@ -46,13 +46,15 @@ std::string Printable(const std::string& s) {
   return out.str();
 }
 
-const std::vector<std::string> kTypes = {"xterm-256color", "xterm", "tmux-256color", "screen-256color", "linux",
-                                         "vt100", "vt220", "rxvt-unicode-256color", "putty", "konsole"};
+const std::vector<std::string> kTypes = {"xterm-256color", "xterm",  "tmux-256color", "screen-256color",
+                                         "linux",          "vt100",  "vt220",         "rxvt-unicode-256color",
+                                         "putty",          "konsole"};
 
 // The decoder as the program makes it for a terminal of `type`.
 KeyDecoder DecoderFor(const std::string& type) {
   std::vector<KeySequence> keys;
-  EXPECT_TRUE(TerminfoKeySequences(type.c_str(), keys)) << "no terminfo entry for " << type << " (package ncurses-term)";
+  EXPECT_TRUE(TerminfoKeySequences(type.c_str(), keys))
+      << "no terminfo entry for " << type << " (package ncurses-term)";
   return KeyDecoder(keys);
 }
 
@@ -78,72 +80,166 @@ const char* const kVt220FunctionKeys = "putty rxvt-unicode-256color";
 
 const std::vector<Form> kForms = {
     // Ordinary keys.
-    {"*", "a", "a"}, {"*", "Z", "Z"}, {"*", "\r", Code(13)}, {"*", "\x7f", Code(8)}, {"*", "\b", Code(8)},
-    {"*", "\t", Code(9)}, {"*", "\x1b", Code(27)}, {"*", "\xc3\xa4", Code(0x84)}, {"*", "\xc3\x9f", Code(0xE1)},
+    {"*", "a", "a"},
+    {"*", "Z", "Z"},
+    {"*", "\r", Code(13)},
+    {"*", "\x7f", Code(8)},
+    {"*", "\b", Code(8)},
+    {"*", "\t", Code(9)},
+    {"*", "\x1b", Code(27)},
+    {"*", "\xc3\xa4", Code(0x84)},
+    {"*", "\xc3\x9f", Code(0xE1)},
     {"*", "\xe2\x82\xac", ""},  // € is not in code page 437
     // Cursor keys in both cursor-key modes; the editing keys.
-    {"*", "\x1b[A", Ext(72)}, {"*", "\x1b[B", Ext(80)}, {"*", "\x1b[C", Ext(77)}, {"*", "\x1b[D", Ext(75)},
-    {"*", "\x1bOA", Ext(72)}, {"*", "\x1bOB", Ext(80)}, {"*", "\x1bOC", Ext(77)}, {"*", "\x1bOD", Ext(75)},
-    {"*", "\x1b[2~", Ext(82)}, {"*", "\x1b[3~", Ext(83)}, {"*", "\x1b[5~", Ext(73)}, {"*", "\x1b[6~", Ext(81)},
-    {kXtermLike, "\x1b[H", Ext(71)}, {kXtermLike, "\x1b[F", Ext(79)}, {kXtermLike, "\x1bOH", Ext(71)},
+    {"*", "\x1b[A", Ext(72)},
+    {"*", "\x1b[B", Ext(80)},
+    {"*", "\x1b[C", Ext(77)},
+    {"*", "\x1b[D", Ext(75)},
+    {"*", "\x1bOA", Ext(72)},
+    {"*", "\x1bOB", Ext(80)},
+    {"*", "\x1bOC", Ext(77)},
+    {"*", "\x1bOD", Ext(75)},
+    {"*", "\x1b[2~", Ext(82)},
+    {"*", "\x1b[3~", Ext(83)},
+    {"*", "\x1b[5~", Ext(73)},
+    {"*", "\x1b[6~", Ext(81)},
+    {kXtermLike, "\x1b[H", Ext(71)},
+    {kXtermLike, "\x1b[F", Ext(79)},
+    {kXtermLike, "\x1bOH", Ext(71)},
     {kXtermLike, "\x1bOF", Ext(79)},
     {"tmux-256color screen-256color linux putty vt220", "\x1b[1~", Ext(71)},
     {"tmux-256color screen-256color linux putty vt220", "\x1b[4~", Ext(79)},
-    {"rxvt-unicode-256color", "\x1b[7~", Ext(71)}, {"rxvt-unicode-256color", "\x1b[8~", Ext(79)},
+    {"rxvt-unicode-256color", "\x1b[7~", Ext(71)},
+    {"rxvt-unicode-256color", "\x1b[8~", Ext(79)},
     // Function keys.
-    {kPf1ToPf4, "\x1bOP", Ext(59)}, {kPf1ToPf4, "\x1bOQ", Ext(60)}, {kPf1ToPf4, "\x1bOS", Ext(62)},
-    {kVt220FunctionKeys, "\x1b[11~", Ext(59)}, {kVt220FunctionKeys, "\x1b[12~", Ext(60)},
+    {kPf1ToPf4, "\x1bOP", Ext(59)},
+    {kPf1ToPf4, "\x1bOQ", Ext(60)},
+    {kPf1ToPf4, "\x1bOS", Ext(62)},
+    {kVt220FunctionKeys, "\x1b[11~", Ext(59)},
+    {kVt220FunctionKeys, "\x1b[12~", Ext(60)},
     {kVt220FunctionKeys, "\x1b[14~", Ext(62)},
-    {"linux", "\x1b[[A", Ext(59)}, {"linux", "\x1b[[B", Ext(60)}, {"linux", "\x1b[[E", Ext(63)},
-    {"xterm-256color xterm tmux-256color screen-256color konsole putty rxvt-unicode-256color vt220", "\x1b[15~", Ext(63)},
-    {"*", "\x1b[17~", Ext(64)}, {"*", "\x1b[21~", Ext(68)}, {"*", "\x1b[23~", Ext(133)}, {"*", "\x1b[24~", Ext(134)},
+    {"linux", "\x1b[[A", Ext(59)},
+    {"linux", "\x1b[[B", Ext(60)},
+    {"linux", "\x1b[[E", Ext(63)},
+    {"xterm-256color xterm tmux-256color screen-256color konsole putty rxvt-unicode-256color vt220", "\x1b[15~",
+     Ext(63)},
+    {"*", "\x1b[17~", Ext(64)},
+    {"*", "\x1b[21~", Ext(68)},
+    {"*", "\x1b[23~", Ext(133)},
+    {"*", "\x1b[24~", Ext(134)},
     // xterm's modifiers.
-    {kXtermLike, "\x1b[1;2A", Ext(72)}, {kXtermLike, "\x1b[1;2H", Ext(71)}, {kXtermLike, "\x1b[1;5A", Ext(141)},
-    {kXtermLike, "\x1b[1;5B", Ext(145)}, {kXtermLike, "\x1b[1;5D", Ext(115)}, {kXtermLike, "\x1b[1;5C", Ext(116)},
-    {kXtermLike, "\x1b[1;3A", Ext(152)}, {kXtermLike, "\x1b[1;3D", Ext(155)}, {kXtermLike, "\x1b[1;5H", Ext(119)},
-    {kXtermLike, "\x1b[1;5F", Ext(117)}, {kXtermLike, "\x1b[5;5~", Ext(132)}, {kXtermLike, "\x1b[6;5~", Ext(118)},
-    {kXtermLike, "\x1b[3;5~", Ext(147)}, {kXtermLike, "\x1b[3;3~", Ext(163)}, {kXtermLike, "\x1b[2;2~", Ext(82)},
+    {kXtermLike, "\x1b[1;2A", Ext(72)},
+    {kXtermLike, "\x1b[1;2H", Ext(71)},
+    {kXtermLike, "\x1b[1;5A", Ext(141)},
+    {kXtermLike, "\x1b[1;5B", Ext(145)},
+    {kXtermLike, "\x1b[1;5D", Ext(115)},
+    {kXtermLike, "\x1b[1;5C", Ext(116)},
+    {kXtermLike, "\x1b[1;3A", Ext(152)},
+    {kXtermLike, "\x1b[1;3D", Ext(155)},
+    {kXtermLike, "\x1b[1;5H", Ext(119)},
+    {kXtermLike, "\x1b[1;5F", Ext(117)},
+    {kXtermLike, "\x1b[5;5~", Ext(132)},
+    {kXtermLike, "\x1b[6;5~", Ext(118)},
+    {kXtermLike, "\x1b[3;5~", Ext(147)},
+    {kXtermLike, "\x1b[3;3~", Ext(163)},
+    {kXtermLike, "\x1b[2;2~", Ext(82)},
     {"xterm-256color xterm tmux-256color screen-256color", "\x1b[1;2P", Ext(84)},
     {"xterm-256color xterm tmux-256color screen-256color", "\x1b[1;5P", Ext(94)},
     {"xterm-256color xterm tmux-256color screen-256color", "\x1b[1;3P", Ext(104)},
-    {"konsole", "\x1bO2P", Ext(84)}, {"konsole", "\x1bO5P", Ext(94)}, {"konsole", "\x1bO3Q", Ext(105)},
-    {kXtermLike, "\x1b[15;2~", Ext(88)}, {kXtermLike, "\x1b[21;5~", Ext(103)}, {kXtermLike, "\x1b[23;2~", Ext(135)},
-    {kXtermLike, "\x1b[24;5~", Ext(138)}, {kXtermLike, "\x1b[24;3~", Ext(140)}, {kXtermLike, "\x1b[1;6P", Ext(94)},
+    {"konsole", "\x1bO2P", Ext(84)},
+    {"konsole", "\x1bO5P", Ext(94)},
+    {"konsole", "\x1bO3Q", Ext(105)},
+    {kXtermLike, "\x1b[15;2~", Ext(88)},
+    {kXtermLike, "\x1b[21;5~", Ext(103)},
+    {kXtermLike, "\x1b[23;2~", Ext(135)},
+    {kXtermLike, "\x1b[24;5~", Ext(138)},
+    {kXtermLike, "\x1b[24;3~", Ext(140)},
+    {kXtermLike, "\x1b[1;6P", Ext(94)},
     // rxvt's modifiers: Shift-F1/F2 are F11/F12, $ Shift, ^ Ctrl, @ both; Esc before a key is Alt.
-    {"rxvt-unicode-256color linux", "\x1b[25~", Ext(86)}, {"rxvt-unicode-256color linux", "\x1b[34~", Ext(93)},
-    {"rxvt-unicode-256color", "\x1b[23$", Ext(135)}, {"rxvt-unicode-256color", "\x1b[24^", Ext(138)},
-    {"rxvt-unicode-256color", "\x1b[11^", Ext(94)}, {"rxvt-unicode-256color", "\x1b[21^", Ext(103)},
-    {"rxvt-unicode-256color", "\x1b[25^", Ext(96)}, {"rxvt-unicode-256color", "\x1b[23@", Ext(137)},
-    {"rxvt-unicode-256color", "\x1b[a", Ext(72)}, {"rxvt-unicode-256color", "\x1b[d", Ext(75)},
-    {"rxvt-unicode-256color", "\x1bOa", Ext(141)}, {"rxvt-unicode-256color", "\x1bOd", Ext(115)},
-    {"rxvt-unicode-256color", "\x1bOc", Ext(116)}, {"rxvt-unicode-256color", "\x1b[7$", Ext(71)},
-    {"rxvt-unicode-256color", "\x1b[8^", Ext(117)}, {"rxvt-unicode-256color", "\x1b[5^", Ext(132)},
-    {"rxvt-unicode-256color", "\x1b[3$", Ext(83)}, {"rxvt-unicode-256color", "\x1b\x1b[A", Ext(152)},
-    {"rxvt-unicode-256color", "\x1b\x1b[11~", Ext(104)}, {"rxvt-unicode-256color", "\x1b\x1bOd", Ext(155)},
+    {"rxvt-unicode-256color linux", "\x1b[25~", Ext(86)},
+    {"rxvt-unicode-256color linux", "\x1b[34~", Ext(93)},
+    {"rxvt-unicode-256color", "\x1b[23$", Ext(135)},
+    {"rxvt-unicode-256color", "\x1b[24^", Ext(138)},
+    {"rxvt-unicode-256color", "\x1b[11^", Ext(94)},
+    {"rxvt-unicode-256color", "\x1b[21^", Ext(103)},
+    {"rxvt-unicode-256color", "\x1b[25^", Ext(96)},
+    {"rxvt-unicode-256color", "\x1b[23@", Ext(137)},
+    {"rxvt-unicode-256color", "\x1b[a", Ext(72)},
+    {"rxvt-unicode-256color", "\x1b[d", Ext(75)},
+    {"rxvt-unicode-256color", "\x1bOa", Ext(141)},
+    {"rxvt-unicode-256color", "\x1bOd", Ext(115)},
+    {"rxvt-unicode-256color", "\x1bOc", Ext(116)},
+    {"rxvt-unicode-256color", "\x1b[7$", Ext(71)},
+    {"rxvt-unicode-256color", "\x1b[8^", Ext(117)},
+    {"rxvt-unicode-256color", "\x1b[5^", Ext(132)},
+    {"rxvt-unicode-256color", "\x1b[3$", Ext(83)},
+    {"rxvt-unicode-256color", "\x1b\x1b[A", Ext(152)},
+    {"rxvt-unicode-256color", "\x1b\x1b[11~", Ext(104)},
+    {"rxvt-unicode-256color", "\x1b\x1bOd", Ext(155)},
     // Shift-Tab.
     {"xterm-256color xterm tmux-256color screen-256color konsole putty rxvt-unicode-256color linux", "\x1b[Z", Ext(15)},
     {"linux", "\x1b\t", Ext(15)},
     // The application keypad as the keys printed on it.
-    {"*", "\x1bOM", Code(13)}, {"*", "\x1bOp", "0"}, {"*", "\x1bOq", "1"}, {"*", "\x1bOr", "2"}, {"*", "\x1bOs", "3"},
-    {"*", "\x1bOm", "-"}, {"*", "\x1bOn", "."},
-    {"xterm-256color xterm tmux-256color screen-256color linux vt220 rxvt-unicode-256color putty konsole", "\x1bOt", "4"},
+    {"*", "\x1bOM", Code(13)},
+    {"*", "\x1bOp", "0"},
+    {"*", "\x1bOq", "1"},
+    {"*", "\x1bOr", "2"},
+    {"*", "\x1bOs", "3"},
+    {"*", "\x1bOm", "-"},
+    {"*", "\x1bOn", "."},
+    {"xterm-256color xterm tmux-256color screen-256color linux vt220 rxvt-unicode-256color putty konsole", "\x1bOt",
+     "4"},
     {"*", "\x1bOy", "9"},
     {"xterm-256color xterm tmux-256color screen-256color linux vt220 rxvt-unicode-256color konsole", "\x1bOk", "+"},
     {"xterm-256color xterm tmux-256color screen-256color linux vt220 rxvt-unicode-256color konsole", "\x1bOj", "*"},
     {"xterm-256color xterm tmux-256color screen-256color linux vt220 rxvt-unicode-256color konsole", "\x1bOo", "/"},
     {"vt100", "\x1bOt", Ext(63)},  // its entry names the keypad's keys F5 to F10
     // Alt with a character; Alt+1 and Alt+2 are F1 and F2.
-    {"*", "\x1b" "a", Ext(30)}, {"*", "\x1bX", Ext(45)}, {"*", "\x1b" "1", Ext(59)}, {"*", "\x1b" "2", Ext(60)},
-    {"*", "\x1b" "0", Ext(129)}, {"*", "\x1b-", Ext(130)}, {"*", "\x1b\x7f", Ext(14)}, {"*", "\x1b!", ""},
+    {"*",
+     "\x1b"
+     "a",
+     Ext(30)},
+    {"*", "\x1bX", Ext(45)},
+    {"*",
+     "\x1b"
+     "1",
+     Ext(59)},
+    {"*",
+     "\x1b"
+     "2",
+     Ext(60)},
+    {"*",
+     "\x1b"
+     "0",
+     Ext(129)},
+    {"*", "\x1b-", Ext(130)},
+    {"*", "\x1b\x7f", Ext(14)},
+    {"*", "\x1b!", ""},
     {"*", "\x1b\xc3\xa4", ""},
     // Unknown and cut-off sequences give nothing, never Esc and never letters.
-    {"*", "\x1b[99~", ""}, {"*", "\x1b[1;9A", ""}, {"*", "\x1b[27;5;13~", ""}, {"*", "\x1b[?1;2c", ""},
-    {"*", "\x1bOz", ""}, {"*", "\x1b[[Z", ""}, {"*", "\x1b[200~", ""}, {"*", "\x1b[11", ""}, {"*", "\x1b[1;5", ""},
-    {"*", "\x1bO", ""}, {"*", "\x1b[", ""}, {"*", "\x1b[[", ""}, {"*", "\x1bO5", ""}, {"*", "\x1b\x1b[", ""},
-    {"*", "\xc3", ""}, {"*", "\xa4", ""},
+    {"*", "\x1b[99~", ""},
+    {"*", "\x1b[1;9A", ""},
+    {"*", "\x1b[27;5;13~", ""},
+    {"*", "\x1b[?1;2c", ""},
+    {"*", "\x1bOz", ""},
+    {"*", "\x1b[[Z", ""},
+    {"*", "\x1b[200~", ""},
+    {"*", "\x1b[11", ""},
+    {"*", "\x1b[1;5", ""},
+    {"*", "\x1bO", ""},
+    {"*", "\x1b[", ""},
+    {"*", "\x1b[[", ""},
+    {"*", "\x1bO5", ""},
+    {"*", "\x1b\x1b[", ""},
+    {"*", "\xc3", ""},
+    {"*", "\xa4", ""},
     // Keys after one another, known or not.
-    {"*", "\x1b[99~a", "a"}, {"*", "\x1b[1;9Ab\x1b[A", "b" + Ext(72)}, {"*", "\x1b[12\rx", Code(13) + "x"},
-    {"*", "\x1b\x1b", Code(27) + Code(27)}, {"*", "\x1b\r", Ext(28)}, {"*", "\x1b\x01", Code(27) + Code(1)},
+    {"*", "\x1b[99~a", "a"},
+    {"*", "\x1b[1;9Ab\x1b[A", "b" + Ext(72)},
+    {"*", "\x1b[12\rx", Code(13) + "x"},
+    {"*", "\x1b\x1b", Code(27) + Code(27)},
+    {"*", "\x1b\r", Ext(28)},
+    {"*", "\x1b\x01", Code(27) + Code(1)},
 };
 
 TEST(KeyDecoder, EachTerminalTypesFormsOfTheKeys) {
@@ -162,7 +258,8 @@ TEST(KeyDecoder, EachTerminalTypesFormsOfTheKeys) {
 TEST(KeyDecoder, EachTerminalTypesTerminfoKeysGiveTheirKeys) {
   for (const std::string& type : kTypes) {
     std::vector<KeySequence> keys;
-    ASSERT_TRUE(TerminfoKeySequences(type.c_str(), keys)) << "no terminfo entry for " << type << " (package ncurses-term)";
+    ASSERT_TRUE(TerminfoKeySequences(type.c_str(), keys))
+        << "no terminfo entry for " << type << " (package ncurses-term)";
     KeyDecoder decoder(keys);
     for (const KeySequence& key : keys) {
       EXPECT_EQ(Decode(decoder, key.bytes, false), PcKeyCodes(key.key, 0)) << type << ": " << Printable(key.bytes);

@@ -41,8 +41,8 @@ TEST(WideCellGlyphs, HorizontalStrokesContinue) {
       {0xCD, U'═', U'═'}, {0xC9, U'╔', U'═'}, {0xC8, U'╚', U'═'}, {0xCC, U'╠', U'═'}, {0xCE, U'╬', U'═'},
       {0xD5, U'╒', U'═'}, {0xBF, U'┐', U' '}, {0xBB, U'╗', U' '}, {0xB9, U'╣', U' '}, {0xBA, U'║', U' '},
       {0xB3, U'│', U' '}, {0xDB, U'█', U'█'}, {0xB1, U'▒', U'▒'}, {0xDD, U'█', U' '}, {0xDE, U' ', U'█'},
-      {0x01, U'☺', U' '}, {0xFE, U'■', U' '}, {'A', U'A', U' '},  {0x00, U' ', U' '},
-      {0xB0, U'░', U'░'}, {0xDC, U'▄', U'▄'}, {0xF7, U'≈', U'≈'}, {0xF9, U'∙', U' '}, {0xFB, U'√', U' '},
+      {0x01, U'☺', U' '}, {0xFE, U'■', U' '}, {'A', U'A', U' '},  {0x00, U' ', U' '}, {0xB0, U'░', U'░'},
+      {0xDC, U'▄', U'▄'}, {0xF7, U'≈', U'≈'}, {0xF9, U'∙', U' '}, {0xFB, U'√', U' '},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FirstColumnGlyph(c.cp437), c.first) << int{c.cp437};

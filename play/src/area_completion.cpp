@@ -64,7 +64,8 @@ CompletionNotice BuildCompletionNotice(const AreaHighscores& list, int worldPlac
 // The time is ranked into both lists as they are on disk now, each read and written back under
 // the lock of its files: for one player that is the list the area started with, and a second
 // player who finished the same area in the meantime keeps the entry.
-void AreaCompleted(Centiseconds time, std::uint8_t areaNumber, const NameString& userName, const NameString& worldName) {
+void AreaCompleted(Centiseconds time, std::uint8_t areaNumber, const NameString& userName,
+                   const NameString& worldName) {
   AreaHighscores topTen{};
   const NameString user = CutName(userName);
   const NameString world = CutName(worldName);

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "core/cp437.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "play/time_text.h"
 #include "screenkit/message_box.h"
 #include "screenkit/number_field.h"
+#include "screenkit/screen_colours.h"
 #include "storage/highscores.h"
 #include "storage/world_file.h"
-#include "platform/colours.h"
-#include "screenkit/screen_colours.h"
 
 namespace morvane {
 namespace {

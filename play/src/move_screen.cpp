@@ -29,9 +29,7 @@ MessageLines HazardLines(HazardKind kind) {
       lines.Add("Du bist in die Lava gefallen und");
       lines.Add("wurdest gegrillt.");
       break;
-    case HazardKind::BoxInLava:
-      lines.Add("Eine Kiste wurde von Lava vernichtet.");
-      break;
+    case HazardKind::BoxInLava: lines.Add("Eine Kiste wurde von Lava vernichtet."); break;
   }
   lines.Add("");
   lines.Add("Area nochmal versuchen? [J/N]");
@@ -45,24 +43,16 @@ MoveOutcome ShowMove(const MoveReport& report) {
   for (int i = 0; i < report.count; ++i) {
     const MoveStep& step = report.steps[static_cast<std::size_t>(i)];
     switch (step.what) {
-      case MoveStep::Floor:
-        DrawStepCell(step, terrain::Floor);
-        break;
-      case MoveStep::Player:
-        DrawStepCell(step, step.holdsBox ? terrain::StartWithBox : terrain::Start);
-        break;
-      case MoveStep::Box:
-        DrawStepCell(step, terrain::Box);
-        break;
+      case MoveStep::Floor: DrawStepCell(step, terrain::Floor); break;
+      case MoveStep::Player: DrawStepCell(step, step.holdsBox ? terrain::StartWithBox : terrain::Start); break;
+      case MoveStep::Box: DrawStepCell(step, terrain::Box); break;
       case MoveStep::CarryLabel:
         TextBackground(colour::LightGray);
         TextColor(colour::Black);
         GotoXY(32, 17);
         Write(step.holdsBox ? "ablegen  " : "aufnehmen");
         break;
-      case MoveStep::Hazard:
-        outcome = AskRetry(step.hazard) ? MoveOutcome::Retry : MoveOutcome::GiveUp;
-        break;
+      case MoveStep::Hazard: outcome = AskRetry(step.hazard) ? MoveOutcome::Retry : MoveOutcome::GiveUp; break;
     }
   }
   return outcome;

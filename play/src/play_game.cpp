@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/cp437.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "play/area_completion.h"
 #include "play/move_screen.h"
@@ -13,7 +14,6 @@
 #include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
-#include "platform/colours.h"
 
 namespace morvane {
 namespace {
@@ -89,21 +89,47 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
   bool walk = false, carry = false;
   if (k.extended) {
     switch (k.code) {
-      case key::F1:
-        run.accumulated = ClockNow() - run.clockStart;
-        return true;
-      case key::Up: walk = s.playerRow > 1; dy = -1; break;
-      case key::Down: walk = s.playerRow < kAreaRows; dy = 1; break;
-      case key::Left: walk = s.playerColumn > 1; dx = -1; break;
-      case key::Right: walk = s.playerColumn < kAreaColumns; dx = 1; break;
+      case key::F1: run.accumulated = ClockNow() - run.clockStart; return true;
+      case key::Up:
+        walk = s.playerRow > 1;
+        dy = -1;
+        break;
+      case key::Down:
+        walk = s.playerRow < kAreaRows;
+        dy = 1;
+        break;
+      case key::Left:
+        walk = s.playerColumn > 1;
+        dx = -1;
+        break;
+      case key::Right:
+        walk = s.playerColumn < kAreaColumns;
+        dx = 1;
+        break;
       default: break;
     }
   } else {
     switch (k.code) {
-      case 'W': case 'w': carry = s.playerRow > 1; dy = -1; break;
-      case 'S': case 's': carry = s.playerRow < kAreaRows; dy = 1; break;
-      case 'A': case 'a': carry = s.playerColumn > 1; dx = -1; break;
-      case 'D': case 'd': carry = s.playerColumn < kAreaColumns; dx = 1; break;
+      case 'W':
+      case 'w':
+        carry = s.playerRow > 1;
+        dy = -1;
+        break;
+      case 'S':
+      case 's':
+        carry = s.playerRow < kAreaRows;
+        dy = 1;
+        break;
+      case 'A':
+      case 'a':
+        carry = s.playerColumn > 1;
+        dx = -1;
+        break;
+      case 'D':
+      case 'd':
+        carry = s.playerColumn < kAreaColumns;
+        dx = 1;
+        break;
       case key::Esc: areaOver = true; break;
       default: break;
     }

@@ -47,7 +47,7 @@ TEST(RankTime, TopTenList) {
   EXPECT_EQ(empty[0], (HighscoreEntry{"NEU", 500}));
   EXPECT_EQ(empty[1], HighscoreEntry{});
 
-  AreaHighscores list = Full();  // 100, 200, ... 1000
+  AreaHighscores list = Full();              // 100, 200, ... 1000
   EXPECT_EQ(RankTime(list, 300, "NEU"), 4);  // behind the equal place 3
   EXPECT_EQ(list[2], (HighscoreEntry{"P3", 300}));
   EXPECT_EQ(list[3], (HighscoreEntry{"NEU", 300}));

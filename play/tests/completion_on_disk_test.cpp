@@ -18,9 +18,7 @@ TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
   WriteAreaHighscores(1, written);
   WriteUserBestTimes("WELT", 1, {900, 0, 0, 0, 0});
 
-  h_.Check([&] {
-    EXPECT_TRUE(h_.Shows("BERT"_cp)) << h_.Dump();
-  }).Enter();
+  h_.Check([&] { EXPECT_TRUE(h_.Shows("BERT"_cp)) << h_.Dump(); }).Enter();
   RunResult result = RunHeadless([&] { AreaCompleted(700, 1, "ANNA", "WELT"); });
   EXPECT_EQ(result.end, RunEnd::Returned);
 

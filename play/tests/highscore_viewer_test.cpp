@@ -34,28 +34,28 @@ TEST_F(ViewerTest, ShowsTheListsOfTheFirstArea) {
   WriteAreaHighscores(1, list);
   WriteUserBestTimes("WELT", 1, {705, 0, 0, 0, 0});
   h_.Check([&] {
-     EXPECT_EQ(h_.Row(1, 1, 12), "   Highscore");
-     EXPECT_EQ(h_.Cell(4, 1).fg, 10);
-     EXPECT_EQ(h_.Row(4, 1, 18), "Globale Highscore:");
-     EXPECT_EQ(h_.Row(5, 1, 31), "Platz     Name             Zeit");
-     EXPECT_EQ(h_.Cell(1, 5).fg, 3);
-     EXPECT_EQ(h_.Row(6, 1, 31), "    1      ABC  0h  0min  7.05s");
-     EXPECT_EQ(h_.Row(7, 1, 31), "    2 ABCDEFGH 10h 20min 34.56s");
-     EXPECT_EQ(h_.Row(15, 1, 31), "   10           0h  0min  0.00s");
-     EXPECT_EQ(h_.Cell(1, 6).fg, 7);
-     EXPECT_EQ(h_.Row(16), std::string(40, ' '));
-     EXPECT_EQ(h_.Row(17, 1, 15), "User-Highscore:");
-     EXPECT_EQ(h_.Row(18, 1, 22), "Platz             Zeit");
-     EXPECT_EQ(h_.Row(19, 1, 22), "    1  0h  0min  7.05s");
-     EXPECT_EQ(h_.Row(23, 1, 22), "    5  0h  0min  0.00s");
-     EXPECT_EQ(h_.Row(25), "[←]        Area  1    / 2           [→] "_cp);
-     EXPECT_EQ(h_.Cell(1, 25).fg, 8);
-     EXPECT_EQ(h_.Cell(37, 25).fg, 15);
-     EXPECT_EQ(h_.Cell(18, 25), (ScreenCell{'1', 6, 7, false}));
-     EXPECT_EQ(h_.Cell(21, 25).bg, 7);
-     EXPECT_TRUE(h_.CursorVisible());
-     ExpectField("1   ", 19);
-   })
+      EXPECT_EQ(h_.Row(1, 1, 12), "   Highscore");
+      EXPECT_EQ(h_.Cell(4, 1).fg, 10);
+      EXPECT_EQ(h_.Row(4, 1, 18), "Globale Highscore:");
+      EXPECT_EQ(h_.Row(5, 1, 31), "Platz     Name             Zeit");
+      EXPECT_EQ(h_.Cell(1, 5).fg, 3);
+      EXPECT_EQ(h_.Row(6, 1, 31), "    1      ABC  0h  0min  7.05s");
+      EXPECT_EQ(h_.Row(7, 1, 31), "    2 ABCDEFGH 10h 20min 34.56s");
+      EXPECT_EQ(h_.Row(15, 1, 31), "   10           0h  0min  0.00s");
+      EXPECT_EQ(h_.Cell(1, 6).fg, 7);
+      EXPECT_EQ(h_.Row(16), std::string(40, ' '));
+      EXPECT_EQ(h_.Row(17, 1, 15), "User-Highscore:");
+      EXPECT_EQ(h_.Row(18, 1, 22), "Platz             Zeit");
+      EXPECT_EQ(h_.Row(19, 1, 22), "    1  0h  0min  7.05s");
+      EXPECT_EQ(h_.Row(23, 1, 22), "    5  0h  0min  0.00s");
+      EXPECT_EQ(h_.Row(25), "[←]        Area  1    / 2           [→] "_cp);
+      EXPECT_EQ(h_.Cell(1, 25).fg, 8);
+      EXPECT_EQ(h_.Cell(37, 25).fg, 15);
+      EXPECT_EQ(h_.Cell(18, 25), (ScreenCell{'1', 6, 7, false}));
+      EXPECT_EQ(h_.Cell(21, 25).bg, 7);
+      EXPECT_TRUE(h_.CursorVisible());
+      ExpectField("1   ", 19);
+    })
       .Right()
       .Check([&] {
         EXPECT_EQ(h_.Row(6, 1, 31), "    1           0h  0min  0.00s");
@@ -71,10 +71,10 @@ TEST_F(ViewerTest, ShowsTheListsOfTheFirstArea) {
 TEST_F(ViewerTest, TheGuestSeesOnlyTheTopTenList) {
   AddAreas(1);
   h_.Check([&] {
-     for (int row = 16; row <= 24; ++row) EXPECT_EQ(h_.Row(row), std::string(40, ' ')) << row;
-     EXPECT_EQ(h_.Cell(1, 25).fg, 8);
-     EXPECT_EQ(h_.Cell(37, 25).fg, 8);
-   })
+      for (int row = 16; row <= 24; ++row) EXPECT_EQ(h_.Row(row), std::string(40, ' ')) << row;
+      EXPECT_EQ(h_.Cell(1, 25).fg, 8);
+      EXPECT_EQ(h_.Cell(37, 25).fg, 8);
+    })
       .Left()
       .Right()
       .Check([&] { ExpectField("1   ", 19); })

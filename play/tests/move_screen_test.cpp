@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "play/move_screen.h"
 #include "screenkit/cell_look.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -22,9 +22,9 @@ TEST(MoveScreen, DrawsTheCellsAMoveTouches) {
   s.grid.At(5, 5) = 32;
   s.grid.At(6, 5) = 24;
   EXPECT_EQ(ShowMove(Walk(s, 1, 0)), MoveOutcome::Continue);  // push from a target onto floor
-  EXPECT_EQ(h.Cell(5, 5), (ScreenCell{' ', 7, 6, false}));       // floor of an unstable cell
-  EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));         // ☺ on the target
-  EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));       // ■ on black
+  EXPECT_EQ(h.Cell(5, 5), (ScreenCell{' ', 7, 6, false}));    // floor of an unstable cell
+  EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));      // ☺ on the target
+  EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));    // ■ on black
 
   EXPECT_EQ(ShowMove(Carry(s, 1, 0)), MoveOutcome::Continue);  // take it
   EXPECT_EQ(h.Row(17, 32, 40), "ablegen  ");
@@ -54,10 +54,10 @@ TEST(MoveScreen, SymbolsStayUnderThePlayerAndTheBoxes) {
     int leftBg;
     ScreenCell box;  // the box's new cell
   } steps[] = {
-      {3, 0, ' ', 0, {0xFB, 5, 2, false}},    // √ on the target
-      {4, 2, ' ', 0, {0xDC, 5, 6, false}},    // ▄ on unstable ground
-      {5, 6, 0xF9, 2, {254, 5, 0, false}},    // the target's ∙ is back
-      {6, 0, 0xB0, 6, {254, 5, 0, false}},    // and the unstable ░
+      {3, 0, ' ', 0, {0xFB, 5, 2, false}},  // √ on the target
+      {4, 2, ' ', 0, {0xDC, 5, 6, false}},  // ▄ on unstable ground
+      {5, 6, 0xF9, 2, {254, 5, 0, false}},  // the target's ∙ is back
+      {6, 0, 0xB0, 6, {254, 5, 0, false}},  // and the unstable ░
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.playerX);
@@ -149,9 +149,9 @@ TEST(MoveScreen, HazardDialogsShowTheirTextAndTheAnswer) {
 
 TEST(MoveScreen, HazardAnswerNeedsALetterBeforeEnter) {
   const AnswerCase cases[] = {
-      {"\rJN\r", MoveOutcome::GiveUp},   // Enter before a letter does nothing
-      {"nx\r", MoveOutcome::GiveUp},     // lower case counts, other keys do nothing
-      {"NjJ\r", MoveOutcome::Retry},     // the answer can change before Enter
+      {"\rJN\r", MoveOutcome::GiveUp},  // Enter before a letter does nothing
+      {"nx\r", MoveOutcome::GiveUp},    // lower case counts, other keys do nothing
+      {"NjJ\r", MoveOutcome::Retry},    // the answer can change before Enter
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -7,9 +7,9 @@
 
 #include "core/area_grid.h"
 #include "core/cp437.h"
-#include "testing/headless.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
@@ -42,7 +42,7 @@ inline AreaGrid Corridor(std::string_view picture) {
 class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    h_.SetPollAdvance(0);  // the clock moves only where the script says so
+    h_.SetPollAdvance(0);          // the clock moves only where the script says so
     SetCursorShape(CursorHidden);  // as the program runs
     ASSERT_TRUE(CreateWorld("WELT", "pw"));
   }

@@ -30,16 +30,16 @@ class PlayGameTest : public PlayTest {
 TEST_F(PlayGameTest, GuestWinsTheOnlyAreaAndSeesBothNotices) {
   AddArea(Corridor("#SBT#"));
   h_.Check([&] {
-     EXPECT_EQ(h_.Row(1, 31, 36), "Area 1");
-     EXPECT_EQ(h_.Row(4, 37, 39), "---");
-     EXPECT_EQ(h_.Row(12, 31, 38), "↑,↓,→,←:"_cp);
-     EXPECT_EQ(h_.Row(17, 32, 40), "aufnehmen");
-     EXPECT_EQ(h_.Row(22, 31, 40), "Esc: auf- ");
-     EXPECT_EQ(h_.Row(23, 36, 40), "geben");
-     ExpectPlayer(2, 2, 1);
-     EXPECT_EQ(h_.Cell(3, 2).glyph, 254);
-     EXPECT_FALSE(h_.CursorVisible());
-   })
+      EXPECT_EQ(h_.Row(1, 31, 36), "Area 1");
+      EXPECT_EQ(h_.Row(4, 37, 39), "---");
+      EXPECT_EQ(h_.Row(12, 31, 38), "↑,↓,→,←:"_cp);
+      EXPECT_EQ(h_.Row(17, 32, 40), "aufnehmen");
+      EXPECT_EQ(h_.Row(22, 31, 40), "Esc: auf- ");
+      EXPECT_EQ(h_.Row(23, 36, 40), "geben");
+      ExpectPlayer(2, 2, 1);
+      EXPECT_EQ(h_.Cell(3, 2).glyph, 254);
+      EXPECT_FALSE(h_.CursorVisible());
+    })
       .Advance(1234)
       .Check([&] { ExpectElapsed(" 0 h,  0 m", "12.34 s"); })
       .Right()
@@ -95,9 +95,9 @@ TEST_F(PlayGameTest, RegisteredUserGetsTheUserPartAndTheBestTimeOnThePanel) {
 
   // The next game shows the best time; a slower win enters behind it.
   h_.Check([&] {
-     EXPECT_EQ(h_.Row(4, 31, 40), " 0 h,  0 m");
-     EXPECT_EQ(h_.Row(5, 34, 40), " 7.05 s");
-   })
+      EXPECT_EQ(h_.Row(4, 31, 40), " 0 h,  0 m");
+      EXPECT_EQ(h_.Row(5, 34, 40), " 7.05 s");
+    })
       .Advance(900)
       .Right()
       .Check([&] {
@@ -171,13 +171,13 @@ TEST_F(PlayGameTest, EscSavesTheStateAndContinuingRestoresIt) {
   EXPECT_EQ(saved.grid.At(2, 2), 31);
 
   h_.Check([&] {
-     ExpectPlayer(4, 2, 2);
-     EXPECT_EQ(h_.Row(17, 32, 40), "ablegen  ");
-     EXPECT_EQ(h_.Cell(2, 2).glyph, ' ');
-     ExpectElapsed(" 0 h,  1 m", " 5.43 s");
-   })
+      ExpectPlayer(4, 2, 2);
+      EXPECT_EQ(h_.Row(17, 32, 40), "ablegen  ");
+      EXPECT_EQ(h_.Cell(2, 2).glyph, ' ');
+      ExpectElapsed(" 0 h,  1 m", " 5.43 s");
+    })
       .Keys("d")  // put down on (4, 2), step to (5, 2)
-      .Left()  // and push it back
+      .Left()     // and push it back
       .Check([&] {
         ExpectPlayer(4, 2, 1);
         EXPECT_EQ(h_.Cell(3, 2).glyph, 254);
@@ -204,11 +204,10 @@ TEST_F(PlayGameTest, GivingUpSavesTheStoredLayoutAndTheTimeBeforeTheFatalKey) {
   EXPECT_EQ(saved.grid, area);
 
   h_.Check([&] {
-     ExpectPlayer(2, 2, 1);
-     EXPECT_EQ(h_.Cell(2, 2).bg, 6);
-     ExpectElapsed(" 0 h,  0 m", " 3.00 s");
-   })
-      .Esc();
+      ExpectPlayer(2, 2, 1);
+      EXPECT_EQ(h_.Cell(2, 2).bg, 6);
+      ExpectElapsed(" 0 h,  0 m", " 3.00 s");
+    }).Esc();
   Play("ANNA", true, true);
 }
 
@@ -223,9 +222,9 @@ TEST_F(PlayGameTest, ASavedGameOfAWonAreaGoesOnWithTheNextArea) {
   EXPECT_EQ(ReadSavedGame("WELT").areaNumber, 1);
 
   h_.Check([&] {
-     EXPECT_EQ(h_.Row(1, 31, 36), "Area 2");
-     ExpectElapsed(" 0 h,  0 m", " 0.00 s");
-   })
+      EXPECT_EQ(h_.Row(1, 31, 36), "Area 2");
+      ExpectElapsed(" 0 h,  0 m", " 0.00 s");
+    })
       .Right()  // a key that wins nothing
       .Esc();
   Play("ANNA", true, true);

@@ -57,8 +57,7 @@ bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <
 // The player arrives on a cell on foot (walking or pushing); returns the ground to show beneath.
 int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
   switch (PlayerKind(s)) {
-    case kind::Stable:
-      return kind::Stable;
+    case kind::Stable: return kind::Stable;
     case kind::Unstable:
       if (!s.holdsBox) return kind::Unstable;
       report.Add(Hazard(HazardKind::CellCollapsed));
@@ -66,10 +65,8 @@ int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
     case kind::Lava:
       if (lavaKills) report.Add(Hazard(HazardKind::WalkedIntoLava));
       return MoveStep::kKeepGround;
-    case kind::Target:
-      return kind::Target;
-    default:
-      return MoveStep::kKeepGround;
+    case kind::Target: return kind::Target;
+    default: return MoveStep::kKeepGround;
   }
 }
 

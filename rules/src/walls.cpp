@@ -11,18 +11,22 @@ int WallMask(const AreaGrid& grid, int x, int y) {
 
 int WallShapeBase(int mask) {
   switch (mask) {
-    case 1: case 4: case 5: return 50;     // ║
-    case 2: case 8: case 10: return 130;   // ═
-    case 3: return 80;                     // ╚
-    case 6: return 90;                     // ╔
-    case 7: return 120;                    // ╠
-    case 9: return 70;                     // ╝
-    case 11: return 100;                   // ╩
-    case 12: return 60;                    // ╗
-    case 13: return 40;                    // ╣
-    case 14: return 110;                   // ╦
-    case 15: return 140;                   // ╬
-    default: return 150;                   // O, no wall neighbour
+    case 1:
+    case 4:
+    case 5: return 50;  // ║
+    case 2:
+    case 8:
+    case 10: return 130;  // ═
+    case 3: return 80;    // ╚
+    case 6: return 90;    // ╔
+    case 7: return 120;   // ╠
+    case 9: return 70;    // ╝
+    case 11: return 100;  // ╩
+    case 12: return 60;   // ╗
+    case 13: return 40;   // ╣
+    case 14: return 110;  // ╦
+    case 15: return 140;  // ╬
+    default: return 150;  // O, no wall neighbour
   }
 }
 

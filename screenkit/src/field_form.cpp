@@ -46,16 +46,10 @@ bool ReadFormKeys(FieldForm& form) {
       continue;
     }
     switch (k.code) {
-      case key::Backspace:
-        FieldBackspace(field);
-        break;
-      case key::Enter:
-        return true;
-      case key::Esc:
-        return false;
-      default:
-        TypeIntoField(field, k.code);
-        break;
+      case key::Backspace: FieldBackspace(field); break;
+      case key::Enter: return true;
+      case key::Esc: return false;
+      default: TypeIntoField(field, k.code); break;
     }
   }
 }

@@ -66,21 +66,24 @@ constexpr std::string_view kWhat = "@";
 constexpr std::string_view kErrorLines = "#";
 
 constexpr MessageText kFileOpenError{3, {"Fehler beim Öffnen der @-Datei.", "", "#"}};
-constexpr MessageText kInvalidPassword{5, {"Das eingegebene Passwort ist ungültig.", "Der Vorgang konnte nicht ausgeführt",
-                                           "werden.", "Es wurden keine Änderungen durch-", "geführt."}};
+constexpr MessageText kInvalidPassword{5,
+                                       {"Das eingegebene Passwort ist ungültig.", "Der Vorgang konnte nicht ausgeführt",
+                                        "werden.", "Es wurden keine Änderungen durch-", "geführt."}};
 constexpr MessageText kDeleteError{4, {"Fehler beim Löschen der temporären", "@-Datei.", "", "#"}};
 constexpr MessageText kRenameError{4, {"Fehler beim Umbenennen der temporären", "@-Datei.", "", "#"}};
-constexpr MessageText kInvalidName{3, {"Der eingegebene Name ist ungültig.", "Namen müssen aus mindestens einem",
-                                       "Zeichen bestehen."}};
-constexpr MessageText kPasswordsDiffer{3, {"Die beiden eingegebene Passwörter", "stimmen nicht überein.",
-                                           "Bitte Eingabe wiederholen."}};
-constexpr MessageText kNameExists{4, {"Der eingegebene @-Name", "existiert bereits.", "Namen müssen eindeutig sein und",
-                                      "dürfen nicht mehrfach vorkommen."}};
+constexpr MessageText kInvalidName{
+    3, {"Der eingegebene Name ist ungültig.", "Namen müssen aus mindestens einem", "Zeichen bestehen."}};
+constexpr MessageText kPasswordsDiffer{
+    3, {"Die beiden eingegebene Passwörter", "stimmen nicht überein.", "Bitte Eingabe wiederholen."}};
+constexpr MessageText kNameExists{4,
+                                  {"Der eingegebene @-Name", "existiert bereits.", "Namen müssen eindeutig sein und",
+                                   "dürfen nicht mehrfach vorkommen."}};
 constexpr MessageText kNoAreas{1, {"Keine Areas in Welt vorhanden"}};
-constexpr MessageText kInvalidArea{5, {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben",
-                                       "und die Anzahl der Kisten und Ziele muss", "gleich und über 0 sein."}};
-constexpr MessageText kPasswordPrompt{5, {"Die ausgewählte Aktion ist passwort-", "geschützt.",
-                                          "Bitte Passwort eingeben.", "", "Passwort:"}};
+constexpr MessageText kInvalidArea{5,
+                                   {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben",
+                                    "und die Anzahl der Kisten und Ziele muss", "gleich und über 0 sein."}};
+constexpr MessageText kPasswordPrompt{
+    5, {"Die ausgewählte Aktion ist passwort-", "geschützt.", "Bitte Passwort eingeben.", "", "Passwort:"}};
 
 // One line of the table in code page 437, `what` (already code page 437) put in for "@".
 std::string LineOf(std::string_view line, std::string_view what) {

@@ -3,8 +3,8 @@
 #include "platform/console.h"
 #include "screenkit/field_form.h"
 #include "screenkit/message_box.h"
-#include "screenkit/scroll_list.h"
 #include "screenkit/screen_colours.h"
+#include "screenkit/scroll_list.h"
 
 namespace morvane {
 namespace {

@@ -64,8 +64,7 @@ void DrawScrollList(ScrollList& list) {
   NameList& names = *list.names;
   RewindList(names);
   for (std::int32_t i = 1; i <= page; ++i) {
-    WriteAt(3, list.firstRow + static_cast<int>(i) - 1, i == 1 ? kHighlightColour : kItemColour,
-            CurrentName(names));
+    WriteAt(3, list.firstRow + static_cast<int>(i) - 1, i == 1 ? kHighlightColour : kItemColour, CurrentName(names));
     if (i == 1) list.shown = CurrentName(names);
     NextName(names);
   }
@@ -105,7 +104,7 @@ void ScrollListUp(ScrollList& list) {
   WriteGlyphs(list.shown);
   PrevName(names);
   if (list.r == 1) {
-    ClrEol();  // takes the "▲" away
+    ClrEol();   // takes the "▲" away
     InsLine();  // the last row with its "▼" is lost
     WriteMark(kMarkColumn, list.rows, kMarkDown, true);
     WriteMark(kMarkColumn, 1, kMarkUp, HasPrevName(names));

@@ -2,8 +2,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "screenkit/scroll_list.h"
 #include "screenkit/screen_colours.h"
+#include "screenkit/scroll_list.h"
 
 namespace morvane {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "screenkit/cell_look.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -77,11 +77,11 @@ TEST(DrawArea, EveryTerrainAndKind) {
     std::uint8_t glyph;
     int fg, bg;
   } cases[] = {
-      {11, 0x01, 9, 0},  {21, 0xFE, 5, 0},  {22, 0xFE, 5, 6},  {24, 0xFE, 5, 2},  {31, ' ', 15, 0},
-      {32, ' ', 15, 6},  {33, ' ', 15, 4},  {34, ' ', 15, 2},  {41, 0xB9, 15, 0}, {52, 0xBA, 15, 6},
-      {63, 0xBB, 15, 4}, {71, 0xBC, 15, 0}, {81, 0xC8, 15, 0}, {91, 0xC9, 15, 0}, {101, 0xCA, 15, 0},
+      {11, 0x01, 9, 0},   {21, 0xFE, 5, 0},   {22, 0xFE, 5, 6},   {24, 0xFE, 5, 2},   {31, ' ', 15, 0},
+      {32, ' ', 15, 6},   {33, ' ', 15, 4},   {34, ' ', 15, 2},   {41, 0xB9, 15, 0},  {52, 0xBA, 15, 6},
+      {63, 0xBB, 15, 4},  {71, 0xBC, 15, 0},  {81, 0xC8, 15, 0},  {91, 0xC9, 15, 0},  {101, 0xCA, 15, 0},
       {111, 0xCB, 15, 0}, {121, 0xCC, 15, 0}, {131, 0xCD, 15, 0}, {141, 0xCE, 15, 0}, {153, 'O', 15, 4},
-      {161, 0x02, 9, 0}, {164, 0x02, 9, 2},
+      {161, 0x02, 9, 0},  {164, 0x02, 9, 2},
   };
   for (const Case& c : cases) {
     Headless h;
@@ -106,9 +106,9 @@ TEST(DrawArea, CodesOutsideTheTablesKeepEveryCellInItsColumn) {
     ExpectCell(h, 2 * i + 2, 4, 0xFE, 5, 0);
     EXPECT_NE(h.Cell(2 * i + 1, 4).glyph, 0xFE);
   }
-  ExpectCell(h, 1, 4, '?', 15, 7);     // no terrain, no kind
-  ExpectCell(h, 5, 4, ' ', 15, 7);     // floor of an unknown kind
-  ExpectCell(h, 31, 4, ' ', 7, 7);     // nothing spilled into the panel
+  ExpectCell(h, 1, 4, '?', 15, 7);  // no terrain, no kind
+  ExpectCell(h, 5, 4, ' ', 15, 7);  // floor of an unknown kind
+  ExpectCell(h, 31, 4, ' ', 7, 7);  // nothing spilled into the panel
 }
 
 TEST(DrawArea, ReportsTheLastStartInDrawingOrder) {
@@ -172,10 +172,10 @@ struct LookCase {
   int fg, bg;
 };
 constexpr LookCase kLooks[] = {
-    {31, ' ', ' ', 15, 0},    {32, ' ', 0xB0, 15, 6},   {33, ' ', 0xF7, 15, 4},   {34, ' ', 0xF9, 15, 2},
-    {21, 0xFE, 0xFE, 5, 0},   {22, 0xFE, 0xDC, 5, 6},   {23, 0xFE, 0xFE, 5, 4},   {24, 0xFE, 0xFB, 5, 2},
-    {11, 0x01, 0x01, 9, 0},   {12, 0x01, 0x01, 9, 6},   {161, 0x02, 0x02, 9, 0},  {164, 0x02, 0x02, 9, 2},
-    {131, 0xCD, 0xCD, 15, 0}, {52, 0xBA, 0xBA, 15, 6},  {153, 'O', 'O', 15, 4},   {30, ' ', ' ', 15, 7},
+    {31, ' ', ' ', 15, 0},    {32, ' ', 0xB0, 15, 6},  {33, ' ', 0xF7, 15, 4},  {34, ' ', 0xF9, 15, 2},
+    {21, 0xFE, 0xFE, 5, 0},   {22, 0xFE, 0xDC, 5, 6},  {23, 0xFE, 0xFE, 5, 4},  {24, 0xFE, 0xFB, 5, 2},
+    {11, 0x01, 0x01, 9, 0},   {12, 0x01, 0x01, 9, 6},  {161, 0x02, 0x02, 9, 0}, {164, 0x02, 0x02, 9, 2},
+    {131, 0xCD, 0xCD, 15, 0}, {52, 0xBA, 0xBA, 15, 6}, {153, 'O', 'O', 15, 4},  {30, ' ', ' ', 15, 7},
 };
 constexpr int kLookCount = static_cast<int>(std::size(kLooks));
 
@@ -210,7 +210,7 @@ TEST(DrawArea, SymbolsByThemselvesOnlyBelowEightColours) {
     int colours;
     bool shown;
   } cases[] = {
-      {CellSymbols::Auto, 0, true},   {CellSymbols::Auto, 2, true},  {CellSymbols::Auto, 8, false},
+      {CellSymbols::Auto, 0, true},    {CellSymbols::Auto, 2, true}, {CellSymbols::Auto, 8, false},
       {CellSymbols::Auto, 256, false}, {CellSymbols::On, 256, true}, {CellSymbols::Off, 0, false},
   };
   for (const auto& c : cases) {

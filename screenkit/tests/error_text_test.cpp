@@ -32,7 +32,7 @@ TEST(ErrorText, KnownAndUnknownCodes) {
 TEST(ErrorText, LengthsCountInCodePage437) {
   EXPECT_EQ(ErrorText(2).size(), 35u);
   EXPECT_EQ(ErrorText(6).size(), 54u);
-  EXPECT_EQ(ErrorText(211).size(), 83u);  // the longest
+  EXPECT_EQ(ErrorText(211).size(), 83u);                            // the longest
   EXPECT_EQ(static_cast<unsigned char>(ErrorText(213)[45]), 0xE1);  // ß
 }
 
@@ -42,10 +42,12 @@ TEST(FormatNumber, WidthAndDecimals) {
     int width, decimals;
     const char* text;
   } cases[] = {
-      {7, 5, 0, "    7"},   {12.34, 5, 2, "12.34"}, {3, 2, 0, " 3"},   {250, 2, 0, "250"},
-      {5, 0, 2, "5.00"},     {32, 0, 0, "32"},       {-20, 0, 0, "-20"}, {0, 0, 0, "0"},
-      {0.07, 5, 2, " 0.07"}, {1234, 0, 0, "1234"}, {-3, 4, 0, "  -3"}, {59.99, 5, 2, "59.99"},
-      {-0.001, 0, 2, "0.00"}, {-0.4, 3, 0, "  0"}, {-0.005001, 0, 2, "-0.01"}, {-0.0, 0, 1, "0.0"},
+      {7, 5, 0, "    7"},     {12.34, 5, 2, "12.34"}, {3, 2, 0, " 3"},
+      {250, 2, 0, "250"},     {5, 0, 2, "5.00"},      {32, 0, 0, "32"},
+      {-20, 0, 0, "-20"},     {0, 0, 0, "0"},         {0.07, 5, 2, " 0.07"},
+      {1234, 0, 0, "1234"},   {-3, 4, 0, "  -3"},     {59.99, 5, 2, "59.99"},
+      {-0.001, 0, 2, "0.00"}, {-0.4, 3, 0, "  0"},    {-0.005001, 0, 2, "-0.01"},
+      {-0.0, 0, 1, "0.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.width, c.decimals), c.text) << c.value;
 }

@@ -4,8 +4,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "screenkit/name_password_form.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "screenkit/scroll_list.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -48,8 +48,8 @@ TEST(InputScrollList, MarksAndScrollingBothWaysAtEverySize) {
   struct Case {
     int firstRow, rows, count;
   };
-  const Case cases[] = {{10, 11, 11}, {10, 11, 12}, {9, 12, 12}, {9, 12, 13}, {6, 15, 15}, {6, 15, 16},
-                        {6, 15, 40}, {10, 11, 1}};
+  const Case cases[] = {{10, 11, 11}, {10, 11, 12}, {9, 12, 12}, {9, 12, 13},
+                        {6, 15, 15},  {6, 15, 16},  {6, 15, 40}, {10, 11, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("rows " + std::to_string(c.rows) + ", names " + std::to_string(c.count));
     Headless h;

@@ -4,8 +4,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "screenkit/selection_screen.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -36,7 +36,7 @@ TEST(InputSelectionScreen, UserScreenLayoutAndUpperBox) {
      EXPECT_EQ(h.RowUtf8(7), "└──────────────────────────────────────┘");
      EXPECT_EQ(h.RowUtf8(9), "┌──────────────────────────────────────┐");
      EXPECT_EQ(h.RowUtf8(21), "└──────────────────────────────────────┘");
-     EXPECT_EQ(h.Cell(1, 4).fg, 15);   // upper box active
+     EXPECT_EQ(h.Cell(1, 4).fg, 15);  // upper box active
      EXPECT_EQ(h.Cell(40, 6).fg, 15);
      EXPECT_EQ(h.Cell(1, 9).fg, 8);
      EXPECT_EQ(h.Cell(40, 20).fg, 8);

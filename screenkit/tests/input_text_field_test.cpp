@@ -4,8 +4,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "screenkit/text_field.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -24,7 +24,9 @@ TextField Ready(TextField field) {
 TEST(InputTextField, NameFieldTakesNameCharactersAsCapitals) {
   Headless h;
   TextField field = Ready(NameField(23, 4));
-  TypeAll(field, "m\x84" "a-x. _1~");
+  TypeAll(field,
+          "m\x84"
+          "a-x. _1~");
   EXPECT_EQ(field.text, "MAX_1~");
   EXPECT_EQ(h.Row(4, 23, 30), "MAX_1~  ");
   EXPECT_EQ(h.CursorColumn(), 29);

@@ -96,7 +96,10 @@ TEST(MessageBox, ControlBytesOfANameAreDrawnAsGlyphsInsideTheFrame) {
   box.Add("Ende");
   DrawMessageBox(box, false, false);
   EXPECT_EQ(h.Row(13), "\xB3Name \x07\r\n\x08\tX" + std::string(27, ' ') + "\xB3");
-  EXPECT_EQ(h.Row(14), "\xB3" "Ende" + std::string(34, ' ') + "\xB3");
+  EXPECT_EQ(h.Row(14),
+            "\xB3"
+            "Ende" +
+                std::string(34, ' ') + "\xB3");
   EXPECT_EQ(h.Row(15), "\xC0" + std::string(38, '\xC4') + "\xD9");
 }
 
@@ -112,8 +115,8 @@ TEST(MessageBox, HighlightedLinesBlink) {
     EXPECT_EQ(h.Cell(2, row).blink, lit) << line;
     EXPECT_EQ(h.Cell(8, row).blink, lit) << line;
     EXPECT_EQ(h.Cell(2, row).fg, 9);
-    EXPECT_FALSE(h.Cell(1, row).blink);   // the frame
-    EXPECT_FALSE(h.Cell(9, row).blink);   // the blanks after the text
+    EXPECT_FALSE(h.Cell(1, row).blink);  // the frame
+    EXPECT_FALSE(h.Cell(9, row).blink);  // the blanks after the text
     EXPECT_FALSE(h.Cell(40, row).blink);
   }
 }
@@ -151,34 +154,44 @@ TEST(MessageBox, Catalogue) {
     std::function<void()> show;
     std::vector<std::string> lines;  // UTF-8
   } cases[] = {
-      {"FileOpenError Welt", [] { ShowFileOpenError(2, "Welt"); },
+      {"FileOpenError Welt",
+       [] { ShowFileOpenError(2, "Welt"); },
        {"Fehler beim Öffnen der Welt-Datei.", "", "DOS-Fehler 2: Datei nicht gefunden.", "", "Weiter mit Enter ..."}},
-      {"FileOpenError Welt-Highscore", [] { ShowFileOpenError(5, "Welt-Highscore"); },
+      {"FileOpenError Welt-Highscore",
+       [] { ShowFileOpenError(5, "Welt-Highscore"); },
        {"Fehler beim Öffnen der", "Welt-Highscore-Datei.", "", "DOS-Fehler 5: Dateizugriff verweigert.", "",
         "Weiter mit Enter ..."}},
-      {"FileOpenError TemporΣr", [] { ShowFileOpenError(211, Cp437("TemporΣr")); },
+      {"FileOpenError TemporΣr",
+       [] { ShowFileOpenError(211, Cp437("TemporΣr")); },
        {"Fehler beim Öffnen der TemporΣr-Datei.", "", "Laufzeitfehler 211: Es wurde versucht",
         "eine abstrakte virtuelle Methode auszu", "führen.", "", "Weiter mit Enter ..."}},
-      {"InvalidPassword", [] { ShowInvalidPassword(); },
+      {"InvalidPassword",
+       [] { ShowInvalidPassword(); },
        {"Das eingegebene Passwort ist ungültig.", "Der Vorgang konnte nicht ausgeführt", "werden.",
         "Es wurden keine Änderungen durch-", "geführt.", "", "Weiter mit Enter ..."}},
-      {"DeleteError", [] { ShowDeleteError(6, "alte User-Index"); },
+      {"DeleteError",
+       [] { ShowDeleteError(6, "alte User-Index"); },
        {"Fehler beim Löschen der temporären", "alte User-Index-Datei.", "", "DOS-Fehler 6: Datei-Handle nicht defin",
         "iert / ungültig.", "", "Weiter mit Enter ..."}},
-      {"RenameError", [] { ShowRenameError(5, "User-TOC"); },
+      {"RenameError",
+       [] { ShowRenameError(5, "User-TOC"); },
        {"Fehler beim Umbenennen der temporären", "User-TOC-Datei.", "", "DOS-Fehler 5: Dateizugriff verweigert.", "",
         "Weiter mit Enter ..."}},
-      {"InvalidName", [] { ShowInvalidName(); },
+      {"InvalidName",
+       [] { ShowInvalidName(); },
        {"Der eingegebene Name ist ungültig.", "Namen müssen aus mindestens einem", "Zeichen bestehen.", "",
         "Weiter mit Enter ..."}},
-      {"PasswordsDiffer", [] { ShowPasswordsDiffer(); },
+      {"PasswordsDiffer",
+       [] { ShowPasswordsDiffer(); },
        {"Die beiden eingegebene Passwörter", "stimmen nicht überein.", "Bitte Eingabe wiederholen.", "",
         "Weiter mit Enter ..."}},
-      {"NameExists", [] { ShowNameExists("Benutzer"); },
+      {"NameExists",
+       [] { ShowNameExists("Benutzer"); },
        {"Der eingegebene Benutzer-Name", "existiert bereits.", "Namen müssen eindeutig sein und",
         "dürfen nicht mehrfach vorkommen.", "", "Weiter mit Enter ..."}},
       {"NoAreas", [] { ShowNoAreas(); }, {"Keine Areas in Welt vorhanden", "", "Weiter mit Enter ..."}},
-      {"InvalidArea", [] { ShowInvalidArea(); },
+      {"InvalidArea",
+       [] { ShowInvalidArea(); },
        {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben", "und die Anzahl der Kisten und Ziele",
         "muss gleich und über 0 sein.", "", "Weiter mit Enter ..."}},
   };

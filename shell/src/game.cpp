@@ -61,12 +61,8 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
   NameString& world = state.currentWorldName;
   const bool registered = !IsGuest(user);
   switch (code) {
-    case command::Highscore:
-      s.highscoreViewer(world, registered);
-      break;
-    case command::Exit:
-      state.quitRequested = true;
-      break;
+    case command::Highscore: s.highscoreViewer(world, registered); break;
+    case command::Exit: state.quitRequested = true; break;
     case command::ContinueSaved:
     case command::NewSaved:
     case command::NewUnsaved:
@@ -83,27 +79,16 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
         ShowInvalidPassword();
       }
       break;
-    case command::RenameWorld:
-      s.renameScreen(NameKind::World, world);
-      break;
-    case command::ChangeWorldPassword:
-      s.passwordChangeScreen(NameKind::World);
-      break;
+    case command::RenameWorld: s.renameScreen(NameKind::World, world); break;
+    case command::ChangeWorldPassword: s.passwordChangeScreen(NameKind::World); break;
     case command::ChangeUser:
       if (registered) s.closeUserFiles();
       s.selectUser(user);
       break;
-    case command::DeleteWorldInfo:
-      s.deleteSavedWorldInfo();
-      break;
-    case command::RenameUser:
-      s.renameScreen(NameKind::User, user);
-      break;
-    case command::ChangeUserPassword:
-      s.passwordChangeScreen(NameKind::User);
-      break;
-    default:
-      break;
+    case command::DeleteWorldInfo: s.deleteSavedWorldInfo(); break;
+    case command::RenameUser: s.renameScreen(NameKind::User, user); break;
+    case command::ChangeUserPassword: s.passwordChangeScreen(NameKind::User); break;
+    default: break;
   }
 }
 

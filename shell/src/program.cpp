@@ -65,8 +65,8 @@ bool IsTerminalName(const char* name) {
 // The symbols mode from the arguments and MORVANE_SYMBOLS; false (and the line on standard error)
 // for an argument that is not known.
 bool TakeStartOptions(int argc, char** argv) {
-  const StartOptions options =
-      ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv("MORVANE_SYMBOLS"));
+  const StartOptions options = ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                                                std::getenv("MORVANE_SYMBOLS"));
   if (!options.error.empty()) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
     return false;

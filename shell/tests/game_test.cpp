@@ -7,8 +7,8 @@
 
 #include "core/cp437.h"
 #include "platform/console.h"
-#include "testing/headless.h"
 #include "shell/main_menu.h"
+#include "testing/headless.h"
 
 namespace morvane {
 namespace {
@@ -28,8 +28,14 @@ struct Recorder {
 
   GameServices Services() {
     GameServices s;
-    s.selectUser = [this](NameString& name) { Note("selectUser"); name = userToSelect; };
-    s.selectWorld = [this](NameString& name) { Note("selectWorld"); name = worldToSelect; };
+    s.selectUser = [this](NameString& name) {
+      Note("selectUser");
+      name = userToSelect;
+    };
+    s.selectWorld = [this](NameString& name) {
+      Note("selectWorld");
+      name = worldToSelect;
+    };
     s.closeWorld = [this] { Note("closeWorld"); };
     s.closeUserFiles = [this] { Note("closeUser"); };
     s.hasSavedGame = [this](const NameString& world) { return savedGame && world == worldToSelect; };

@@ -31,12 +31,8 @@ TEST(StartOptions, SymbolsFromTheArgumentAndTheVariable) {
     const char* variable;
     CellSymbols symbols;
   } cases[] = {
-      {{}, nullptr, CellSymbols::Auto},
-      {{}, "1", CellSymbols::On},
-      {{}, "0", CellSymbols::Off},
-      {{}, "", CellSymbols::Auto},
-      {{}, "yes", CellSymbols::Auto},
-      {{"--symbols"}, nullptr, CellSymbols::On},
+      {{}, nullptr, CellSymbols::Auto},      {{}, "1", CellSymbols::On},     {{}, "0", CellSymbols::Off},
+      {{}, "", CellSymbols::Auto},           {{}, "yes", CellSymbols::Auto}, {{"--symbols"}, nullptr, CellSymbols::On},
       {{"--symbols"}, "0", CellSymbols::On},  // the argument wins
   };
   for (const auto& c : cases) {

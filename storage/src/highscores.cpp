@@ -67,7 +67,8 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   Read(UserDataHandle(), toc[n], block.data(), block.size());
   if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
   UserBestTimes times;
-  for (std::size_t i = 0; i < times.size(); ++i) times[i] = std::max(GetInt32(block.data() + 4 * i), 0);  // below 0: empty
+  for (std::size_t i = 0; i < times.size(); ++i)
+    times[i] = std::max(GetInt32(block.data() + 4 * i), 0);  // below 0: empty
   return times;
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "file_lock.h"
-#include "storage/game_paths.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/game_paths.h"
 #include "storage/user_files.h"
 
 namespace morvane {

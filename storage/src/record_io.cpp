@@ -9,9 +9,7 @@
 
 namespace morvane::record_io {
 
-void Fail(int code, CallSite where) {
-  AbnormalEnd(code, where.file_name(), static_cast<int>(where.line()));
-}
+void Fail(int code, CallSite where) { AbnormalEnd(code, where.file_name(), static_cast<int>(where.line())); }
 
 void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where) {
   if (at < 0) Fail(kReadError, where);
@@ -110,8 +108,7 @@ void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite wh
   Write(file, 0, block.data(), block.size(), where);
 }
 
-void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
-                             CallSite where) {
+void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   PutPassword(block.data(), password);
   int code = FileSeek(file, 0);

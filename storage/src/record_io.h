@@ -25,16 +25,16 @@ constexpr std::size_t kFingerprintBytes = 26;
 // the data file: a saved game (area, state, time, then the world's fingerprint) and an area's
 // five best times with the area's fingerprint.
 constexpr std::uint32_t kTocRecordBytes = 1024;
-constexpr std::uint32_t kIndexRecordBytes = kNameBytes + 4;                   // 13
-constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                  // 755
+constexpr std::uint32_t kIndexRecordBytes = kNameBytes + 4;                    // 13
+constexpr std::size_t kSavedStateBytes = kAreaBytes + 1 + 4;                   // 755
 constexpr std::size_t kSavedGameBytes = kSavedStateBytes + kFingerprintBytes;  // 781
 constexpr std::size_t kBestTimesBytes = 5 * 4;
 constexpr std::size_t kBestTimesBlockBytes = kBestTimesBytes + kFingerprintBytes;  // 46
 
 // A top-ten record (unit of the .whs file): ten places of a name and a time, then the area's
 // fingerprint.
-constexpr std::size_t kHighscoreEntryBytes = kNameBytes + 4;                            // 13
-constexpr std::size_t kHighscoreEntriesBytes = 10 * kHighscoreEntryBytes;                // 130
+constexpr std::size_t kHighscoreEntryBytes = kNameBytes + 4;                                 // 13
+constexpr std::size_t kHighscoreEntriesBytes = 10 * kHighscoreEntryBytes;                    // 130
 constexpr std::uint32_t kHighscoreRecordBytes = kHighscoreEntriesBytes + kFingerprintBytes;  // 156
 
 // Where a checked call was made, for the line of the abnormal end (as std::source_location,
@@ -57,8 +57,7 @@ class CallSite {
 
 // `records` records of the handle's unit at record `at`. A failed write that was to make the file
 // longer leaves it with the whole records it had.
-void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records,
-          CallSite where = CallSite::Here());
+void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where = CallSite::Here());
 void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,
            CallSite where = CallSite::Here());
 std::int64_t Size(FileHandle& file, CallSite where = CallSite::Here());
@@ -93,8 +92,7 @@ Fingerprint GetFingerprint(const std::uint8_t* at);
 bool PasswordMatches(const std::uint8_t* block, std::string_view typed);
 // The same for the password block at byte 0 of a world file or a user data file (unit 1).
 bool PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where = CallSite::Here());
-void WritePasswordBlock(FileHandle& file, std::string_view password,
-                        CallSite where = CallSite::Here());
+void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where = CallSite::Here());
 // The same for a file just created at `path`: when the block cannot be written, the file is closed
 // and removed again before the abnormal end, so that no world or user is left without its password.
 void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,

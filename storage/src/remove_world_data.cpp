@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
 #include "file_lock.h"
-#include "storage/game_paths.h"
 #include "open_files.h"
 #include "page_buffer.h"
+#include "platform/files.h"
 #include "record_io.h"
+#include "storage/game_paths.h"
 #include "storage/user_files.h"
 
 namespace morvane {
@@ -114,7 +114,8 @@ class BlockCopier {
       to_.Append(whole_->data() + offset, bytes);
       return static_cast<std::int32_t>(at);
     }
-    if (runBytes_ > 0 && (offset != runStart_ + static_cast<std::int64_t>(runBytes_) || runBytes_ + bytes > to_.Room())) {
+    if (runBytes_ > 0 &&
+        (offset != runStart_ + static_cast<std::int64_t>(runBytes_) || runBytes_ + bytes > to_.Room())) {
       ReadRun();
     }
     if (runBytes_ == 0) {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "file_lock.h"
-#include "storage/game_paths.h"
 #include "open_files.h"
 #include "platform/files.h"
 #include "record_io.h"
+#include "storage/game_paths.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "file_lock.h"
-#include "storage/game_paths.h"
 #include "open_files.h"
 #include "record_io.h"
 #include "storage/fingerprints.h"
+#include "storage/game_paths.h"
 #include "storage/world_file.h"
 
 namespace morvane {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "file_lock.h"
-#include "storage/game_paths.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/game_paths.h"
 
 namespace morvane {
 namespace {
@@ -21,9 +21,7 @@ FileHandle gHighscore;  // welt/NAME.whs, unit 156 bytes
 std::string WorldPath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[0]); }
 std::string HighscorePath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[1]); }
 
-std::int64_t AreaOffset(std::uint8_t n) {
-  return kAreasStart + (static_cast<std::int64_t>(n) - 1) * kAreaSize;
-}
+std::int64_t AreaOffset(std::uint8_t n) { return kAreasStart + (static_cast<std::int64_t>(n) - 1) * kAreaSize; }
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The game directory against what happens around the program: symbolic links at game file names,
 // an instance ended in the middle of a removal, and another instance waiting for a lock while
 // this one waits for a key.
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -29,7 +29,8 @@ using Files = std::map<std::string, Bytes>;
 Files Snapshot() {
   Files files;
   for (const char* dir : {"welt", "user"}) {
-    for (const auto& entry : fs::directory_iterator(dir)) files[std::string(dir) + "/" + entry.path().filename().string()] = ReadBytes(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+      files[std::string(dir) + "/" + entry.path().filename().string()] = ReadBytes(entry.path());
   }
   return files;
 }
@@ -210,11 +211,13 @@ TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
   ASSERT_EQ(pipe(inBox), 0);
   ASSERT_EQ(pipe(go), 0);
   const pid_t waiting = InChild([&](Headless& screen) {
-    screen.Check([&] {
-      [[maybe_unused]] ssize_t n = write(inBox[1], "b", 1);
-      char byte;
-      n = read(go[0], &byte, 1);
-    }).Enter();
+    screen
+        .Check([&] {
+          [[maybe_unused]] ssize_t n = write(inBox[1], "b", 1);
+          char byte;
+          n = read(go[0], &byte, 1);
+        })
+        .Enter();
     if (!OpenWorld("WELT")) return false;
     const FileOutcome changed = ChangeWorldPassword("falsch", "neu");
     ReadKeyEvent();

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "core/cp437.h"
-#include "testing/fault_injection.h"
 #include "storage/fingerprints.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
@@ -16,15 +15,16 @@
 #include "storage/rename.h"
 #include "storage/world_areas.h"
 #include "storage_fixture.h"
+#include "testing/fault_injection.h"
 
 namespace morvane {
 namespace {
 
 using Files = std::map<std::string, Bytes>;
 
-constexpr std::array kAllCalls = {FileCall::Open,  FileCall::Create, FileCall::Position, FileCall::Read,
-                                  FileCall::Write, FileCall::Size,   FileCall::Close,    FileCall::Delete,
-                                  FileCall::Rename, FileCall::Sync,  FileCall::Lock,     FileCall::Truncate};
+constexpr std::array kAllCalls = {FileCall::Open,   FileCall::Create, FileCall::Position, FileCall::Read,
+                                  FileCall::Write,  FileCall::Size,   FileCall::Close,    FileCall::Delete,
+                                  FileCall::Rename, FileCall::Sync,   FileCall::Lock,     FileCall::Truncate};
 
 // The errno each kind fails with, and the error number the game makes of it.
 struct InjectedError {
@@ -150,7 +150,7 @@ struct Scenario {
   const char* name;
   bool openWorld = true;
   bool openUser = true;
-  std::function<bool()> run;  // the operation; its bool result, true when it has none
+  std::function<bool()> run;             // the operation; its bool result, true when it has none
   std::map<FileCall, Outcome> outcomes;  // kinds that do not end in the abnormal end
   // States the rules name for a failure, besides "as before" and "complete": given the failed call,
   // the number of the failing call and the snapshots, whether the files are right.
@@ -224,18 +224,38 @@ std::vector<Scenario> Scenarios() {
   return {
       {"OpenWorld", false, false, [] { return Keep(OpenWorld("WELT")); }, opening},
       {"CreateWorld", false, false, [] { return Keep(CreateWorld("NEU", "np")); }, opening, leftOver({"welt/NEU.wlt"})},
-      {"CloseWorld", true, false, [] { CloseWorld(); return true; }},
+      {"CloseWorld", true, false,
+       [] {
+         CloseWorld();
+         return true;
+       }},
       {"CheckWorldPassword", true, false, [] { return CheckWorldPassword("wpw"); }},
       {"ChangeWorldPassword", true, false, [] { return Keep(ChangeWorldPassword("wpw", "neu")); }},
       {"ReadArea", true, false, [] { return ReadArea(2).cells[0] == 32; }},
-      {"WriteArea in place", true, false, [] { WriteArea(2, FilledGrid(55)); return true; }},
-      {"WriteArea appended", true, false, [] { WriteArea(4, FilledGrid(56)); return true; }},
+      {"WriteArea in place", true, false,
+       [] {
+         WriteArea(2, FilledGrid(55));
+         return true;
+       }},
+      {"WriteArea appended", true, false,
+       [] {
+         WriteArea(4, FilledGrid(56));
+         return true;
+       }},
       {"AreaCount", true, false, [] { return AreaCount() == 3; }},
       {"AreaFingerprint", true, false, [] { return AreaFingerprint(2).length == 25; }},
       {"WorldPrefixFingerprint", true, false, [] { return WorldPrefixFingerprint(3).length == 25; }},
       {"ReadAreaHighscores", true, false, [] { return ReadAreaHighscores(2)[1].time == 2345; }},
-      {"WriteAreaHighscores in place", true, false, [] { WriteAreaHighscores(1, {}); return true; }},
-      {"WriteAreaHighscores grows", true, false, [] { WriteAreaHighscores(3, {}); return true; }},
+      {"WriteAreaHighscores in place", true, false,
+       [] {
+         WriteAreaHighscores(1, {});
+         return true;
+       }},
+      {"WriteAreaHighscores grows", true, false,
+       [] {
+         WriteAreaHighscores(3, {});
+         return true;
+       }},
       {"UpdateAreaHighscores", true, false,
        [] {
          UpdateAreaHighscores(2, [](AreaHighscores& list) { list[2] = {"CARL", 3456}; });
@@ -244,23 +264,46 @@ std::vector<Scenario> Scenarios() {
       {"OpenUserFiles login", true, false, [] { return Keep(OpenUserFiles("ANNA", false, "pw")); }, opening},
       {"OpenUserFiles create", true, false, [] { return Keep(OpenUserFiles("BERT", true, "b")); }, opening,
        leftOver({"user/BERT.usr", "user/BERT.utc"})},
-      {"CloseUserFiles", true, true, [] { CloseUserFiles(); return true; }},
+      {"CloseUserFiles", true, true,
+       [] {
+         CloseUserFiles();
+         return true;
+       }},
       {"ChangeUserPassword", true, true, [] { return Keep(ChangeUserPassword("pw", "neu")); }},
       {"FindWorldEntry", true, true, [] { return FindWorldEntry("WELT") >= 0 && FindWorldEntry("MMM") == -1; }},
-      {"AddWorldEntry", true, true, [] { UserToc toc; return AddWorldEntry("MMM", toc) == 3; }},
+      {"AddWorldEntry", true, true,
+       [] {
+         UserToc toc;
+         return AddWorldEntry("MMM", toc) == 3;
+       }},
       {"HasSavedGame", true, true, [] { return HasSavedGame("WELT"); }},
       {"ReadSavedGame", true, true, [] { return ReadSavedGame("WELT").time == 4567; }},
       {"WriteSavedGame in place", true, true,
-       [] { WriteSavedGame("WELT", {FilledGrid(34), 3, 99}); return true; }},
+       [] {
+         WriteSavedGame("WELT", {FilledGrid(34), 3, 99});
+         return true;
+       }},
       {"WriteSavedGame new world", true, true,
-       [] { WriteSavedGame("MMM", {FilledGrid(34), 1, 99}); return true; }},
+       [] {
+         WriteSavedGame("MMM", {FilledGrid(34), 1, 99});
+         return true;
+       }},
       {"ReadUserBestTimes", true, true, [] { return ReadUserBestTimes("WELT", 1)[0] == 800; }},
       {"WriteUserBestTimes in place", true, true,
-       [] { WriteUserBestTimes("WELT", 1, {1, 2, 3, 4, 5}); return true; }},
+       [] {
+         WriteUserBestTimes("WELT", 1, {1, 2, 3, 4, 5});
+         return true;
+       }},
       {"WriteUserBestTimes new slot", true, true,
-       [] { WriteUserBestTimes("WELT", 3, {1, 2, 3, 4, 5}); return true; }},
+       [] {
+         WriteUserBestTimes("WELT", 3, {1, 2, 3, 4, 5});
+         return true;
+       }},
       {"WriteUserBestTimes new world", true, true,
-       [] { WriteUserBestTimes("MMM", 1, {1, 2, 3, 4, 5}); return true; }},
+       [] {
+         WriteUserBestTimes("MMM", 1, {1, 2, 3, 4, 5});
+         return true;
+       }},
       {"UpdateUserBestTimes", true, true,
        [] {
          UpdateUserBestTimes("WELT", 2, [](UserBestTimes& times) { times[1] = 1500; });
@@ -274,10 +317,13 @@ std::vector<Scenario> Scenarios() {
          DisposeNameList(list);
          return three;
        }},
-      {"RemoveWorldData", true, true, [] {
-         return Keep(RemoveWorldData("AAA", "pw"));
-       },
-       {{Create, Outcome::Reported}, {Open, Outcome::ReportedFatal}, {Delete, Outcome::ReportedFatal},
+      {"RemoveWorldData",
+       true,
+       true,
+       [] { return Keep(RemoveWorldData("AAA", "pw")); },
+       {{Create, Outcome::Reported},
+        {Open, Outcome::ReportedFatal},
+        {Delete, Outcome::ReportedFatal},
         {Rename, Outcome::ReportedFatal}},
        // Whatever the failure left, the recovery at the next start makes of it the files as they
        // were or as the removal makes them, whole, with no temporary file behind.
@@ -291,7 +337,10 @@ std::vector<Scenario> Scenarios() {
          return recovered.size() == before.size() &&
                 (view == View(before, kUsers, kWorlds) || view == View(after, kUsers, kWorlds));
        }},
-      {"RenameUser", true, true, [] { return Keep(RenameUser("NEU", "pw")); },
+      {"RenameUser",
+       true,
+       true,
+       [] { return Keep(RenameUser("NEU", "pw")); },
        {{Open, Outcome::ReportedFatal}, {Rename, Outcome::ReportedFatal}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename) return false;
@@ -304,7 +353,9 @@ std::vector<Scenario> Scenarios() {
          return expected == now;
        }},
       {"MakeWorld", false, false,
-       [] { return Keep(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false)); },
+       [] {
+         return Keep(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false));
+       },
        reported},
       {"AddWorldAreas", false, false,
        [] {
@@ -319,7 +370,10 @@ std::vector<Scenario> Scenarios() {
          return Keep(ReadWorldAreas("WELT", areas)) && areas.size() == 3 && areas[2] == FilledGrid(33);
        },
        reported},
-      {"RenameWorld", true, false, [] { return Keep(RenameWorld("WELT", "NEU", "wpw")); },
+      {"RenameWorld",
+       true,
+       false,
+       [] { return Keep(RenameWorld("WELT", "NEU", "wpw")); },
        {{Open, Outcome::ReportedFatal}, {Rename, Outcome::ReportedFatal}},
        [](FileCall call, int nth, const Files& before, const Files&, const Files& now) {
          if (call != Rename || nth != 2) return false;
@@ -334,7 +388,7 @@ std::vector<Scenario> Scenarios() {
 struct FaultRun {
   RunResult result;
   bool value = false;
-  FileOutcome outcome;  // of an operation that returns one
+  FileOutcome outcome;              // of an operation that returns one
   std::vector<std::string> shown;   // screens at each message
   std::vector<std::string> output;  // lines after the screen was given back
   Files files;
@@ -355,11 +409,13 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     FaultRun run;
     Headless screen;
     for (int i = 0; i < 3; ++i) {
-      screen.Check([&] {
-        std::string rows;
-        for (int row = 1; row <= kScreenRows; ++row) rows += screen.Row(row) + "\n";
-        run.shown.push_back(rows);
-      }).Enter();
+      screen
+          .Check([&] {
+            std::string rows;
+            for (int row = 1; row <= kScreenRows; ++row) rows += screen.Row(row) + "\n";
+            run.shown.push_back(rows);
+          })
+          .Enter();
     }
     RunResult opened = RunHeadless([&] {
       if (s.openWorld) {
@@ -440,7 +496,8 @@ TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
         const bool named = s.namedState && s.namedState(call, nth, before, clean.files, run.files);
         const bool doubledLast = View(run.files, kUsers, kWorlds, true) == beforeView;
         EXPECT_TRUE(nowView == beforeView || nowView == afterView || named || doubledLast)
-            << "neither as before nor complete:\n" << nowView.substr(0, 400);
+            << "neither as before nor complete:\n"
+            << nowView.substr(0, 400);
       }
     }
   }
@@ -451,7 +508,8 @@ TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
 INSTANTIATE_TEST_SUITE_P(Operations, StorageFaults, ::testing::ValuesIn(Scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            std::string name;
-                           for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : std::string(info.param.name))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

@@ -16,9 +16,9 @@ std::vector<std::string> Sorted(const NameList& list) {
 }
 
 TEST_F(NameLists, WorldsAreListedOnceByBaseNameAndUnopenableNamesAreLeftOut) {
-  for (const char* name : {"welt/ALPHA.wlt", "welt/ALPHA.whs", "welt/B_~.wlt", "welt/lower.wlt", "welt/EIGHT888.wlt",
-                           "welt/NINECHARS.wlt", "welt/TAB\t.wlt", "welt/DEL\x7F.wlt", "welt/\xC3\xA4.wlt",
-                           "welt/CAPS.WLT", "welt/OLD.wlt~", "welt/.wlt"}) {
+  for (const char* name :
+       {"welt/ALPHA.wlt", "welt/ALPHA.whs", "welt/B_~.wlt", "welt/lower.wlt", "welt/EIGHT888.wlt", "welt/NINECHARS.wlt",
+        "welt/TAB\t.wlt", "welt/DEL\x7F.wlt", "welt/\xC3\xA4.wlt", "welt/CAPS.WLT", "welt/OLD.wlt~", "welt/.wlt"}) {
     WriteBytes(name, {});
   }
   std::filesystem::create_directory("welt/FOLDER.wlt");

@@ -56,10 +56,10 @@ class RemoveWorldDataTest : public StorageTest {
     const std::int32_t timesA2 = place(Block(kBestTimes, 0xA2));
     const std::int32_t timesC1 = place(Block(kBestTimes, 0xC1));
     const std::int32_t timesB1 = place(Block(kBestTimes, 0xB1));
-    Bytes toc = Toc({{1, timesC1}, {3, timesC3}});   // record 0: CCC
-    Append(toc, Toc({{0, orphan}}));                 // record 1: reached by no entry
-    Append(toc, Toc({{0, gameB}, {1, timesB1}}));    // record 2: BBB
-    Append(toc, Toc({{0, gameA}, {2, timesA2}}));    // record 3: AAA
+    Bytes toc = Toc({{1, timesC1}, {3, timesC3}});  // record 0: CCC
+    Append(toc, Toc({{0, orphan}}));                // record 1: reached by no entry
+    Append(toc, Toc({{0, gameB}, {1, timesB1}}));   // record 2: BBB
+    Append(toc, Toc({{0, gameA}, {2, timesA2}}));   // record 3: AAA
     Bytes index = IndexEntry("AAA", 3);
     Append(index, IndexEntry("BBB", 2));
     Append(index, IndexEntry("CCC", 0));
@@ -142,8 +142,7 @@ TEST_F(RemoveWorldDataTest, AWrongPasswordChangesNothingAndMakesNoTemporaryFile)
   WriteScatteredUser();
   const Bytes data = ReadBytes("user/ANNA.usr"), toc = ReadBytes("user/ANNA.utc"), index = ReadBytes("user/ANNA.uin");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("BBB", "PW", FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User)).end,
-            RunEnd::Returned);
+  ASSERT_EQ(Remove("BBB", "PW", FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User)).end, RunEnd::Returned);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
   EXPECT_EQ(ReadBytes("user/ANNA.uin"), index);

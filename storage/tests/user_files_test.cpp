@@ -75,8 +75,7 @@ TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
   std::copy(block.begin(), block.end(), world.begin());
   WriteBytes("welt/WELT.wlt", world);
   ASSERT_TRUE(OpenWorld("WELT"));
-  EXPECT_EQ(OpenUserFiles("LANG", false, "0123456789"),
-            FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
+  EXPECT_EQ(OpenUserFiles("LANG", false, "0123456789"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
   EXPECT_FALSE(CheckWorldPassword("0123456789"));
   EXPECT_EQ(ChangeWorldPassword("0123456789", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(BytesAt("welt/WELT.wlt", 0, 11), block);
@@ -107,8 +106,7 @@ TEST_F(UserFiles, TheIndexStaysSortedAndEveryEntryIsFound) {
   EXPECT_EQ(toc, UserToc{});
   EXPECT_EQ(AddWorldEntry("ANFANG", toc), 1);
   EXPECT_EQ(AddWorldEntry("ZZ", toc), 2);
-  EXPECT_EQ(Index("user/OTTO.uin"),
-            (std::vector<std::pair<std::string, int>>{{"ANFANG", 1}, {"MITTE", 0}, {"ZZ", 2}}));
+  EXPECT_EQ(Index("user/OTTO.uin"), (std::vector<std::pair<std::string, int>>{{"ANFANG", 1}, {"MITTE", 0}, {"ZZ", 2}}));
   EXPECT_EQ(SizeOf("user/OTTO.utc"), 3 * 1024);
   EXPECT_EQ(BytesAt("user/OTTO.uin", 0, 9), TextBlock("ANFANG", 8));
 
@@ -179,7 +177,8 @@ TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
       {"block offset beyond the end", [&](Bytes&, Bytes& utc, Bytes&) { setInt(utc, 4, 5000); }},
       {"negative block offset", [&](Bytes&, Bytes& utc, Bytes&) { setInt(utc, 4, -46); }},
       {"partial block", [&](Bytes& usr, Bytes&, Bytes&) { usr.resize(usr.size() - 1); }},
-      {"partial saved game", [&](Bytes& usr, Bytes& utc, Bytes&) { setInt(utc, 0, static_cast<std::int32_t>(usr.size()) - 100); }},
+      {"partial saved game",
+       [&](Bytes& usr, Bytes& utc, Bytes&) { setInt(utc, 0, static_cast<std::int32_t>(usr.size()) - 100); }},
   };
   for (const Corruption& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,8 +43,8 @@ TEST_F(WorldFile, AreaCountFollowsTheFileSize) {
   const struct {
     std::size_t size;
     int count;
-  } cases[] = {{5, 0}, {11, 0}, {760, 0}, {761, 1}, {11 + 2 * 750 + 100, 2}, {11 + 255 * 750, 255},
-               {11 + 300 * 750 + 3, 255}};
+  } cases[] = {
+      {5, 0}, {11, 0}, {760, 0}, {761, 1}, {11 + 2 * 750 + 100, 2}, {11 + 255 * 750, 255}, {11 + 300 * 750 + 3, 255}};
   for (const auto& c : cases) {
     WriteBytes("welt/SIZED.wlt", Bytes(c.size, 0));
     WriteBytes("welt/SIZED.whs", {});
@@ -78,7 +78,7 @@ TEST_F(WorldFile, PasswordsCompareExactly) {
     const char* typed;
     bool equal;
   } cases[] = {{"Abc", "Abc", true}, {"Abc", "abc", false}, {"Abc", "ABC", false}, {"Abc", "Abcd", false},
-               {"Abc", "Ab", false}, {"", "", true},        {"", "a", false},     {"x", "", false}};
+               {"Abc", "Ab", false}, {"", "", true},        {"", "a", false},      {"x", "", false}};
   for (const auto& c : cases) {
     ASSERT_TRUE(CreateWorld("PW", c.stored));
     EXPECT_EQ(CheckWorldPassword(c.typed), c.equal) << '"' << c.stored << "\" vs \"" << c.typed << '"';
@@ -109,7 +109,7 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
 }
 
 TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
-  WriteBytes("welt/HALF.wlt", Bytes(11, 0));            // no highscore file
+  WriteBytes("welt/HALF.wlt", Bytes(11, 0));          // no highscore file
   std::filesystem::create_directory("welt/DIR.whs");  // a highscore file that cannot be created
   EXPECT_EQ(OpenWorld("NONE"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, 2));
   EXPECT_FALSE(WorldIsOpen());

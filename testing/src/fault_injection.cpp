@@ -62,7 +62,8 @@ int Write(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
     struct stat st {};
     if (diskFull && ::fstat(fd, &st) == 0) {
       const std::int64_t inside = std::clamp<std::int64_t>(st.st_size - offset, 0, static_cast<std::int64_t>(size));
-      gUnder.write(fd, buffer, static_cast<std::size_t>(inside) + (size - static_cast<std::size_t>(inside)) / 2, offset);
+      gUnder.write(fd, buffer, static_cast<std::size_t>(inside) + (size - static_cast<std::size_t>(inside)) / 2,
+                   offset);
     }
     return err;
   }

@@ -53,9 +53,7 @@ class HeadlessBackend : public Backend {
     throw ScriptExhausted{};
   }
 
-  Centiseconds Now() override {
-    return owner_->now_;
-  }
+  Centiseconds Now() override { return owner_->now_; }
 
   int Colours() const override { return owner_->colours_; }
 

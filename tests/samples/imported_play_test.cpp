@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "core/cp437.h"
-#include "testing/headless.h"
 #include "play/play_game.h"
 #include "storage/world_file.h"
+#include "testing/headless.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 

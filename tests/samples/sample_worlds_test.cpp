@@ -49,8 +49,8 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
     const std::vector<PlayKey>& keys = keysOfArea[n];
     h.Check([&h, &area, n] {
       const std::string label = "Area " + std::to_string(n + 1) + " ";
-      EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label)
-          << area.title << " did not start where it should\n" << h.Dump();
+      EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label) << area.title << " did not start where it should\n"
+                                                                 << h.Dump();
     });
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (i + 1 == keys.size()) {
@@ -64,8 +64,11 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
         h.Key(keys[i].code);
       }
     }
-    h.Check([&, n] { EXPECT_TRUE(noticeShown()) << world.name << " area " << n + 1 << " (" << area.title
-                                                << ") is not won by its keys\n" << h.Dump(); });
+    h.Check([&, n] {
+      EXPECT_TRUE(noticeShown()) << world.name << " area " << n + 1 << " (" << area.title
+                                 << ") is not won by its keys\n"
+                                 << h.Dump();
+    });
     h.Enter();
   }
   h.Check([&] { EXPECT_NE(h.Row(13).find("Sie haben alle Areas gemeistert!"), std::string::npos) << h.Dump(); });
@@ -120,8 +123,7 @@ TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
       EXPECT_LE(r.keys.size(), area.solution.size()) << world.name << " area " << n + 1;
       if (world.name == "MORVANE" && n < table.size()) {
         const std::vector<std::string> expected = {std::to_string(n + 1), area.title,
-                                                   std::to_string(area.solution.size()),
-                                                   std::to_string(r.keys.size())};
+                                                   std::to_string(area.solution.size()), std::to_string(r.keys.size())};
         EXPECT_EQ(table[n], expected) << "worlds/README.md, fewest keys";
       }
       std::vector<PlayKey> keys;

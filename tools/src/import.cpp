@@ -150,14 +150,13 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
     count = static_cast<int>(added.size());
   } else {
     std::size_t before = 0;
-    const FileOutcome appended =
-        AddWorldAreas(request.world, request.password, [&](const std::vector<AreaGrid>& held) {
-          before = held.size();
-          placed = PlaceAreas(held, areas);
-          const std::vector<AreaGrid> added = Added(areas, placed);
-          count = static_cast<int>(held.size() + added.size());
-          return added;
-        });
+    const FileOutcome appended = AddWorldAreas(request.world, request.password, [&](const std::vector<AreaGrid>& held) {
+      before = held.size();
+      placed = PlaceAreas(held, areas);
+      const std::vector<AreaGrid> added = Added(areas, placed);
+      count = static_cast<int>(held.size() + added.size());
+      return added;
+    });
     if (appended.end == FileEnd::TooManyAreas) {
       err << "morvane-import: " << where << WorldFilePath(request.world, FileKind::World) << ": " << before
           << " areas, and a world holds at most 255\n";
@@ -180,7 +179,8 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
   if (created) {
     out << request.world << ": world created with " << Areas(added) << "\n";
   } else if (added == 0) {
-    out << request.world << ": nothing new, the world holds every level already (" << Areas(static_cast<std::size_t>(count)) << " in all)\n";
+    out << request.world << ": nothing new, the world holds every level already ("
+        << Areas(static_cast<std::size_t>(count)) << " in all)\n";
   } else {
     out << request.world << ": " << Areas(added) << " appended, " << count << " in all\n";
   }

@@ -3,17 +3,16 @@
 #include "core/cp437.h"
 #include "platform/keys.h"
 #include "rules/area_census.h"
-#include "take_line.h"
-#include "tools/area_block.h"
 #include "rules/name_filters.h"
 #include "storage/world_file.h"  // kWorldAreasMax
+#include "take_line.h"
+#include "tools/area_block.h"
 
 namespace morvane {
 namespace {
 
 bool StartsWith(std::string_view line, std::string_view word) {
-  return line.substr(0, word.size()) == word &&
-         (line.size() == word.size() || line[word.size()] == ' ');
+  return line.substr(0, word.size()) == word && (line.size() == word.size() || line[word.size()] == ' ');
 }
 
 std::string_view Rest(std::string_view line, std::string_view word) {
@@ -93,12 +92,17 @@ bool ParseKeys(std::string_view text, std::vector<PlayKey>& keys) {
     }
     PlayKey k;
     switch (c) {
-      case ' ': if (count != 0) return false; continue;
+      case ' ':
+        if (count != 0) return false;
+        continue;
       case '^': k = {true, key::Up}; break;
       case 'v': k = {true, key::Down}; break;
       case '<': k = {true, key::Left}; break;
       case '>': k = {true, key::Right}; break;
-      case 'W': case 'S': case 'A': case 'D': k = {false, static_cast<std::uint8_t>(c)}; break;
+      case 'W':
+      case 'S':
+      case 'A':
+      case 'D': k = {false, static_cast<std::uint8_t>(c)}; break;
       default: return false;
     }
     keys.insert(keys.end(), static_cast<std::size_t>(count == 0 ? 1 : count), k);

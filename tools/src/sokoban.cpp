@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "take_line.h"
 #include "rules/area_census.h"
+#include "take_line.h"
 #include "tools/area_block.h"
 
 namespace morvane {
@@ -49,15 +49,15 @@ bool CellOfSokoban(char c, CellCode& code) {
     case '$': code = MakeCell(terrain::Box, kind::Stable); break;
     case '*': code = MakeCell(terrain::Box, kind::Target); break;
     case '.': code = MakeCell(terrain::Floor, kind::Target); break;
-    case ' ': case '-': case '_': code = MakeCell(terrain::Floor, kind::Stable); break;
+    case ' ':
+    case '-':
+    case '_': code = MakeCell(terrain::Floor, kind::Stable); break;
     default: return false;
   }
   return true;
 }
 
-std::string Count(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // Marks every cell that can be reached from the floor around the block without crossing a wall:
 // that floor, and the inside of a level whose walls leave a gap. The edge of the field closes a
@@ -98,7 +98,8 @@ bool MakeInsideUnstable(AreaGrid& grid, BlockSize block) {
   for (std::size_t i = 0; i < kAreaBytes; ++i) {
     const CellCode code = grid.cells[i];
     const int t = TerrainOf(code);
-    if (!outside[i] && KindOf(code) == kind::Stable && (t == terrain::Start || t == terrain::Box || t == terrain::Floor)) {
+    if (!outside[i] && KindOf(code) == kind::Stable &&
+        (t == terrain::Start || t == terrain::Box || t == terrain::Floor)) {
       grid.cells[i] = MakeCell(t, kind::Unstable);
     }
   }

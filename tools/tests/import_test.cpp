@@ -9,10 +9,10 @@
 
 #include "core/cp437.h"
 #include "platform/files.h"
+#include "storage/world_areas.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 #include "tools/sokoban.h"
-#include "storage/world_areas.h"
 #include "tools/world_files.h"
 
 namespace morvane {
@@ -78,7 +78,7 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
   EXPECT_EQ(g.At(x0 + 5, y0 + 3), 31);
   EXPECT_EQ(g.At(x0 + 2, y0 + 4), 24);  // box on a goal
   EXPECT_EQ(g.At(x0 + 4, y0 + 4), 21);
-  EXPECT_EQ(g.At(x0 + 1, y0 + 5), 81);  // ╚
+  EXPECT_EQ(g.At(x0 + 1, y0 + 5), 81);   // ╚
   EXPECT_EQ(g.At(x0 + 4, y0 + 5), 131);  // ═
   EXPECT_EQ(g.At(1, 1), 31);
   EXPECT_EQ(g.At(30, 25), 31);
@@ -305,7 +305,8 @@ TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {
   std::string many;  // 200 levels, each of its own size
   for (int i = 0; i < 200; ++i) {
     const int width = 5 + i % 25;
-    many += std::string(static_cast<std::size_t>(width), '#') + "\n#@$." + std::string(static_cast<std::size_t>(width - 5), ' ') + "#\n";
+    many += std::string(static_cast<std::size_t>(width), '#') + "\n#@$." +
+            std::string(static_cast<std::size_t>(width - 5), ' ') + "#\n";
     for (int row = 0; row < i / 25; ++row) many += "#" + std::string(static_cast<std::size_t>(width - 2), ' ') + "#\n";
     many += std::string(static_cast<std::size_t>(width), '#') + "\n\n";
   }

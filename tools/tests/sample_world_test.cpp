@@ -44,15 +44,14 @@ TEST(SampleWorlds, BuiltFilesHoldThePasswordBlockAndTheAreas) {
 TEST(SampleWorldText, KeysWithCountsAndTheLegend) {
   std::vector<PlayKey> keys;
   ASSERT_TRUE(ParseKeys("3> vW 2A", keys));
-  const std::vector<PlayKey> expected = {{true, key::Right}, {true, key::Right}, {true, key::Right},
-                                         {true, key::Down},  {false, 'W'},       {false, 'A'},
-                                         {false, 'A'}};
+  const std::vector<PlayKey> expected = {{true, key::Right}, {true, key::Right}, {true, key::Right}, {true, key::Down},
+                                         {false, 'W'},       {false, 'A'},       {false, 'A'}};
   EXPECT_EQ(keys, expected);
   EXPECT_FALSE(ParseKeys("2", keys));
   EXPECT_FALSE(ParseKeys(">x", keys));
 
-  const std::pair<char, CellCode> legend[] = {{' ', 31}, {'~', 32}, {'^', 33}, {'.', 34}, {'@', 11},
-                                              {'&', 12}, {'+', 14}, {'$', 21}, {'%', 22}, {'*', 24},
+  const std::pair<char, CellCode> legend[] = {{' ', 31},  {'~', 32},  {'^', 33}, {'.', 34}, {'@', 11},
+                                              {'&', 12},  {'+', 14},  {'$', 21}, {'%', 22}, {'*', 24},
                                               {'#', 151}, {'=', 152}, {'X', 153}};
   for (const auto& [c, code] : legend) {
     CellCode got = 0;

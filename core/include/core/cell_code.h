@@ -10,8 +10,8 @@ namespace terrain {
 constexpr int Start = 1;
 constexpr int Box = 2;
 constexpr int Floor = 3;
-constexpr int WallFirst = 4;   // 4..15 are wall pieces, the tens value is the shape
-constexpr int Wall = 15;       // a wall without wall neighbours, and every freshly placed wall
+constexpr int WallFirst = 4;  // 4..15 are wall pieces, the tens value is the shape
+constexpr int Wall = 15;      // a wall without wall neighbours, and every freshly placed wall
 constexpr int StartWithBox = 16;
 }  // namespace terrain
 

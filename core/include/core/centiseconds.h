@@ -13,6 +13,8 @@ constexpr Centiseconds kCentisecondsPerMinute = 6000;
 constexpr std::int32_t HoursOf(Centiseconds t) { return t / kCentisecondsPerHour; }
 constexpr std::int32_t MinutesOf(Centiseconds t) { return (t % kCentisecondsPerHour) / kCentisecondsPerMinute; }
 // Seconds with hundredths, as a number of hundredths (0..5999).
-constexpr std::int32_t SecondHundredthsOf(Centiseconds t) { return (t % kCentisecondsPerHour) % kCentisecondsPerMinute; }
+constexpr std::int32_t SecondHundredthsOf(Centiseconds t) {
+  return (t % kCentisecondsPerHour) % kCentisecondsPerMinute;
+}
 
 }  // namespace morvane

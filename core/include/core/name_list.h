@@ -13,10 +13,10 @@ struct NameList {
   std::ptrdiff_t cursor = -1;  // -1: no cursor (before RewindList, or empty list)
 };
 
-void NewNameList(NameList& list);      // empties the list
-void DisposeNameList(NameList& list);  // frees everything
+void NewNameList(NameList& list);                        // empties the list
+void DisposeNameList(NameList& list);                    // frees everything
 void AppendName(NameList& list, std::string_view name);  // cut to 8; the cursor does not move
-void RewindList(NameList& list);       // cursor on the first name (none when empty)
+void RewindList(NameList& list);                         // cursor on the first name (none when empty)
 const NameString& CurrentName(const NameList& list);
 void NextName(NameList& list);
 void PrevName(NameList& list);

@@ -45,15 +45,15 @@ bool FileExists(const std::string& path);
 // deletes, new files) durable. Not through the table of FileSystemCalls: opening it changes
 // nothing.
 int DirectoryOpen(FileHandle& dir, const std::string& path);
-void DirectoryClose(FileHandle& dir);  // gives its lock back
+void DirectoryClose(FileHandle& dir);                 // gives its lock back
 int FileSeek(FileHandle& file, std::int64_t record);  // past the end is fine; a write there fills the gap with zeros
-int FileRead(FileHandle& file, void* buffer, std::size_t records);   // 100 when fewer are there
+int FileRead(FileHandle& file, void* buffer, std::size_t records);  // 100 when fewer are there
 int FileWrite(FileHandle& file, const void* buffer, std::size_t records);
 int FileSize(FileHandle& file, std::int64_t& records);  // whole records
 int FileClose(FileHandle& file);
 int FileDelete(const std::string& path);
 int FileRename(const std::string& from, const std::string& to);  // fails (5) when `to` exists
-int FileSync(FileHandle& file);  // to disk (fsync)
+int FileSync(FileHandle& file);                                  // to disk (fsync)
 // Closes the file on a thread of its own and returns at once; a failure is not reported. For a
 // large file already deleted, whose blocks the system frees only at the close.
 void FileCloseInBackground(FileHandle& file);

@@ -9,8 +9,28 @@ namespace morvane {
 
 // The keys a terminal sends as a sequence. F1 to F12 follow each other.
 enum class TerminalKey : std::uint8_t {
-  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   BackTab,      // Shift-Tab
   KeypadEnter,  // the keypad's Enter in application mode
 };

@@ -36,23 +36,25 @@ struct TextScreen {
   bool blink = false;
   std::uint16_t cursorShape = CursorShown;
 
-  ScreenCell& At(int column, int row) { return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))]; }
+  ScreenCell& At(int column, int row) {
+    return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+  }
   const ScreenCell& At(int column, int row) const {
     return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
   }
 };
 
 // The operations of the model. Positions given to them are window-relative, as on the console.
-void ScreenReset(TextScreen& s);                                   // blank screen, whole window, LightGray on Black
+void ScreenReset(TextScreen& s);                                      // blank screen, whole window, LightGray on Black
 void ScreenSetWindow(TextScreen& s, int x1, int y1, int x2, int y2);  // ignored when invalid; cursor to (1, 1)
-void ScreenClearWindow(TextScreen& s);                             // blanks in the current colours; cursor to (1, 1)
+void ScreenClearWindow(TextScreen& s);                                // blanks in the current colours; cursor to (1, 1)
 void ScreenClearToEol(TextScreen& s);
-void ScreenInsertRow(TextScreen& s);                               // at the cursor's row; the window's last row is lost
-void ScreenGotoXY(TextScreen& s, int x, int y);                    // ignored outside the window
-int ScreenWhereX(const TextScreen& s);                             // window-relative
+void ScreenInsertRow(TextScreen& s);             // at the cursor's row; the window's last row is lost
+void ScreenGotoXY(TextScreen& s, int x, int y);  // ignored outside the window
+int ScreenWhereX(const TextScreen& s);           // window-relative
 int ScreenWhereY(const TextScreen& s);
-void ScreenTextColor(TextScreen& s, int colour);                   // above 15: low four bits, blinking
-void ScreenTextBackground(TextScreen& s, int colour);              // taken modulo 8
+void ScreenTextColor(TextScreen& s, int colour);       // above 15: low four bits, blinking
+void ScreenTextBackground(TextScreen& s, int colour);  // taken modulo 8
 void ScreenWriteByte(TextScreen& s, std::uint8_t byte);
 void ScreenWrite(TextScreen& s, std::string_view bytes);
 // Every byte drawn as its glyph, control bytes (bell, line feed, ...) included.

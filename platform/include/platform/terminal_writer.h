@@ -4,9 +4,9 @@
 // and colours and attributes are sent only when they differ from what the terminal has set, also
 // from one frame to the next. The control sequences come from the terminal's description; Ansi()
 // gives those of an xterm (and of the tests).
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <array>
 #include <string>
 #include <unordered_map>
 

@@ -12,7 +12,7 @@ struct AreaCensus {
   // Indexed by the kind digit of the cell (kind::Stable .. kind::Target; other digits are counted
   // where they fall, so no cell is lost).
   using ByKind = std::array<int, 10>;
-  ByKind starts{};         // terrain Start: 11, 12, 14 ...
+  ByKind starts{};      // terrain Start: 11, 12, 14 ...
   ByKind boxes{};       // terrain Box: 21, 22, and 24 for a box on a target
   int freeTargets = 0;  // target floor with nothing on it (34)
 

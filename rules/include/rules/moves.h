@@ -34,7 +34,7 @@ struct MoveStep {
   Kind what = Floor;
   std::uint8_t x = 0, y = 0;
   int ground = kKeepGround;  // the cell's kind to show beneath; kKeepGround: the ground as last shown
-  bool holdsBox = false;             // Player: which smiley; CarryLabel: which label
+  bool holdsBox = false;     // Player: which smiley; CarryLabel: which label
   HazardKind hazard = HazardKind::WalkedIntoLava;
 
   friend bool operator==(const MoveStep&, const MoveStep&) = default;

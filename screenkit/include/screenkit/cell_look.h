@@ -16,17 +16,17 @@ bool CellSymbolsShown();
 
 // The glyphs of the symbols mode (code page 437). Stable floor stays blank.
 namespace mark {
-constexpr std::uint8_t Unstable = 0xB0;        // ░
-constexpr std::uint8_t Lava = 0xF7;            // ≈
-constexpr std::uint8_t Target = 0xF9;          // ∙
-constexpr std::uint8_t BoxOnTarget = 0xFB;     // √
-constexpr std::uint8_t BoxOnUnstable = 0xDC;   // ▄
+constexpr std::uint8_t Unstable = 0xB0;       // ░
+constexpr std::uint8_t Lava = 0xF7;           // ≈
+constexpr std::uint8_t Target = 0xF9;         // ∙
+constexpr std::uint8_t BoxOnTarget = 0xFB;    // √
+constexpr std::uint8_t BoxOnUnstable = 0xDC;  // ▄
 }  // namespace mark
 
 struct CellLook {
   static constexpr int kKeep = -1;  // the colour as last set
   std::uint8_t glyph = ' ';
-  int text = kKeep;        // a blank's text colour is not seen and stays as it is
+  int text = kKeep;  // a blank's text colour is not seen and stays as it is
   int background = kKeep;
   friend bool operator==(const CellLook&, const CellLook&) = default;
 };

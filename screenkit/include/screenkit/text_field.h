@@ -21,9 +21,9 @@ enum class FieldFilter {
 };
 
 struct TextField {
-  std::string text;            // code page 437
-  std::uint8_t capacity = 8;   // cells
-  int column = 1, row = 1;     // first cell
+  std::string text;           // code page 437
+  std::uint8_t capacity = 8;  // cells
+  int column = 1, row = 1;    // first cell
   FieldFilter filter = FieldFilter::Name;
 };
 

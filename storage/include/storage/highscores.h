@@ -10,7 +10,7 @@
 namespace morvane {
 
 struct HighscoreEntry {
-  NameString name;        // empty with time 0: an empty place
+  NameString name;  // empty with time 0: an empty place
   Centiseconds time = 0;
   friend bool operator==(const HighscoreEntry&, const HighscoreEntry&) = default;
 };

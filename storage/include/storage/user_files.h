@@ -31,7 +31,7 @@ const NameString& CurrentUserFileName();
 // Done, or InvalidPassword with nothing changed.
 FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
-std::int32_t FindWorldEntry(const NameString& world);   // TOC record number, or -1
+std::int32_t FindWorldEntry(const NameString& world);               // TOC record number, or -1
 std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends an empty TOC record
 UserToc ReadUserToc(std::int32_t record);
 void WriteUserToc(std::int32_t record, const UserToc& toc);

@@ -15,8 +15,8 @@ std::string_view FileCallName(FileCall call);
 
 struct PlantedFault {
   FileCall call = FileCall::Open;
-  int nth = 1;     // 1 = the next call of this kind
-  int error = 0;   // errno the call reports
+  int nth = 1;    // 1 = the next call of this kind
+  int error = 0;  // errno the call reports
   // For Write: a disk that fills up during the write. The bytes that land inside the file as it is
   // reach it, and half of those that would make it longer; then the call fails.
   bool diskFull = false;

@@ -23,7 +23,7 @@ class Headless {
   // Script. Steps are taken in order as the program asks for keys.
   Headless& Keys(std::string_view ascii);  // ordinary keys, one code each
   Headless& Key(std::uint8_t code);
-  Headless& Ext(std::uint8_t scan);        // an extended key: 0, then the scan code
+  Headless& Ext(std::uint8_t scan);  // an extended key: 0, then the scan code
   Headless& Enter() { return Key(key::Enter); }
   Headless& Esc() { return Key(key::Esc); }
   Headless& Tab() { return Key(key::Tab); }
@@ -33,8 +33,8 @@ class Headless {
   Headless& Left() { return Ext(key::Left); }
   Headless& Right() { return Ext(key::Right); }
   Headless& F(int n) { return Ext(static_cast<std::uint8_t>(key::F1 + n - 1)); }
-  Headless& Advance(Centiseconds delta);            // the clock moves on when the script gets here
-  Headless& Check(std::function<void()> check);     // runs when the program waits here for a key
+  Headless& Advance(Centiseconds delta);         // the clock moves on when the script gets here
+  Headless& Check(std::function<void()> check);  // runs when the program waits here for a key
 
   // Every empty "key waiting?" poll moves the clock on by this much (default 1).
   void SetPollAdvance(Centiseconds delta) { pollAdvance_ = delta; }
@@ -52,9 +52,9 @@ class Headless {
   const ScreenCell& Cell(int column, int row) const;
   std::string Row(int row, int from = 1, int to = kScreenColumns) const;  // code page 437
   std::string RowUtf8(int row, int from = 1, int to = kScreenColumns) const;
-  std::string Dump() const;  // the whole screen as UTF-8 lines, for failure messages
+  std::string Dump() const;                  // the whole screen as UTF-8 lines, for failure messages
   bool Shows(std::string_view cp437) const;  // some row holds the text
-  int CursorColumn() const;  // whole-screen
+  int CursorColumn() const;                  // whole-screen
   int CursorRow() const;
   bool CursorVisible() const;
 

@@ -11,10 +11,10 @@
 namespace morvane {
 
 struct ImportRequest {
-  std::string gameDir = ".";        // the directory that holds welt/
+  std::string gameDir = ".";  // the directory that holds welt/
   NameString world;
-  PasswordString password;          // code page 437
-  std::vector<std::string> files;   // level files, read in this order
+  PasswordString password;         // code page 437
+  std::vector<std::string> files;  // level files, read in this order
   LevelFloor floor = LevelFloor::Unstable;
   // gameDir is the shared game directory, already in use (UseSharedGameDirectory): its files
   // are reached as the shared game reaches them.
