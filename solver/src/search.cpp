@@ -210,13 +210,25 @@ class Search {
   }
 
   // ---- the open list: one bucket per priority, last in first out within a bucket ----
+  // Weight 0: greedy, by the bound alone; a bucket then keeps the fewest keys so far first.
   std::uint32_t Priority(const NodeInfo& info) const {
-    return info.g + static_cast<std::uint32_t>(weight_) * info.h;
+    return weight_ == 0 ? info.h : info.g + static_cast<std::uint32_t>(weight_) * info.h;
   }
+  bool LaterInBucket(std::uint32_t a, std::uint32_t b) { return infos_[a].g > infos_[b].g; }
   void Queue(std::uint32_t node) {
     const std::uint32_t p = Priority(infos_[node]);
-    if (p >= buckets_.size()) buckets_.resize(p + 1);
+    if (p >= buckets_.size()) {
+      if (Bytes() + (p + 1 - buckets_.size()) * sizeof(buckets_[0]) > limits_.memoryBytes) {
+        stopped_ = true;
+        return;
+      }
+      buckets_.resize(p + 1);
+    }
     buckets_[p].push_back(node);
+    if (weight_ == 0) {
+      std::push_heap(buckets_[p].begin(), buckets_[p].end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
+    }
     ++queued_;
     lowest_ = std::min<std::size_t>(lowest_, p);
   }
@@ -224,6 +236,10 @@ class Search {
     for (; lowest_ < buckets_.size(); ++lowest_) {
       auto& bucket = buckets_[lowest_];
       while (!bucket.empty()) {
+        if (weight_ == 0) {
+          std::pop_heap(bucket.begin(), bucket.end(),
+                        [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
+        }
         const std::uint32_t node = bucket.back();
         bucket.pop_back();
         --queued_;

@@ -2,8 +2,8 @@
 // One best-first search over the states that follow a change of the boxes (a push, a lift, a
 // set-down): between two such keys the player only walks, and the walk is found by a breadth-first
 // search, so the cost of a step is the keys walked plus the one key that changes the boxes. With
-// weight 1 it is A* with a consistent bound and proves the fewest keys; with a larger weight it
-// finds some solution fast.
+// weight 1 it is A* with a consistent bound and proves the fewest keys; with weight 0 it is greedy
+// (the bound first) and finds some solution fast.
 #include <chrono>
 #include <cstdint>
 

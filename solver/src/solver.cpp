@@ -69,9 +69,9 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;
 
-  // A quick pass (weighted: it looks far ahead along the bound) for some solution...
+  // A quick greedy pass (led by the bound alone) for some solution...
   pass.deadline = deadlineAfter(0.25);
-  solver::PassResult quick = solver::RunPass(*study, prepared.state, 8, UINT32_MAX, pass);
+  solver::PassResult quick = solver::RunPass(*study, prepared.state, 0, UINT32_MAX, pass);
   result.states = quick.states;
   result.peakBytes = quick.bytes;
   if (!quick.found && quick.end == solver::PassResult::Exhausted) {

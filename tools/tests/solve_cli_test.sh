@@ -9,8 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/welt"
 cp "$samples/MORVANE.wlt" "$work/welt/"
-# Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way);
-# area 2 (the sample world's last) takes even the quick search beyond a few hundred states.
+# Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way).
+# Area 2 needs 130 pushes on unstable ground, so no search finds it within the few hundred states
+# after which the limit is first looked at.
 cat >"$work/STUCK.txt" <<'TEXT'
 world STUCK
 area stuck
@@ -21,16 +22,17 @@ keys >
 |#####|
 area far
 keys >
-|################|
-|#@  #^^^^^^^^^^#|
-|# $ ~~~~~~~~~ ^#|
-|#   #^^^^^^^~ ^#|
-|# $ #^^   ^^~ ^#|
-|##~##^^ . ~~~ ^#|
-|# ~ ~~~~ .#^^ ^#|
-|# $ #^^ . #^^ ^#|
-|#   #^^^^^^^^^^#|
-|################|
+|##############################|
+|#@%~~~~~~~~~~~~~~~~~~~~~~~~~.#|
+|# ############################|
+|# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
+|# ############################|
+|# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
+|# ############################|
+|# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
+|# ############################|
+|# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
+|##############################|
 TEXT
 "$worldbuild" "$work" "$work/STUCK.txt" || exit 1
 
