@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
+#include "storage/world_areas.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
-#include "storage/world_areas.h"
 
 namespace morvane::bench {
 namespace {
@@ -189,7 +189,8 @@ std::vector<AreaGrid> MixedAreas(int count, std::uint32_t seed) {
     const int left = (kAreaColumns - room.w) / 2 + 1, top = (kAreaRows - room.h) / 2 + 1;
     auto at = [&](int c) -> CellCode& { return grid.At(left + c % room.w, top + c / room.w); };
     for (int c = 0; c < room.w * room.h; ++c) {
-      at(c) = room.Floor(c % room.w, c / room.w) ? MakeCell(terrain::Floor, ground[c]) : MakeCell(terrain::Wall, kind::Stable);
+      at(c) = room.Floor(c % room.w, c / room.w) ? MakeCell(terrain::Floor, ground[c])
+                                                 : MakeCell(terrain::Wall, kind::Stable);
     }
     for (int b = 0; b < boxes; ++b) {
       at(free[b]) = MakeCell(terrain::Box, ground[free[b]]);

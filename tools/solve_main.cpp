@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
   std::vector<morvane::AreaGrid> areas;
   {
     morvane::InGameDirectory inGameDirectory(dir);
-    const morvane::FileOutcome read = inGameDirectory.Entered() ? morvane::ReadWorldAreas(world, areas)
-                                                                : morvane::FileOutcome::Failed(
-                                                                      morvane::FileEnd::OpenFailed,
-                                                                      morvane::FileKind::World, 3);
+    const morvane::FileOutcome read =
+        inGameDirectory.Entered()
+            ? morvane::ReadWorldAreas(world, areas)
+            : morvane::FileOutcome::Failed(morvane::FileEnd::OpenFailed, morvane::FileKind::World, 3);
     if (!read) {
       std::cerr << "morvane-solve: " << morvane::OutcomeText(read, world, dir + "/") << "\n";
       return kError;

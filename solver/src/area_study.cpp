@@ -12,8 +12,8 @@ struct Tried {
   bool made = false;  // the move did something and met no hazard
   int player = -1;    // where the player is afterwards
   bool holdsBox = false;
-  bool box[3] = {};   // a box lies afterwards on the player's first cell, the cell ahead, behind it
-  bool bare = true;   // those three cells are as on the bare area afterwards
+  bool box[3] = {};  // a box lies afterwards on the player's first cell, the cell ahead, behind it
+  bool bare = true;  // those three cells are as on the bare area afterwards
 };
 
 // One key on the bare area with the player at `from` and at most one box, on the cell ahead when
@@ -164,7 +164,8 @@ void LearnDistances(AreaStudy& a) {
         const int via = dist[static_cast<std::size_t>(n)] + cost;
         if (via < dist[static_cast<std::size_t>(from)]) {
           dist[static_cast<std::size_t>(from)] = static_cast<std::uint16_t>(via);
-          if (cost == 0) queue.push_front(from); else queue.push_back(from);
+          if (cost == 0) queue.push_front(from);
+          else queue.push_back(from);
         }
       }
     }

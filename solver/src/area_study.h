@@ -28,30 +28,30 @@ struct PreparedArea {
 PreparedArea PrepareArea(const AreaGrid& grid);
 
 struct AreaStudy {
-  AreaGrid bare;                               // the prepared grid with every box taken away
+  AreaGrid bare;                                           // the prepared grid with every box taken away
   std::array<std::array<std::int16_t, 4>, kCells> next{};  // neighbour in each direction, -1 off the field
-  std::array<bool, kCells> floor{};            // a box may lie here (reached by the lone box's moves)
-  std::array<bool, kCells> stand[2]{};         // [holdsBox]: the player may ever stand here so
+  std::array<bool, kCells> floor{};                        // a box may lie here (reached by the lone box's moves)
+  std::array<bool, kCells> stand[2]{};                     // [holdsBox]: the player may ever stand here so
   // [holdsBox]: the directions in which a key from here does something without a hazard, with the
   // cell ahead bare or holding a box (whatever lies elsewhere): walking on, carrying on bare
   // ground (setting a box down), pushing, carrying onto a box (lifting it).
   std::array<std::uint8_t, kCells> walk[2]{}, bareCarry[2]{}, boxWalk[2]{}, boxCarry[2]{};
-  std::array<std::uint8_t, kCells> push{};     // directions a lone box here can be pushed
-  std::array<std::uint8_t, kCells> lift{};     // directions from which a lone box here can be lifted
-  std::array<std::uint8_t, kCells> carry{};    // directions a player holding a box here can go
+  std::array<std::uint8_t, kCells> push{};       // directions a lone box here can be pushed
+  std::array<std::uint8_t, kCells> lift{};       // directions from which a lone box here can be lifted
+  std::array<std::uint8_t, kCells> carry{};      // directions a player holding a box here can go
   std::array<std::uint8_t, kCells> carryPush{};  // ... while pushing another box ahead
-  std::array<bool, kCells> putDown{};          // a held box can be set down here
+  std::array<bool, kCells> putDown{};            // a held box can be set down here
 
-  std::vector<int> targets;                     // cells a box is placed on
-  std::vector<std::uint16_t> lying, held;       // [target * kCells + cell]: least keys for one box
+  std::vector<int> targets;                          // cells a box is placed on
+  std::vector<std::uint16_t> lying, held;            // [target * kCells + cell]: least keys for one box
   std::array<bool, kCells> deadLying{}, deadHeld{};  // no target is reachable from here
   // The bound and the dead cells take it that every box has to reach a target; that is what the
   // game's count says unless the area holds codes that its count passes over (a box on lava).
   bool prune = true;
-  std::array<std::int16_t, kCells> bit{};       // the cell's number in a state's box set, -1: no box
-                                                // lies there in a state worth keeping
-  std::vector<int> bitCell;                     // the cell of each number
-  std::vector<std::uint16_t> nearestLying;      // [number]: least keys to any target, lying there
+  std::array<std::int16_t, kCells> bit{};   // the cell's number in a state's box set, -1: no box
+                                            // lies there in a state worth keeping
+  std::vector<int> bitCell;                 // the cell of each number
+  std::vector<std::uint16_t> nearestLying;  // [number]: least keys to any target, lying there
   // [number * kCells + cell]: steps from the player's cell to the nearest cell from which a box
   // with that number can be pushed or lifted (the bare area, any ground a player may stand on).
   std::vector<std::uint16_t> reach;

@@ -48,8 +48,13 @@ class Search {
 
  public:
   Search(const AreaStudy& a, const PlayState& start, int weight, std::uint32_t upperBound, const PassLimits& limits)
-      : a_(a), weight_(weight), best_(upperBound), limits_(limits),
-        width_((a.bitCell.size() + kPlayerBits + 63) / 64), keys_(width_), scratch_(width_) {
+      : a_(a),
+        weight_(weight),
+        best_(upperBound),
+        limits_(limits),
+        width_((a.bitCell.size() + kPlayerBits + 63) / 64),
+        keys_(width_),
+        scratch_(width_) {
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
@@ -123,11 +128,14 @@ class Search {
   static constexpr std::uint64_t kBoxBits = (std::uint64_t{1} << kPlayerShift) - 1;
   void PackPlayer(std::uint64_t* k, int cell, bool holds) const {
     std::uint64_t& last = k[width_ - 1];
-    last = (last & kBoxBits) | (static_cast<std::uint64_t>(cell) << kPlayerShift) | (holds ? std::uint64_t{1} << 63 : 0);
+    last =
+        (last & kBoxBits) | (static_cast<std::uint64_t>(cell) << kPlayerShift) | (holds ? std::uint64_t{1} << 63 : 0);
   }
   int PlayerOfKey(const std::uint64_t* k) const { return static_cast<int>((k[width_ - 1] >> kPlayerShift) & 0x3FF); }
   bool HoldsOf(const std::uint64_t* k) const { return (k[width_ - 1] >> 63) != 0; }
-  std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const { return w + 1 == width_ ? k[w] & kBoxBits : k[w]; }
+  std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const {
+    return w + 1 == width_ ? k[w] & kBoxBits : k[w];
+  }
 
   bool HasBox(const std::uint64_t* k, int cell) const {
     const int b = a_.bit[static_cast<std::size_t>(cell)];
@@ -156,7 +164,8 @@ class Search {
 
   std::uint64_t Bytes() const {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t) +
-                          boundKeys_.capacity() * sizeof(std::uint64_t) + boundValues_.capacity() * sizeof(std::uint16_t);
+                          boundKeys_.capacity() * sizeof(std::uint64_t) +
+                          boundValues_.capacity() * sizeof(std::uint16_t);
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     return bytes;
   }
@@ -368,12 +377,15 @@ class Search {
     const auto cu = static_cast<std::size_t>(cell);
     const std::size_t mark = frozen_.size();
     onStack_[cu] = true;
-    auto blocks = [&](int c) { return c >= 0 && HasBox(k, c) && (onStack_[static_cast<std::size_t>(c)] || Frozen(k, c)); };
+    auto blocks = [&](int c) {
+      return c >= 0 && HasBox(k, c) && (onStack_[static_cast<std::size_t>(c)] || Frozen(k, c));
+    };
     bool frozen = true;
     for (int d = 0; d < 4 && frozen; ++d) {
       const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
       const int back = a_.next[cu][static_cast<std::size_t>(d ^ 1)];
-      if ((a_.push[cu] & (1u << d)) && !a_.deadLying[static_cast<std::size_t>(ahead)] && !blocks(ahead) && !blocks(back)) {
+      if ((a_.push[cu] & (1u << d)) && !a_.deadLying[static_cast<std::size_t>(ahead)] && !blocks(ahead) &&
+          !blocks(back)) {
         frozen = false;
       } else if ((a_.lift[cu] & (1u << d)) && !a_.deadHeld[cu] && !blocks(back)) {
         frozen = false;
@@ -403,7 +415,8 @@ class Search {
   void Place(const std::uint64_t* k, bool on) {
     for (std::size_t w = 0; w < width_; ++w) {
       for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
-        const auto cell = static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+        const auto cell =
+            static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
         ws_.grid.cells[cell] = on ? MakeCell(terrain::Box, KindOf(a_.bare.cells[cell])) : a_.bare.cells[cell];
       }
     }
@@ -465,15 +478,15 @@ class Search {
     // The index is far larger than the caches: ask for every successor's slot first.
     const std::size_t mask = table_.size() - 1;
     for (const Pending& p : pending_) __builtin_prefetch(&table_[p.hash & mask]);
-    for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i) Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
+    for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i)
+      Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
     pendingKeys_.clear();
   }
 
   // Plays one key from cell c with the game's own move; the state it leads to, unless it is dead,
   // waits in pending_ to be admitted.
-  void TryKey(const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds,
-              std::int16_t count) {
+  void TryKey(const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds, std::int16_t count) {
     if (g >= best_) return;
     const int ahead = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
     const int behind = a_.next[static_cast<std::size_t>(ahead)][static_cast<std::size_t>(d)];
@@ -631,6 +644,7 @@ class Search {
     NodeInfo& operator[](std::size_t i) { return *chunks_.At(i); }
     NodeInfo& emplace_back() { return *chunks_.At(chunks_.Add()); }
     std::uint64_t Bytes() const { return chunks_.Bytes(); }
+
    private:
     Chunks<NodeInfo> chunks_;
   } infos_;

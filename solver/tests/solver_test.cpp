@@ -182,8 +182,8 @@ TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {
   const AreaGrid grid = Area({"######", "#@$.^#", "######"});
   const SolverKey right{false, 1, 0}, left{false, -1, 0}, liftRight{true, 1, 0};
   EXPECT_TRUE(KeysWin(grid, {right}));
-  EXPECT_FALSE(KeysWin(grid, {right, left}));  // won before the last key
-  EXPECT_FALSE(KeysWin(grid, {left}));         // a wall: nothing happens, not won
+  EXPECT_FALSE(KeysWin(grid, {right, left}));              // won before the last key
+  EXPECT_FALSE(KeysWin(grid, {left}));                     // a wall: nothing happens, not won
   EXPECT_FALSE(KeysWin(grid, {liftRight, right, right}));  // into lava with the box
   EXPECT_FALSE(KeysWin(grid, {}));
   // A key whose first cell is off the field is not made: the start at (1, 1) going up or left.
@@ -192,8 +192,8 @@ TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {
 }
 
 TEST(Solver, KeysTextInTheNotationOfRecordedSolutions) {
-  const std::vector<SolverKey> keys = {{false, 1, 0}, {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
-                                       {true, 0, -1}, {true, -1, 0}, {true, -1, 0}, {false, 0, -1},
+  const std::vector<SolverKey> keys = {{false, 1, 0},  {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
+                                       {true, 0, -1},  {true, -1, 0}, {true, -1, 0}, {false, 0, -1},
                                        {false, -1, 0}, {true, 0, 1},  {true, 1, 0}};
   EXPECT_EQ(KeysText(keys), "3>vW2A^<SD");
   EXPECT_EQ(KeysText({}), "");

@@ -19,9 +19,9 @@ struct SolverKey {
 };
 
 struct SolveLimits {
-  double seconds = 60;                          // 0: no time limit
-  std::uint64_t memoryBytes = 900ull << 20;     // the states, their index and the queue together
-  std::uint64_t maxStates = 0;                  // 0: no limit on the states kept
+  double seconds = 60;                       // 0: no time limit
+  std::uint64_t memoryBytes = 900ull << 20;  // the states, their index and the queue together
+  std::uint64_t maxStates = 0;               // 0: no limit on the states kept
   // Called about twice a second while a search runs, with the states kept so far.
   std::function<void(std::uint64_t states)> progress;
 };
