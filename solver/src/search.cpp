@@ -208,7 +208,6 @@ class Search {
         bigger[s] = entry;
       }
       table_.swap(bigger);
-      if (Clock::now() >= limits_.deadline) stopped_ = true;  // a large index takes a while to move
     }
     std::size_t slot = 0;
     Find(k, hash, slot);
@@ -269,18 +268,22 @@ class Search {
     const std::uint16_t boxes = BoxBound(k);
     if (boxes == kFar || weight_ != 1) return boxes;  // the quick pass is led by the boxes alone
     // No box moves before the player stands next to it: for each box off a target, the steps
-    // there and then its own keys.
+    // there and then its own keys. And with empty hands, the keys before the next box moves only
+    // walk: the steps to the nearest box come on top of the boxes' bound.
     const int player = PlayerOfKey(k);
-    std::uint16_t walk = 0;
+    std::uint16_t walk = 0, nearest = HoldsOf(k) ? 0 : kFar;
     for (std::size_t w = 0; w < width_; ++w) {
-      for (std::uint64_t bits = BoxesIn(k, w) & ~targetBits_[w]; bits != 0; bits &= bits - 1) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
         const std::size_t b = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         const std::uint16_t steps = a_.reach[b * kCells + static_cast<std::size_t>(player)];
+        nearest = std::min(nearest, steps);
+        if ((targetBits_[w] >> (b % 64)) & 1) continue;
         if (steps == kFar) return kFar;
         walk = std::max<std::uint16_t>(walk, static_cast<std::uint16_t>(steps + a_.nearestLying[b]));
       }
     }
-    return std::max(boxes, walk);
+    if (nearest == kFar) return kFar;  // no box can ever be moved, and one is off a target
+    return std::max<std::uint16_t>(static_cast<std::uint16_t>(boxes + nearest), walk);
   }
 
   std::uint16_t BoxBound(const std::uint64_t* k) {
@@ -565,7 +568,7 @@ class Search {
     const std::uint16_t h = p.won ? 0 : Bound(next);
     if (h == kFar || g + h >= best_) return;
     if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= kMaxNodes ||
-        Bytes() + Growth() > limits_.memoryBytes) {
+        Bytes() + Growth() > limits_.memoryBytes || !TimeToGrow()) {
       stopped_ = true;
       return;
     }
@@ -581,6 +584,13 @@ class Search {
     } else {
       Queue(n);
     }
+  }
+
+  // Moving a large index to a bigger one takes a while (some 30 ns a slot): not begun when the
+  // time would be up before it is done.
+  bool TimeToGrow() const {
+    if ((keys_.Size() + 1) * 10 <= table_.size() * 7 || limits_.deadline == Clock::time_point::max()) return true;
+    return Clock::now() + std::chrono::nanoseconds(30 * table_.size()) < limits_.deadline;
   }
 
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
