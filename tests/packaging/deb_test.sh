@@ -74,16 +74,7 @@ else
 fi
 rm "$root/usr/games/morvane-shared"
 
-home="$TERM_SCRATCH/home"
-game="$home/.local/share/morvane"
-mkdir -p "$home"
-term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$root/usr/games/morvane-play"
-term_wait_for "Benutzer auswählen"
-[ -d "$game/user" ] || term_fail "no user/ in $game"
-cmp -s "$game/welt/MORVANE.wlt" "$root/usr/share/games/morvane/welt/MORVANE.wlt" || term_fail "the sample world was not copied"
-[ -e "$game/welt/MORVANE.whs" ] || term_fail "the sample world's highscore file was not copied"
-term_keys Enter
-term_wait_for "MORVANE"
+term_first_launch "$root/usr/games/morvane-play" "$root/usr/share/games/morvane/welt"
 term_signal TERM
 term_wait_exit 143
 term_pass "the unpacked morvane-play sets up ~/.local/share/morvane and shows the first screen"

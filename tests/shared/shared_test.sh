@@ -92,15 +92,6 @@ as_user_run() {
   shift
   setpriv --reuid="$user" --regid=users --init-groups -- "$@"
 }
-# type_fields TEXT...: types each TEXT into a form field, moving down after all but the last.
-type_fields() {
-  while [ $# -gt 1 ]; do
-    term_type "$1"
-    term_keys Down
-    shift
-  done
-  term_type "$1"
-}
 
 # A current directory with its own welt/ and user/, and terminal descriptions of the player's.
 home1=$stage/home/morvane-t1

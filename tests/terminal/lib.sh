@@ -257,5 +257,31 @@ term_fail() {
   exit 1
 }
 
+# type_fields TEXT...: types each TEXT into a form field, moving down after all but the last.
+type_fields() {
+  while [ $# -gt 1 ]; do
+    term_type "$1"
+    term_keys Down
+    shift
+  done
+  term_type "$1"
+}
+
+# term_first_launch LAUNCHER SAMPLES: starts the installed morvane-play with a fresh home, checks
+# that it made the player's game directory with the sample world of SAMPLES in it, and goes on to
+# the world list. Sets $home to that home and $game to that directory.
+term_first_launch() {
+  home="$TERM_SCRATCH/home"
+  game="$home/.local/share/morvane"
+  mkdir -p "$home"
+  term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$1"
+  term_wait_for "Benutzer auswählen"
+  [ -d "$game/user" ] || term_fail "no user/ in $game"
+  cmp -s "$game/welt/MORVANE.wlt" "$2/MORVANE.wlt" || term_fail "the sample world was not copied"
+  [ -e "$game/welt/MORVANE.whs" ] || term_fail "the sample world's highscore file was not copied"
+  term_keys Enter
+  term_wait_for "MORVANE"
+}
+
 # term_pass MESSAGE: notes a passed check.
 term_pass() { echo "ok: $1"; }

@@ -13,16 +13,7 @@ for f in games/morvane games/morvane-import games/morvane-solve games/morvane-pl
 done
 term_pass "install"
 
-home="$TERM_SCRATCH/home"
-game="$home/.local/share/morvane"
-mkdir -p "$home"
-term_start 40 25 env -u XDG_DATA_HOME HOME="$home" "$prefix/games/morvane-play"
-term_wait_for "Benutzer auswählen"
-[ -d "$game/user" ] || term_fail "no user/ in $game"
-cmp -s "$game/welt/MORVANE.wlt" "$prefix/share/games/morvane/welt/MORVANE.wlt" || term_fail "the sample world was not copied"
-[ -e "$game/welt/MORVANE.whs" ] || term_fail "the sample world's highscore file was not copied"
-term_keys Enter
-term_wait_for "MORVANE"
+term_first_launch "$prefix/games/morvane-play" "$prefix/share/games/morvane/welt"
 term_keys Tab Enter
 term_wait_for "Welt:     MORVANE"
 term_keys Escape

@@ -6,15 +6,6 @@ source "$MORVANE_TEST_LIB"
 term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
 
-# type_field TEXT...: types each TEXT into a form field, moving down after all but the last.
-type_fields() {
-  while [ $# -gt 1 ]; do
-    term_type "$1"
-    term_keys Down
-    shift
-  done
-  term_type "$1"
-}
 
 term_start 40 25 "$MORVANE_BIN"
 term_wait_for "Benutzer auswählen"
