@@ -1,5 +1,6 @@
 #include "platform/privilege.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,6 +60,13 @@ void KeepOnlyEnvironment(std::initializer_list<const char*> names) {
   }
   ::clearenv();
   for (const auto& [name, value] : kept) ::setenv(name, value.c_str(), 1);
+}
+
+bool LiftFileSizeLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_max != RLIM_INFINITY) return false;
+  limit.rlim_cur = RLIM_INFINITY;
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 }  // namespace morvane

@@ -113,6 +113,12 @@ int RunSharedProgram(int argc, char** argv, const std::string& dir) {
   // as a plain name, and the switch of the symbols mode, which chooses no file.
   KeepOnlyEnvironment({"TERM", "MORVANE_SYMBOLS"});
   if (!IsTerminalName(std::getenv("TERM"))) ::unsetenv("TERM");
+  if (!LiftFileSizeLimit()) {
+    std::fprintf(
+        stderr,
+        "Morvane: Mit einer Grenze der Dateigröße (ulimit -f) kann das Spiel seine Dateien nicht ganz schreiben.\n");
+    return 1;
+  }
   if (!TakeStartOptions(argc, argv)) return 2;
   if (std::string problem = SharedDirectoryProblem(dir); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());

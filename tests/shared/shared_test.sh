@@ -173,6 +173,34 @@ term_keys Escape
 term_wait_exit 0
 term_pass "the second player sees the first one's user and one top-ten list with both"
 
+# A file-size limit of the player's own (ulimit -f) would cut the top-ten list off after its first
+# place, and the entries behind the new one would be lost: a soft limit is lifted, so the guest's
+# win keeps ANNA and BERT; a hard limit is refused before anything is written.
+as_limited() {  # LIMIT: the second player's shared game under prlimit --fsize=LIMIT
+  term_start 40 25 prlimit --fsize="$1" setpriv --reuid=morvane-t2 --regid=users --init-groups -- \
+    env -i TERM=tmux-256color HOME="$stage/home/morvane-t2" LANG=C.UTF-8 "$games/morvane-shared"
+}
+as_limited 13:unlimited
+term_wait_for "Benutzer auswählen"
+term_keys Enter
+term_wait_for "Welt auswählen"
+term_wait_for "MORVANE"
+term_keys Tab Enter
+term_wait_for "Welt:     MORVANE"
+term_keys Enter
+term_wait_for "Area 1"
+term_wait_for "neustarten"
+term_keys Right Right Right Right
+term_wait_for "Weiter mit Enter"
+top_ten=$(term_screen | grep -E "│ +[123]  0h  0min +[0-9]+\.[0-9]{2}s +(ANNA|BERT|Gast)" | wc -l)
+[ "$top_ten" = 3 ] || term_fail "the guest's win under a file-size limit left $top_ten of ANNA, BERT and Gast in the top ten"
+term_signal TERM
+term_wait_exit 143
+as_limited 13
+term_wait_exit 1
+term_wait_for "(ulimit -f)"
+term_pass "a file-size limit of the player's is lifted (soft) or refused (hard): the top-ten list is written whole"
+
 for u in $users; do
   for path in "$dir/user/ANNA.usr" "$dir/user/BERT.usr" "$dir/welt/MORVANE.whs" "$dir/welt/MORVANE.wlt"; do
     as_user_run "$u" cat "$path" >/dev/null 2>&1 && term_fail "$u can read $path"

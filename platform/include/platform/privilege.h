@@ -32,4 +32,9 @@ class GroupRight {
 // Removes every environment variable but the ones named, before anything reads one.
 void KeepOnlyEnvironment(std::initializer_list<const char*> names);
 
+// A file-size limit set by the caller (ulimit -f) would cut a write off in the middle of a record,
+// and in a file of every player (a top-ten list) that loses what others entered. The soft limit is
+// raised to the hard one. False when the hard limit is finite: the program must then not start.
+bool LiftFileSizeLimit();
+
 }  // namespace morvane
