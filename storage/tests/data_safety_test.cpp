@@ -89,7 +89,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
   struct Case {
     const char* link;
     Op op;
-    bool refused;  // the file cannot be opened (5)
+    bool refused;  // the file cannot be opened (5), or a new name is taken by the link
   } cases[] = {
       {"user/temp.tsr", Op::Remove, false},    {"user/temp.ttc", Op::Remove, false},
       {"user/temp.tin", Op::Remove, false},    {"user/temp.tus", Op::Remove, false},
@@ -125,7 +125,9 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
     EXPECT_EQ(run.end, RunEnd::Returned);
     EXPECT_EQ(ReadBytes("../outside"), outside);
     EXPECT_EQ(!outcome, c.refused);
-    if (c.refused) {
+    if (c.refused && (c.op == Op::CreateUser || c.op == Op::CreateWorld)) {
+      EXPECT_EQ(outcome.end, FileEnd::NameTaken);
+    } else if (c.refused) {
       EXPECT_EQ(outcome.end, FileEnd::OpenFailed);
       EXPECT_EQ(outcome.code, 5);
     }

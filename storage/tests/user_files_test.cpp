@@ -1,6 +1,8 @@
 #include "storage/user_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "storage/highscores.h"
 #include "storage_fixture.h"
@@ -50,6 +52,23 @@ TEST_F(UserFiles, AFreshUserHasOnlyItsPassword) {
   EXPECT_FALSE(HasSavedGame("WELT"));
   CloseUserFiles();
   EXPECT_FALSE(UserFilesOpen());
+}
+
+// The name was free in the list the screen read, but another instance has made the user since
+// (or left one of its files): creating it again leaves that user's files as they are.
+TEST_F(UserFiles, CreatingANameWhoseFilesExistIsNameTakenAndChangesNothing) {
+  for (const char* taken : {"user/ANNA.usr", "user/ANNA.utc", "user/ANNA.uin"}) {
+    WriteBytes(taken, Bytes(13, 0x41));
+    EXPECT_EQ(OpenUserFiles("ANNA", true, "fremd"), FileOutcome::Failed(FileEnd::NameTaken, FileKind::User)) << taken;
+    EXPECT_FALSE(UserFilesOpen());
+    EXPECT_EQ(ReadBytes(taken), Bytes(13, 0x41)) << taken;
+    for (const char* other : {"user/ANNA.usr", "user/ANNA.utc", "user/ANNA.uin"}) {
+      if (std::string(other) != taken) {
+        EXPECT_EQ(SizeOf(other), -1) << other;
+      }
+    }
+    std::filesystem::remove(taken);
+  }
 }
 
 TEST_F(UserFiles, LoginNeedsTheExactPassword) {
@@ -155,6 +174,8 @@ TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
   WriteSavedGame("WELT", State(3, 50));
   CloseWorld();
   // Another world now carries the name, with fewer areas.
+  std::filesystem::remove("welt/WELT.wlt");
+  std::filesystem::remove("welt/WELT.whs");
   ASSERT_TRUE(CreateWorld("WELT", "pw"));
   WriteArea(1, NewAreaGrid());
   RunResult run = RunHeadless([] { EXPECT_FALSE(HasSavedGame("WELT")); });
@@ -199,6 +220,7 @@ TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
               }),
               100);
     CloseUserFiles();
+    for (const char* path : {"user/BAD.usr", "user/BAD.utc", "user/BAD.uin"}) std::filesystem::remove(path);
   }
 }
 

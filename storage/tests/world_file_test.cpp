@@ -1,5 +1,7 @@
 #include "storage/world_file.h"
 
+#include <filesystem>
+
 #include "storage_fixture.h"
 
 namespace morvane {
@@ -27,6 +29,18 @@ TEST_F(WorldFile, AFreshWorldHoldsOnlyItsPasswordAndGrowsByOneAreaPerAppend) {
   EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 1511);
   EXPECT_EQ(ReadArea(1), FilledGrid(41));
   EXPECT_EQ(ReadArea(2), FilledGrid(31));
+}
+
+// The name was free in the list the screen read, but another instance has made the world since
+// (or left one of its files): creating it again leaves that world's files as they are.
+TEST_F(WorldFile, CreatingANameWhoseFilesExistIsNameTakenAndChangesNothing) {
+  for (const char* taken : {"welt/ALPHA.wlt", "welt/ALPHA.whs"}) {
+    WriteBytes(taken, Bytes(13, 0x41));
+    EXPECT_EQ(CreateWorld("ALPHA", "fremd"), FileOutcome::Failed(FileEnd::NameTaken, FileKind::World)) << taken;
+    EXPECT_FALSE(WorldIsOpen());
+    EXPECT_EQ(ReadBytes(taken), Bytes(13, 0x41)) << taken;
+    std::filesystem::remove(taken);
+  }
 }
 
 TEST_F(WorldFile, NamesAndPasswordsAreCutAndTheBytesBehindThemAreZeros) {
@@ -83,6 +97,8 @@ TEST_F(WorldFile, PasswordsCompareExactly) {
     ASSERT_TRUE(CreateWorld("PW", c.stored));
     EXPECT_EQ(CheckWorldPassword(c.typed), c.equal) << '"' << c.stored << "\" vs \"" << c.typed << '"';
     CloseWorld();
+    std::filesystem::remove("welt/PW.wlt");
+    std::filesystem::remove("welt/PW.whs");
   }
 }
 
@@ -110,14 +126,14 @@ TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
 
 TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
   WriteBytes("welt/HALF.wlt", Bytes(11, 0));          // no highscore file
-  std::filesystem::create_directory("welt/DIR.whs");  // a highscore file that cannot be created
+  std::filesystem::create_directory("welt/DIR.whs");  // a name taken by a directory
   EXPECT_EQ(OpenWorld("NONE"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, 2));
   EXPECT_FALSE(WorldIsOpen());
   EXPECT_EQ(OpenWorld("HALF"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, 2));
   EXPECT_EQ(OpenFileCount(), 0);
-  EXPECT_EQ(CreateWorld("DIR", "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, 5));
+  EXPECT_EQ(CreateWorld("DIR", "pw"), FileOutcome::Failed(FileEnd::NameTaken, FileKind::World));
   EXPECT_EQ(OpenFileCount(), 0);
-  EXPECT_EQ(ReadBytes("welt/DIR.wlt"), TextBlock("pw", 10));  // stays with its password
+  EXPECT_EQ(SizeOf("welt/DIR.wlt"), -1);
 }
 
 TEST_F(WorldFile, ReadingAnAreaBeyondTheEndIsFatal) {

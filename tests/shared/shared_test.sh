@@ -201,6 +201,24 @@ term_wait_exit 1
 term_wait_for "(ulimit -f)"
 term_pass "a file-size limit of the player's is lifted (soft) or refused (hard): the top-ten list is written whole"
 
+# A user that another player made after this game read its list of users (CARL's files put in
+# while the second player's selection screen is open): creating CARL is refused, and CARL's
+# files keep their password and data.
+as morvane-t2 "$games/morvane-shared"
+term_wait_for "Benutzer auswählen"
+for ext in usr utc uin; do install -o morvane-t1 -g "$group" -m 0660 "$dir/user/ANNA.$ext" "$dir/user/CARL.$ext"; done
+before=$(cat "$dir"/user/CARL.* | cksum)
+term_keys Down Enter
+term_wait_for "Passwort wiederholen:"
+type_fields carl pw3 pw3
+term_keys Enter
+term_wait_for "existiert bereits."
+[ "$(cat "$dir"/user/CARL.* | cksum)" = "$before" ] || term_fail "creating CARL again overwrote the files of the CARL made meanwhile"
+term_signal TERM
+term_wait_exit 143
+rm "$dir"/user/CARL.*
+term_pass "a user made by another player after the list was read is not created again over its files"
+
 for u in $users; do
   for path in "$dir/user/ANNA.usr" "$dir/user/BERT.usr" "$dir/welt/MORVANE.whs" "$dir/welt/MORVANE.wlt"; do
     as_user_run "$u" cat "$path" >/dev/null 2>&1 && term_fail "$u can read $path"
