@@ -86,55 +86,32 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
   PlayState& s = run.state;
   const KeyEvent k = ReadKeyEvent();
   int dx = 0, dy = 0;
-  bool walk = false, carry = false;
+  const bool walk = k.extended;  // arrows walk, W S D A carry
   if (k.extended) {
     switch (k.code) {
       case key::F1: run.accumulated = ClockNow() - run.clockStart; return true;
-      case key::Up:
-        walk = s.playerRow > 1;
-        dy = -1;
-        break;
-      case key::Down:
-        walk = s.playerRow < kAreaRows;
-        dy = 1;
-        break;
-      case key::Left:
-        walk = s.playerColumn > 1;
-        dx = -1;
-        break;
-      case key::Right:
-        walk = s.playerColumn < kAreaColumns;
-        dx = 1;
-        break;
+      case key::Up: dy = -1; break;
+      case key::Down: dy = 1; break;
+      case key::Left: dx = -1; break;
+      case key::Right: dx = 1; break;
       default: break;
     }
   } else {
     switch (k.code) {
       case 'W':
-      case 'w':
-        carry = s.playerRow > 1;
-        dy = -1;
-        break;
+      case 'w': dy = -1; break;
       case 'S':
-      case 's':
-        carry = s.playerRow < kAreaRows;
-        dy = 1;
-        break;
+      case 's': dy = 1; break;
       case 'A':
-      case 'a':
-        carry = s.playerColumn > 1;
-        dx = -1;
-        break;
+      case 'a': dx = -1; break;
       case 'D':
-      case 'd':
-        carry = s.playerColumn < kAreaColumns;
-        dx = 1;
-        break;
+      case 'd': dx = 1; break;
       case key::Esc: areaOver = true; break;
       default: break;
     }
   }
-  if (!walk && !carry) return false;
+  // Not a move key, or one whose first cell lies outside the field.
+  if ((dx == 0 && dy == 0) || !InField(s.playerColumn + dx, s.playerRow + dy)) return false;
   run.accumulated = ClockNow() - run.clockStart;
   switch (ShowMove(walk ? Walk(s, dx, dy) : Carry(s, dx, dy))) {
     case MoveOutcome::Retry: return true;

@@ -52,8 +52,6 @@ void StepOn(PlayState& s, int dx, int dy) {
 
 int PlayerKind(const PlayState& s) { return KindOf(s.grid.At(s.playerColumn, s.playerRow)); }
 
-bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows; }
-
 // The player arrives on a cell on foot (walking or pushing); returns the ground to show beneath.
 int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
   switch (PlayerKind(s)) {

@@ -3,9 +3,7 @@
 namespace morvane {
 
 int WallMask(const AreaGrid& grid, int x, int y) {
-  auto wall = [&](int cx, int cy) {
-    return cx >= 1 && cx <= kAreaColumns && cy >= 1 && cy <= kAreaRows && IsWallCode(grid.At(cx, cy));
-  };
+  auto wall = [&](int cx, int cy) { return InField(cx, cy) && IsWallCode(grid.At(cx, cy)); };
   return (wall(x, y - 1) ? 1 : 0) | (wall(x + 1, y) ? 2 : 0) | (wall(x, y + 1) ? 4 : 0) | (wall(x - 1, y) ? 8 : 0);
 }
 

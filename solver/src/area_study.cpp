@@ -302,8 +302,7 @@ void StudyArea(const PreparedArea& p, AreaStudy& a) {
     a.floor[cu] = t == terrain::Box;
     for (int d = 0; d < 4; ++d) {
       const int x = ColumnOf(c) + kDx[d], y = RowOf(c) + kDy[d];
-      const bool inside = x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows;
-      a.next[cu][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(inside ? CellIndex(x, y) : -1);
+      a.next[cu][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(InField(x, y) ? CellIndex(x, y) : -1);
     }
   }
   a.prune = offTarget == p.state.boxesOffTarget;

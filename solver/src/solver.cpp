@@ -17,8 +17,7 @@ constexpr SolverKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}
 // One key as the play screen makes it; false when it meets a hazard. A key whose first cell lies
 // off the field is not made.
 bool Press(PlayState& s, const SolverKey& key) {
-  const int x = s.playerColumn + key.dx, y = s.playerRow + key.dy;
-  if (x < 1 || x > kAreaColumns || y < 1 || y > kAreaRows) return true;
+  if (!InField(s.playerColumn + key.dx, s.playerRow + key.dy)) return true;
   const MoveReport r = key.carry ? Carry(s, key.dx, key.dy) : Walk(s, key.dx, key.dy);
   return r.HazardCount() == 0;
 }
@@ -47,8 +46,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
     result.outcome = SolveOutcome::NoSolution;
     for (const SolverKey& key : kAllKeys) {
       PlayState s = prepared.state;
-      const int x = s.playerColumn + key.dx, y = s.playerRow + key.dy;
-      if (x < 1 || x > kAreaColumns || y < 1 || y > kAreaRows || !Press(s, key)) continue;
+      if (!InField(s.playerColumn + key.dx, s.playerRow + key.dy) || !Press(s, key)) continue;
       result.outcome = SolveOutcome::Fewest;
       result.keys = {key};
       break;

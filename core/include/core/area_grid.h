@@ -22,6 +22,9 @@ struct AreaGrid {
   friend bool operator==(const AreaGrid&, const AreaGrid&) = default;
 };
 
+// Whether (x, y) is a cell of the field.
+constexpr bool InField(int x, int y) { return x >= 1 && x <= kAreaColumns && y >= 1 && y <= kAreaRows; }
+
 // Boxes not yet on a target (the box in the player's hands included).
 std::int16_t CountBoxesOffTarget(const AreaGrid& grid);
 
