@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/game_paths.h"
 #include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_areas.h"
 #include "storage/world_file.h"
+#include "tools/world_files.h"
 
 namespace morvane::bench {
 namespace {
@@ -32,20 +34,11 @@ void Require(bool done, const char* what) {
   std::exit(1);
 }
 
-// The game directory `dir` (made when missing) as the working directory while it is filled.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& dir) : previous_(std::filesystem::current_path()) {
-    const std::filesystem::path root = std::filesystem::absolute(dir);
-    std::filesystem::create_directories(root / "welt");
-    std::filesystem::create_directories(root / "user");
-    std::filesystem::current_path(root);
-  }
-  ~InDirectory() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
+// The game directory `dir`, made when missing.
+void MakeGameDirectory(const std::string& dir) {
+  std::filesystem::create_directories(std::filesystem::path(dir) / kWorldDirectory);
+  std::filesystem::create_directories(std::filesystem::path(dir) / kUserDirectory);
+}
 
 // The big world, with full top-ten lists, left open.
 void MakeBigWorld() {
@@ -130,7 +123,8 @@ AreaGrid LimitArea(int n) {
 }
 
 void MakeLimits(const std::string& dir) {
-  InDirectory in(dir);
+  MakeGameDirectory(dir);
+  InGameDirectory in(dir);
   MakeBigWorld();
   MakeBigUser(false);
   CloseWorld();
@@ -138,7 +132,8 @@ void MakeLimits(const std::string& dir) {
 }
 
 void MakeScatteredBigUser(const std::string& dir) {
-  InDirectory in(dir);
+  MakeGameDirectory(dir);
+  InGameDirectory in(dir);
   MakeBigWorld();
   MakeBigUser(true);
   CloseWorld();

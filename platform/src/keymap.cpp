@@ -13,16 +13,8 @@ struct EditScans {
   std::uint8_t plain, ctrl, alt;
 };
 constexpr EditScans kEditScans[] = {
-    {72, 141, 152},  // Up
-    {80, 145, 160},  // Down
-    {75, 115, 155},  // Left
-    {77, 116, 157},  // Right
-    {71, 119, 151},  // Home
-    {79, 117, 159},  // End
-    {73, 132, 153},  // PgUp
-    {81, 118, 161},  // PgDn
-    {82, 146, 162},  // Ins
-    {83, 147, 163},  // Del
+    {key::Up, 141, 152},  {key::Down, 145, 160}, {key::Left, 115, 155}, {key::Right, 116, 157}, {key::Home, 119, 151},
+    {key::End, 117, 159}, {key::PgUp, 132, 153}, {key::PgDn, 118, 161}, {key::Ins, 146, 162},   {key::Del, 147, 163},
 };
 
 }  // namespace
@@ -36,7 +28,7 @@ std::string PcKeyCodes(TerminalKey key, int modifiers) {
   const int k = static_cast<int>(key);
   if (key >= TerminalKey::F1) {
     const int n = k - static_cast<int>(TerminalKey::F1);  // 0 for F1
-    if (n < 10) return Extended(static_cast<std::uint8_t>((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + n));
+    if (n < 10) return Extended(static_cast<std::uint8_t>((alt ? 104 : ctrl ? 94 : shift ? 84 : key::F1) + n));
     return Extended(static_cast<std::uint8_t>((alt ? 139 : ctrl ? 137 : shift ? 135 : 133) + (n - 10)));
   }
   const EditScans& scans = kEditScans[k];

@@ -68,17 +68,15 @@ void ChooseUtf8Locale() {
 
 using internal::Padded;
 
-// A string capability of the terminal's description, or "" when it has none; padding processed.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value && value != reinterpret_cast<const char*>(-1) ? Padded(value) : "";
-}
-
-// A capability as it stands, for tiparm: the padding is processed after the parameters are in.
+// A capability as it stands, or "" when the description has none; for tiparm, whose result has
+// its padding processed after the parameters are in.
 std::string RawCapability(const char* name) {
   const char* value = tigetstr(name);
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
+
+// A string capability of the terminal's description, or "" when it has none; padding processed.
+std::string Capability(const char* name) { return Padded(RawCapability(name)); }
 
 // The control sequences of the terminal in use, from its description; an xterm's where one is missing.
 TerminalSequences TerminalSequencesInUse() {
@@ -182,7 +180,7 @@ class TerminalBackend : public Backend {
     // ncurses leaves from where it believes the cursor is, in the attributes it believes are set.
     int y = 0, x = 0;
     getyx(curscr, y, x);
-    SendToTerminal(Capability("sgr0") + TerminalSequencesInUse().moveTo(y, x) + (altModeSet_ ? kAltAsBefore : ""));
+    SendToTerminal(sequences_.reset + sequences_.moveTo(y, x) + (altModeSet_ ? kAltAsBefore : ""));
     keyWait_.reset();
     decoder_.reset();
     endwin();

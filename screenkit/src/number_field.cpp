@@ -11,11 +11,6 @@ namespace {
 
 int Digits(int value) { return value == 0 ? 0 : static_cast<int>(std::to_string(value).size()); }
 
-void FieldColours() {
-  TextBackground(kFieldBackground);
-  TextColor(kFieldText);
-}
-
 }  // namespace
 
 void DrawNumberField(const NumberField& field) {

@@ -3,12 +3,12 @@
 #include "platform/console.h"
 
 namespace morvane {
-namespace {
-
 void FieldColours() {
   TextBackground(kFieldBackground);
   TextColor(kFieldText);
 }
+
+namespace {
 
 std::uint8_t Echo(const TextField& field, std::uint8_t stored) {
   return field.filter == FieldFilter::Name ? stored : static_cast<std::uint8_t>('*');

@@ -76,7 +76,6 @@ class Search {
     }
     PackPlayer(root, CellIndex(start.playerColumn, start.playerRow), start.holdsBox);
     countShift_ = start.boxesOffTarget - Recount(root);
-    prune_ = a.prune;
     table_.assign(1024, 0);
     boundKeys_.assign(kBoundCache * width_, 0);
     boundValues_.assign(kBoundCache, kNoBound);
@@ -264,7 +263,7 @@ class Search {
   // Least keys still needed: the boxes assigned to distinct targets at the least total of their
   // one-box distances (Hungarian method). kFar when some box cannot reach any target.
   std::uint16_t Bound(const std::uint64_t* k) {
-    if (!prune_) return 0;
+    if (!a_.prune) return 0;
     const std::uint16_t boxes = BoxBound(k);
     if (boxes == kFar || weight_ != 1) return boxes;  // the quick pass is led by the boxes alone
     // No box moves before the player stands next to it: for each box off a target, the steps
@@ -533,7 +532,7 @@ class Search {
     if (!representable || Same(next, k, width_)) return;
 
     const auto action = static_cast<std::uint16_t>(c * 8 + d * 2 + (carry ? 1 : 0));
-    if (prune_) {
+    if (a_.prune) {
       for (int i = 0; i < newCount; ++i) {
         if (a_.deadLying[static_cast<std::size_t>(newBoxes[i])]) return;
       }
@@ -667,7 +666,6 @@ class Search {
   std::vector<std::uint64_t> scratch_;
   std::vector<std::uint64_t> next_ = std::vector<std::uint64_t>(width_);
   int countShift_ = 0;
-  bool prune_ = true;
   bool stopped_ = false;
   bool found_ = false;
   std::uint32_t goal_ = 0;

@@ -35,14 +35,6 @@ FileOutcome RenameFiles(PathOf path, const char* dir, const NameString& from, co
   return {};
 }
 
-template <std::size_t N>
-bool AnyFileExists(PathOf path, const NameString& name, const std::array<const char*, N>& extensions) {
-  for (const char* extension : extensions) {
-    if (FileExists(path(name, extension))) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 FileOutcome RenameUser(const NameString& newName, const PasswordString& password) {
@@ -54,7 +46,7 @@ FileOutcome RenameUser(const NameString& newName, const PasswordString& password
     FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
     if (record_io::PasswordBlockMatches(UserDataHandle(), pw)) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
-      if (AnyFileExists(UserFilePath, name, kUserExtensions)) {
+      if (UserNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
       } else {
         CloseUserFiles();
@@ -75,7 +67,7 @@ FileOutcome RenameWorld(const NameString& currentName, const NameString& newName
     FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);  // until the files are closed
     if (CheckWorldPassword(password)) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
-      if (AnyFileExists(WorldFilePath, name, kWorldExtensions)) {
+      if (WorldNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
       } else {
         CloseWorld();

@@ -157,11 +157,7 @@ FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordStr
     // No other instance creates or renames a user meanwhile. The name is checked again here: the
     // list it was checked against may be older than a user another instance made since.
     SharedNamesLock shared;
-    for (const char* extension : kUserExtensions) {
-      if (FileExists(UserFilePath(gCurrentUserFileName, extension))) {
-        return FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
-      }
-    }
+    if (UserNameTaken(gCurrentUserFileName)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
     code = OpenOrCreateUserFiles(true, CutPassword(password));
     if (code == 0) shared.SyncUserDirectory();
   } else {

@@ -40,9 +40,7 @@ FileOutcome CreateWorld(const NameString& name, const PasswordString& password) 
   // No other instance creates or renames a world meanwhile. The name is checked again here: the
   // list it was checked against may be older than a world another instance made since.
   SharedNamesLock shared;
-  for (const char* extension : kWorldExtensions) {
-    if (FileExists(WorldFilePath(name, extension))) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
-  }
+  if (WorldNameTaken(name)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
   if (int code = FileCreate(gWorld, WorldPath(name), 1)) {
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   }

@@ -69,11 +69,12 @@ std::vector<AreaGrid> Added(const std::vector<AreaGrid>& areas, const std::vecto
   return added;
 }
 
-}  // namespace
-
+// welt/ of the request as the file layer names it: "welt" in the shared game directory.
 std::string WeltPath(const ImportRequest& request) {
   return request.shared ? kWorldDirectory : request.gameDir + "/" + kWorldDirectory;
 }
+
+}  // namespace
 
 std::string WorldFileOf(const ImportRequest& request) {
   return (request.shared ? "" : request.gameDir + "/") + WorldFilePath(request.world, FileKind::World);

@@ -13,6 +13,9 @@ namespace morvane {
 constexpr int kFieldBackground = colour::LightGray;
 constexpr int kFieldText = colour::Brown;
 
+// Sets the colours every input field is drawn in.
+void FieldColours();
+
 enum class FieldFilter {
   Name,      // digits, letters (made capitals), '_' and '~'
   Password,  // every code but 0, 8, 13 and 27

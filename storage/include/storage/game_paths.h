@@ -27,4 +27,8 @@ inline std::string UserFilePath(const NameString& name, const char* extension) {
   return std::string(kUserDirectory) + "/" + CutName(name) + extension;
 }
 
+// A name is taken when any file of that world (that user) exists, listed or not.
+bool WorldNameTaken(const NameString& name);
+bool UserNameTaken(const NameString& name);
+
 }  // namespace morvane

@@ -21,9 +21,8 @@ struct ImportRequest {
   bool shared = false;
 };
 
-// welt/ of the request as the file layer names it: "welt" in the shared game directory.
-std::string WeltPath(const ImportRequest& request);
-// The same for the world file welt/WORLD.wlt.
+// The world file welt/WORLD.wlt of the request as the file layer names it (below the shared game
+// directory in the shared game).
 std::string WorldFileOf(const ImportRequest& request);
 
 // Reads every file first; an unreadable file, a wrong password or no level to import is an error
