@@ -267,6 +267,15 @@ type_fields() {
   term_type "$1"
 }
 
+# choose_guest_and_sample_world USERS WORLD: waits for the user list (its title USERS), takes the
+# guest, waits for the world WORLD in the list and takes it.
+choose_guest_and_sample_world() {
+  term_wait_for "$1"
+  term_keys Enter
+  term_wait_for "$2"
+  term_keys Tab Enter
+}
+
 # term_first_launch LAUNCHER SAMPLES: starts the installed morvane-play with a fresh home, checks
 # that it made the player's game directory with the sample world of SAMPLES in it, and goes on to
 # the world list. Sets $home to that home and $game to that directory.

@@ -8,14 +8,6 @@ term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
 cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.whs "$TERM_WORK/welt/"
 
-# The guest and the sample world, from the lists.
-choose_guest_and_sample_world() {
-  term_wait_for "$1"
-  term_keys Enter
-  term_wait_for "$2"
-  term_keys Tab Enter
-}
-
 term_start 80 25 "$MORVANE_BIN"
 choose_guest_and_sample_world "$(term_wide "Benutzer auswählen")" "$(term_wide "MORVANE")"
 term_wait_for "$(term_wide "Welt:     MORVANE")"

@@ -23,10 +23,7 @@ WORLD
 
 # Guest, the test world, "Spielen": the area on screen.
 play_the_area() {
-  term_wait_for "$1"
-  term_keys Enter
-  term_wait_for "$2"
-  term_keys Tab Enter
+  choose_guest_and_sample_world "$1" "$2"
   term_wait_for "$3"
   term_keys Enter
   term_wait_for "$4"
