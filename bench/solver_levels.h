@@ -8,7 +8,7 @@
 
 namespace morvane::bench {
 
-// Classic pushing levels in the common Sokoban text format: a room of 5 to 12 by 5 to 12 cells
+// Classic pushing levels in the common plain-text level format: a room of 5 to 12 by 5 to 12 cells
 // inside its walls, with walls scattered in it, 2 to 8 goals, and the boxes pulled away from the
 // goals by random backward pushes, so that every level can be solved by pushing alone.
 std::string ClassicLevelsText(int count, std::uint32_t seed);

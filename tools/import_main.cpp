@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: morvane-import [--carry] [--dir DIR | --shared] [--password-file PWFILE] WORLD LEVELFILE...\n"
-    "Imports the Sokoban levels of each LEVELFILE as areas of the world WORLD in DIR/welt (DIR: the\n"
+    "Imports the levels of each LEVELFILE as areas of the world WORLD in DIR/welt (DIR: the\n"
     "current directory); a level the world holds already is left out. A new world is created with\n"
     "the password, an existing one needs its password.\n"
     "  --carry                keep the floor stable, so that boxes can be carried anywhere; without\n"

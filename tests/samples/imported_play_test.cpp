@@ -33,11 +33,11 @@ class ImportedPlay : public ::testing::Test {
   void Import(LevelFloor floor) {
     testing::WriteBytes("levels.txt", std::vector<std::uint8_t>(kLevel.begin(), kLevel.end()));
     std::ostringstream out, err;
-    ASSERT_EQ(RunImport({".", "SOKO", "", {"levels.txt"}, floor}, out, err), 0) << err.str();
-    ASSERT_TRUE(OpenWorld("SOKO"));
+    ASSERT_EQ(RunImport({".", "KISTEN", "", {"levels.txt"}, floor}, out, err), 0) << err.str();
+    ASSERT_TRUE(OpenWorld("KISTEN"));
   }
   void Play() {
-    const RunResult r = RunHeadless([] { PlayGame("Gast", "SOKO", false, false); });
+    const RunResult r = RunHeadless([] { PlayGame("Gast", "KISTEN", false, false); });
     EXPECT_EQ(r.end, RunEnd::Returned) << h_.Dump();
     EXPECT_TRUE(h_.Exhausted());
     CloseWorld();
@@ -91,8 +91,8 @@ TEST_F(ImportedPlay, LiftingABoxOffTheFloorGivesWayUnlessTheFloorIsStable) {
       h_.Esc();
     }
     Play();
-    std::filesystem::remove("welt/SOKO.wlt");
-    std::filesystem::remove("welt/SOKO.whs");
+    std::filesystem::remove("welt/KISTEN.wlt");
+    std::filesystem::remove("welt/KISTEN.whs");
   }
 }
 

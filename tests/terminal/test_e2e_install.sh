@@ -40,8 +40,8 @@ term_pass "later starts keep the player's files; \$XDG_DATA_HOME is used when se
 
 # Import with the password typed on the terminal: twice for a new world, never shown.
 printf '; Erster Versuch\n#####\n#@$.#\n#####\n\n; Zu gross\n%s\n' "$(printf '#%.0s' $(seq 31))" >"$TERM_SCRATCH/levels.txt"
-term_start 100 10 "$prefix/games/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt"
-term_wait_for "Password for the new world SOKO:"
+term_start 100 10 "$prefix/games/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt"
+term_wait_for "Password for the new world KISTEN:"
 term_type "Geheim"
 term_keys Enter
 term_wait_for "The same password again:"
@@ -49,33 +49,33 @@ term_type "Geheim"
 term_keys Enter
 term_wait_exit 0
 term_wait_for "level 2 \"Zu gross\" skipped: 31 x 1 is larger than 30 x 25"
-term_wait_for "SOKO: world created with 1 area"
+term_wait_for "KISTEN: world created with 1 area"
 term_screen | grep -q "Geheim" && term_fail "the password was shown"
-[ "$(head -c 7 "$xdg/morvane/welt/SOKO.wlt" | od -An -c | tr -s ' ')" = " 006 G e h e i m" ] ||
-  term_fail "password block: $(head -c 7 "$xdg/morvane/welt/SOKO.wlt" | od -An -c)"
+[ "$(head -c 7 "$xdg/morvane/welt/KISTEN.wlt" | od -An -c | tr -s ' ')" = " 006 G e h e i m" ] ||
+  term_fail "password block: $(head -c 7 "$xdg/morvane/welt/KISTEN.wlt" | od -An -c)"
 term_pass "importing with the password asked for on the terminal"
 
 # A wrong password, given on standard input, is refused and changes nothing.
-before=$(cksum <"$xdg/morvane/welt/SOKO.wlt")
+before=$(cksum <"$xdg/morvane/welt/KISTEN.wlt")
 status=0
-echo "geheim" | "$prefix/games/morvane-import" --dir "$xdg/morvane" SOKO "$TERM_SCRATCH/levels.txt" \
+echo "geheim" | "$prefix/games/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt" \
   >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err" || status=$?
 [ "$status" = 1 ] && grep -q "wrong password" "$TERM_SCRATCH/err" || term_fail "wrong password: status $status"
-[ "$(cksum <"$xdg/morvane/welt/SOKO.wlt")" = "$before" ] || term_fail "a refused import changed the world"
+[ "$(cksum <"$xdg/morvane/welt/KISTEN.wlt")" = "$before" ] || term_fail "a refused import changed the world"
 term_pass "a wrong password writes nothing"
 
 # The imported level in the game: centred, walls joined, won with one push.
 term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
 term_keys Enter
-term_wait_for "SOKO"
+term_wait_for "KISTEN"
 term_keys Tab
 # The list is in the order the directory gives; the first name is highlighted.
 sample_row=$(term_screen | grep -n "│ MORVANE" | cut -d: -f1)
-import_row=$(term_screen | grep -n "│ SOKO" | cut -d: -f1)
+import_row=$(term_screen | grep -n "│ KISTEN" | cut -d: -f1)
 [ "$import_row" -lt "$sample_row" ] || term_keys Down
 term_keys Enter
-term_wait_for "Welt:     SOKO"
+term_wait_for "Welt:     KISTEN"
 term_keys Enter
 term_wait_for "Area 1"
 term_expect_row 12 "            ╔═══╗             ↑,↓,→,←:"

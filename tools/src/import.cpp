@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "storage/game_paths.h"
 #include "storage/world_areas.h"
-#include "tools/sokoban.h"
+#include "tools/plain_levels.h"
 #include "tools/world_files.h"
 
 namespace morvane {
@@ -109,10 +109,10 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
       err << "morvane-import: " << file << ": cannot be read\n";
       return 1;
     }
-    for (const SokobanLevel& level : ReadSokobanLevels(text.str())) {
+    for (const PlainLevel& level : ReadPlainLevels(text.str())) {
       Level imported{file + ": " + LevelLabel(level), {}};
       std::string reason;
-      if (SokobanToArea(level, request.floor, imported.grid, reason)) {
+      if (PlainLevelToArea(level, request.floor, imported.grid, reason)) {
         levels.push_back(std::move(imported));
       } else {
         err << imported.name << " skipped: " << reason << "\n";

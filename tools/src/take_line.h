@@ -1,5 +1,5 @@
 #pragma once
-// Splitting a text into lines, for the readers of the sample worlds and of Sokoban levels.
+// Splitting a text into lines, for the readers of the sample worlds and of plain-text levels.
 #include <string_view>
 
 namespace morvane {

@@ -1,4 +1,4 @@
-// Sokoban levels: reading a file of several levels, turning a level into an area, and the import
+// Plain-text levels: reading a file of several levels, turning a level into an area, and the import
 // into a new or an existing world.
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 #include "storage/world_areas.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
-#include "tools/sokoban.h"
+#include "tools/plain_levels.h"
 #include "tools/world_files.h"
 
 namespace morvane {
@@ -36,8 +36,8 @@ constexpr const char* kFile =
     "#* $ #\n"
     "######\n";
 
-TEST(SokobanLevels, TitlesFromCommentsOrTextBeforeALevel) {
-  const std::vector<SokobanLevel> levels = ReadSokobanLevels(kFile);
+TEST(PlainLevels, TitlesFromCommentsOrTextBeforeALevel) {
+  const std::vector<PlainLevel> levels = ReadPlainLevels(kFile);
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[0].title, "Hello");
   EXPECT_EQ(levels[0].line, 4);
@@ -47,8 +47,8 @@ TEST(SokobanLevels, TitlesFromCommentsOrTextBeforeALevel) {
   EXPECT_EQ(LevelLabel(levels[1]), "level 2 \"Second one\"");
 }
 
-TEST(SokobanLevels, TitlesBehindTheLevelWithMetadataAndCrLf) {
-  const std::vector<SokobanLevel> levels = ReadSokobanLevels(
+TEST(PlainLevels, TitlesBehindTheLevelWithMetadataAndCrLf) {
+  const std::vector<PlainLevel> levels = ReadPlainLevels(
       "Author: Somebody\r\n\r\n#####\r\n#@$.#\r\n#####\r\nTitle: First\r\nComment: easy\r\n\r\n"
       "-####\r\n_#@$.#\r\n-####\r\nTitle: Second\r\n\r\n####\r\n#@$.#\r\n####\r\n");
   ASSERT_EQ(levels.size(), 3u);
@@ -59,11 +59,11 @@ TEST(SokobanLevels, TitlesBehindTheLevelWithMetadataAndCrLf) {
   EXPECT_EQ(LevelLabel(levels[2]), "level 3 (line 14)");
 }
 
-TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
-  const std::vector<SokobanLevel> levels = ReadSokobanLevels(kFile);
+TEST(PlainLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
+  const std::vector<PlainLevel> levels = ReadPlainLevels(kFile);
   AreaGrid g;
   std::string reason;
-  ASSERT_TRUE(SokobanToArea(levels[1], LevelFloor::Stable, g, reason)) << reason;
+  ASSERT_TRUE(PlainLevelToArea(levels[1], LevelFloor::Stable, g, reason)) << reason;
   // 6 x 5 starts at column 13, row 11.
   const int x0 = 12, y0 = 10;
   EXPECT_EQ(g.At(x0 + 1, y0 + 1), 31);  // blank outside the walls: floor
@@ -85,7 +85,7 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
 
   // By default the same, but floor, boxes and the start inside the walls lie on unstable ground.
   AreaGrid u;
-  ASSERT_TRUE(SokobanToArea(levels[1], LevelFloor::Unstable, u, reason)) << reason;
+  ASSERT_TRUE(PlainLevelToArea(levels[1], LevelFloor::Unstable, u, reason)) << reason;
   std::vector<std::pair<int, int>> changed;
   for (int x = 1; x <= kAreaColumns; ++x) {
     for (int y = 1; y <= kAreaRows; ++y) {
@@ -100,8 +100,8 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
 
   // Floor the player cannot reach but that lies within the walls is inside too, and a start on
   // stable floor becomes a start on unstable ground.
-  const std::vector<SokobanLevel> pocket = ReadSokobanLevels("#######\n#@$.# #\n#######\n");
-  ASSERT_TRUE(SokobanToArea(pocket[0], LevelFloor::Unstable, u, reason)) << reason;
+  const std::vector<PlainLevel> pocket = ReadPlainLevels("#######\n#@$.# #\n#######\n");
+  ASSERT_TRUE(PlainLevelToArea(pocket[0], LevelFloor::Unstable, u, reason)) << reason;
   EXPECT_EQ(u.At(13, 13), 12);
   EXPECT_EQ(u.At(14, 13), 22);
   EXPECT_EQ(u.At(15, 13), 34);
@@ -109,7 +109,7 @@ TEST(SokobanLevels, AreaIsTheLevelCentredOnFloorWithShapedWalls) {
   EXPECT_EQ(u.At(11, 13), 31);
 }
 
-TEST(SokobanLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
+TEST(PlainLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
   const std::string wide = "#" + std::string(29, ' ') + "#\n";
   std::string tall;
   for (int i = 0; i < 26; ++i) tall += "#@$.#\n";
@@ -124,23 +124,23 @@ TEST(SokobanLevels, LevelsTheGameCannotTakeAreRefusedWithTheReason) {
       {"#####\n#@$. \n#####\n", "its walls do not close it in (--carry imports it with stable floor)"},
   };
   for (const auto& [text, reason] : cases) {
-    const std::vector<SokobanLevel> levels = ReadSokobanLevels(text);
+    const std::vector<PlainLevel> levels = ReadPlainLevels(text);
     ASSERT_EQ(levels.size(), 1u) << text;
     AreaGrid g;
     std::string got;
-    EXPECT_FALSE(SokobanToArea(levels[0], LevelFloor::Unstable, g, got)) << text;
+    EXPECT_FALSE(PlainLevelToArea(levels[0], LevelFloor::Unstable, g, got)) << text;
     EXPECT_EQ(got, reason);
   }
   // With stable floor an open level is taken as it is.
   AreaGrid open;
   std::string why;
-  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels("#####\n#@$. \n#####\n")[0], LevelFloor::Stable, open, why)) << why;
+  EXPECT_TRUE(PlainLevelToArea(ReadPlainLevels("#####\n#@$. \n#####\n")[0], LevelFloor::Stable, open, why)) << why;
   // The largest level that fits.
   std::string full;
   for (int i = 0; i < 25; ++i) full += i == 0 ? "#@$." + std::string(26, '#') + "\n" : std::string(30, '#') + "\n";
   AreaGrid g;
   std::string reason;
-  EXPECT_TRUE(SokobanToArea(ReadSokobanLevels(full)[0], LevelFloor::Unstable, g, reason)) << reason;
+  EXPECT_TRUE(PlainLevelToArea(ReadPlainLevels(full)[0], LevelFloor::Unstable, g, reason)) << reason;
   EXPECT_EQ(g.At(2, 1), 12);  // the edge of the field closes the level as a wall does
 }
 
@@ -161,28 +161,28 @@ class ImportTest : public ::testing::Test {
 
 TEST_F(ImportTest, CreatesAWorldAndAppendsToIt) {
   WriteLevels("a.txt", std::string(kFile) + "\nBad\n#####\n#@$$.#\n#####\n");
-  ASSERT_EQ(Import("SOKO", "pw", {"a.txt"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: world created with 2 areas\n");
+  ASSERT_EQ(Import("KISTEN", "pw", {"a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: world created with 2 areas\n");
   EXPECT_EQ(err_.str(), "a.txt: level 3 \"Bad\" skipped: 2 boxes and 1 goal\n");
-  std::vector<std::uint8_t> bytes = ReadBytes("welt/SOKO.wlt");
+  std::vector<std::uint8_t> bytes = ReadBytes("welt/KISTEN.wlt");
   ASSERT_EQ(bytes.size(), 11u + 2 * 750);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), std::string("\x02pw"));
-  EXPECT_EQ(SizeOf("welt/SOKO.whs"), 0);
+  EXPECT_EQ(SizeOf("welt/KISTEN.whs"), 0);
   AreaGrid second;
   std::string reason;
-  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], LevelFloor::Unstable, second, reason));
+  ASSERT_TRUE(PlainLevelToArea(ReadPlainLevels(kFile)[1], LevelFloor::Unstable, second, reason));
   EXPECT_TRUE(std::equal(second.cells.begin(), second.cells.end(), bytes.begin() + 11 + 750));
 
   WriteLevels("b.txt", "; Third\n####\n#@$.#\n#####\n");
-  ASSERT_EQ(Import("SOKO", "pw", {"b.txt", "a.txt"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: 1 area appended, 3 in all\n");
-  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 3 * 750);
+  ASSERT_EQ(Import("KISTEN", "pw", {"b.txt", "a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: 1 area appended, 3 in all\n");
+  EXPECT_EQ(SizeOf("welt/KISTEN.wlt"), 11 + 3 * 750);
 
   // The same levels with stable floor are other areas.
-  ASSERT_EQ(Import("SOKO", "pw", {"a.txt"}, LevelFloor::Stable), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: 2 areas appended, 5 in all\n");
-  ASSERT_TRUE(SokobanToArea(ReadSokobanLevels(kFile)[1], LevelFloor::Stable, second, reason));
-  bytes = ReadBytes("welt/SOKO.wlt");
+  ASSERT_EQ(Import("KISTEN", "pw", {"a.txt"}, LevelFloor::Stable), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: 2 areas appended, 5 in all\n");
+  ASSERT_TRUE(PlainLevelToArea(ReadPlainLevels(kFile)[1], LevelFloor::Stable, second, reason));
+  bytes = ReadBytes("welt/KISTEN.wlt");
   EXPECT_TRUE(std::equal(second.cells.begin(), second.cells.end(), bytes.begin() + 11 + 4 * 750));
 }
 
@@ -190,22 +190,22 @@ TEST_F(ImportTest, LevelsTheWorldHoldsAlreadyAreLeftOut) {
   WriteLevels("a.txt", kFile);
   WriteLevels("again.txt", "#####\n#@$.#\n#####\n");  // the first level of a.txt, untitled
   // Within one import: the second copy names the area the first one became.
-  ASSERT_EQ(Import("SOKO", "", {"a.txt", "again.txt"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: world created with 2 areas\n");
+  ASSERT_EQ(Import("KISTEN", "", {"a.txt", "again.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: world created with 2 areas\n");
   EXPECT_EQ(err_.str(), "again.txt: level 1 (line 1) skipped: the world holds it already as area 1\n");
-  EXPECT_EQ(SizeOf("welt/SOKO.wlt"), 11 + 2 * 750);
+  EXPECT_EQ(SizeOf("welt/KISTEN.wlt"), 11 + 2 * 750);
 
   // Importing a file again adds nothing and is no failure.
-  const std::vector<std::uint8_t> before = ReadBytes("welt/SOKO.wlt");
-  ASSERT_EQ(Import("SOKO", "", {"a.txt"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "SOKO: nothing new, the world holds every level already (2 areas in all)\n");
+  const std::vector<std::uint8_t> before = ReadBytes("welt/KISTEN.wlt");
+  ASSERT_EQ(Import("KISTEN", "", {"a.txt"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: nothing new, the world holds every level already (2 areas in all)\n");
   EXPECT_EQ(err_.str(),
             "a.txt: level 1 \"Hello\" skipped: the world holds it already as area 1\n"
             "a.txt: level 2 \"Second one\" skipped: the world holds it already as area 2\n");
-  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+  EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
 
   // A wrong password is still an error when nothing would be added.
-  EXPECT_EQ(Import("SOKO", "x", {"a.txt"}), 1);
+  EXPECT_EQ(Import("KISTEN", "x", {"a.txt"}), 1);
   EXPECT_NE(err_.str().find("wrong password"), std::string::npos) << err_.str();
 }
 
@@ -243,8 +243,8 @@ TEST_F(ImportTest, WorldAreasAreReadWholeOnly) {
 TEST_F(ImportTest, ErrorsWriteNothing) {
   WriteLevels("a.txt", kFile);
   WriteLevels("none.txt", "just words\n");
-  ASSERT_EQ(Import("SOKO", "Pw", {"a.txt"}), 0);
-  const std::vector<std::uint8_t> before = ReadBytes("welt/SOKO.wlt");
+  ASSERT_EQ(Import("KISTEN", "Pw", {"a.txt"}), 0);
+  const std::vector<std::uint8_t> before = ReadBytes("welt/KISTEN.wlt");
   std::filesystem::create_directory("adir");
 
   struct Case {
@@ -254,12 +254,12 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"SOKO", "pw", {"a.txt"}, "welt/SOKO.wlt: wrong password"},
-      {"SOKO", "Pw", {"a.txt", "missing.txt"}, "missing.txt: cannot be read"},
-      {"SOKO", "Pw", {"adir"}, "adir: cannot be read"},
-      {"SOKO", "Pw", {"none.txt"}, "no level to import"},
+      {"KISTEN", "pw", {"a.txt"}, "welt/KISTEN.wlt: wrong password"},
+      {"KISTEN", "Pw", {"a.txt", "missing.txt"}, "missing.txt: cannot be read"},
+      {"KISTEN", "Pw", {"adir"}, "adir: cannot be read"},
+      {"KISTEN", "Pw", {"none.txt"}, "no level to import"},
       {"NEW", "", {"a.txt", "missing.txt"}, "missing.txt: cannot be read"},
-      {"soko", "Pw", {"a.txt"}, "is no world name"},
+      {"kisten", "Pw", {"a.txt"}, "is no world name"},
       {"../X", "Pw", {"a.txt"}, "is no world name"},
   };
   for (const Case& c : cases) {
@@ -267,12 +267,12 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
     EXPECT_EQ(out_.str(), "");
   }
-  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+  EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
   EXPECT_EQ(SizeOf("welt/NEW.wlt"), -1);
 
-  std::filesystem::remove("welt/SOKO.whs");  // the game could not open it; leave it alone
-  EXPECT_EQ(Import("SOKO", "Pw", {"a.txt"}), 1);
-  EXPECT_EQ(ReadBytes("welt/SOKO.wlt"), before);
+  std::filesystem::remove("welt/KISTEN.whs");  // the game could not open it; leave it alone
+  EXPECT_EQ(Import("KISTEN", "Pw", {"a.txt"}), 1);
+  EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
 }
 
 // Into the shared game directory: files 0660, and a world that is a link is not written through.
@@ -287,7 +287,7 @@ TEST_F(ImportTest, IntoTheSharedDirectory) {
   fs::create_symlink(fs::absolute("outside.whs"), shared / "welt/LINK.whs");
   const mode_t mask = ::umask(0);
   ASSERT_EQ(UseSharedGameDirectory(shared.string()), 0);
-  ImportRequest request{shared.string(), "SOKO", "pw", {"a.txt"}, LevelFloor::Unstable, true};
+  ImportRequest request{shared.string(), "KISTEN", "pw", {"a.txt"}, LevelFloor::Unstable, true};
   EXPECT_EQ(RunImport(request, out_, err_), 0) << err_.str();
   request.world = "LINK";
   request.password = "";
@@ -295,10 +295,10 @@ TEST_F(ImportTest, IntoTheSharedDirectory) {
   UseWorkingDirectory();
   ::umask(mask);
   EXPECT_NE(err_.str().find(shared.string() + ": welt/LINK.whs: access denied"), std::string::npos) << err_.str();
-  EXPECT_EQ(fs::status(shared / "welt/SOKO.wlt").permissions(), fs::perms(0660));
-  EXPECT_EQ(fs::status(shared / "welt/SOKO.whs").permissions(), fs::perms(0660));
+  EXPECT_EQ(fs::status(shared / "welt/KISTEN.wlt").permissions(), fs::perms(0660));
+  EXPECT_EQ(fs::status(shared / "welt/KISTEN.whs").permissions(), fs::perms(0660));
   EXPECT_EQ(SizeOf("outside.wlt"), 11);
-  EXPECT_FALSE(fs::exists("welt/SOKO.wlt"));
+  EXPECT_FALSE(fs::exists("welt/KISTEN.wlt"));
 }
 
 TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {

@@ -1,12 +1,12 @@
 #pragma once
-// morvane-import: Sokoban levels into the areas of a world under welt/.
+// morvane-import: levels of the common plain-text level format into the areas of a world under welt/.
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "core/names.h"
 #include "rules/name_filters.h"  // IsWorldName, IsPasswordCharacter
-#include "tools/sokoban.h"
+#include "tools/plain_levels.h"
 
 namespace morvane {
 

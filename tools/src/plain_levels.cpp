@@ -1,4 +1,4 @@
-#include "tools/sokoban.h"
+#include "tools/plain_levels.h"
 
 #include <array>
 #include <utility>
@@ -41,7 +41,7 @@ bool IsField(std::string_view line) {
   return colon != std::string_view::npos && colon > 0 && line.substr(0, colon).find(' ') == std::string_view::npos;
 }
 
-bool CellOfSokoban(char c, CellCode& code) {
+bool CellOfPlainLevel(char c, CellCode& code) {
   switch (c) {
     case '#': code = MakeCell(terrain::Wall, kind::Stable); break;
     case '@': code = MakeCell(terrain::Start, kind::Stable); break;
@@ -108,8 +108,8 @@ bool MakeInsideUnstable(AreaGrid& grid, BlockSize block) {
 
 }  // namespace
 
-std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
-  std::vector<SokobanLevel> levels;
+std::vector<PlainLevel> ReadPlainLevels(std::string_view text) {
+  std::vector<PlainLevel> levels;
   std::string lastText;      // the last line of text since the previous level
   bool titlesAfter = false;  // the file names its levels with "Title:" lines behind them
   bool inside = false;
@@ -120,7 +120,7 @@ std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
 
     if (IsBoardRow(line, inside)) {
       if (!inside) {
-        SokobanLevel level;
+        PlainLevel level;
         level.number = static_cast<int>(levels.size()) + 1;
         level.line = lineNumber;
         level.title = lastText;
@@ -139,7 +139,7 @@ std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
       if (!titlesAfter) {
         // From the first "Title:" on, titles stand behind their levels.
         titlesAfter = true;
-        for (SokobanLevel& level : levels) level.title.clear();
+        for (PlainLevel& level : levels) level.title.clear();
       }
       if (!levels.empty() && levels.back().title.empty()) levels.back().title = title;
       continue;
@@ -151,20 +151,20 @@ std::vector<SokobanLevel> ReadSokobanLevels(std::string_view text) {
   return levels;
 }
 
-std::string LevelLabel(const SokobanLevel& level) {
+std::string LevelLabel(const PlainLevel& level) {
   std::string label = "level " + std::to_string(level.number);
   if (level.title.empty()) return label + " (line " + std::to_string(level.line) + ")";
   return label + " \"" + level.title + "\"";
 }
 
-bool SokobanToArea(const SokobanLevel& level, LevelFloor floor, AreaGrid& grid, std::string& reason) {
+bool PlainLevelToArea(const PlainLevel& level, LevelFloor floor, AreaGrid& grid, std::string& reason) {
   const BlockSize size = SizeOfBlock(level.rows);
   if (!FitsField(size)) {
     reason = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " is larger than 30 x 25";
     return false;
   }
   char bad = 0;
-  if (!PlaceBlock(level.rows, CellOfSokoban, MakeCell(terrain::Floor, kind::Stable), grid, bad)) {
+  if (!PlaceBlock(level.rows, CellOfPlainLevel, MakeCell(terrain::Floor, kind::Stable), grid, bad)) {
     reason = std::string("the character '") + bad + "' is no part of a level";
     return false;
   }
