@@ -38,6 +38,24 @@ term_signal TERM
 term_wait_exit 143
 term_pass "later starts keep the player's files; \$XDG_DATA_HOME is used when set"
 
+# The game directory holds the passwords: private to its player when made, and closed again at a
+# start when it is open to others (an older launcher made it so); a directory of one's own choice
+# that the default name links to is left as it is.
+mode() { stat -c %a "$1"; }
+[ "$(mode "$game")" = 700 ] && [ "$(mode "$xdg/morvane")" = 700 ] ||
+  term_fail "game directories not private: $(mode "$game") $(mode "$xdg/morvane")"
+chmod 755 "$game"
+chosen="$TERM_SCRATCH/chosen"
+mkdir -p "$chosen/welt" "$chosen/user"
+chmod 755 "$chosen"
+for data in "$home/.local/share" "$TERM_SCRATCH/linked-home"; do
+  [ "$data" = "$home/.local/share" ] || { mkdir -p "$data" && ln -s "$chosen" "$data/morvane"; }
+  env -u XDG_DATA_HOME HOME="$home" XDG_DATA_HOME="$data" TERM=dumb "$prefix/games/morvane-play" >/dev/null 2>&1
+done
+[ "$(mode "$game")" = 700 ] || term_fail "an open game directory stayed open: $(mode "$game")"
+[ "$(mode "$chosen")" = 755 ] || term_fail "a directory of the player's choice was changed: $(mode "$chosen")"
+term_pass "the game directory is private to its player"
+
 # Import with the password typed on the terminal: twice for a new world, never shown.
 printf '; Erster Versuch\n#####\n#@$.#\n#####\n\n; Zu gross\n%s\n' "$(printf '#%.0s' $(seq 31))" >"$TERM_SCRATCH/levels.txt"
 term_start 100 10 "$prefix/games/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt"
