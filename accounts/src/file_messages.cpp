@@ -41,8 +41,9 @@ bool ShowOutcome(const FileOutcome& outcome) {
     case FileEnd::TooManyAreas:
     case FileEnd::ReadFailed:
     case FileEnd::WriteFailed:
-      // Only the tools' whole-world operations report these; a failed read or write of the game's
-      // own operations is the abnormal end with its error number, and so is this.
+      // Only the tools' whole-world operations report these (and AppendArea the full world, which
+      // the editor shows itself); a failed read or write of the game's own operations is the
+      // abnormal end with its error number, and so is this.
       MORVANE_ABNORMAL_END(outcome.code);
   }
   if (outcome.fatal) FatalFileStop();

@@ -84,6 +84,15 @@ void WriteArea(std::uint8_t n, const AreaGrid& grid) {
   Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
 }
 
+FileOutcome AppendArea(const AreaGrid& grid, std::uint8_t& n) {
+  FileLockScope lock(gWorld, LockKind::Exclusive);
+  const std::uint8_t count = AreaCount();
+  if (count >= kWorldAreasMax) return FileOutcome::Failed(FileEnd::TooManyAreas, FileKind::World);
+  n = static_cast<std::uint8_t>(count + 1);
+  WriteArea(n, grid);
+  return {};
+}
+
 std::uint8_t AreaCount() {
   FileLockScope lock(gWorld, LockKind::Shared);
   std::int64_t areas = (Size(gWorld) - kAreasStart) / kAreaSize;

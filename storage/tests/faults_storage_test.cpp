@@ -242,6 +242,11 @@ std::vector<Scenario> Scenarios() {
          WriteArea(4, FilledGrid(56));
          return true;
        }},
+      {"AppendArea", true, false,
+       [] {
+         std::uint8_t n = 0;
+         return Keep(AppendArea(FilledGrid(57), n)) && n == 4;
+       }},
       {"AreaCount", true, false, [] { return AreaCount() == 3; }},
       {"AreaFingerprint", true, false, [] { return AreaFingerprint(2).length == 25; }},
       {"WorldPrefixFingerprint", true, false, [] { return WorldPrefixFingerprint(3).length == 25; }},

@@ -123,6 +123,33 @@ TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
   DisposeNameList(worlds);
 }
 
+// Both instances add new areas to the world at once: each area goes behind the last one on disk,
+// so every area of both is there, each instance's in its own order.
+TEST_F(TwoInstancesTest, TwoInstancesAppendingAreasKeepEveryArea) {
+  constexpr int kAreas = 100;
+  EXPECT_TRUE(InTwoProcesses([](int instance) {
+    if (!OpenWorld("WELT")) return false;
+    for (int i = 0; i < kAreas; ++i) {
+      AreaGrid grid = FilledGrid(31);
+      grid.cells[0] = static_cast<CellCode>(instance);
+      grid.cells[1] = static_cast<CellCode>(i);
+      std::uint8_t n = 0;
+      if (!AppendArea(grid, n) || ReadArea(n) != grid) return false;
+    }
+    CloseWorld();
+    return true;
+  }));
+  ASSERT_TRUE(OpenWorld("WELT"));
+  ASSERT_EQ(AreaCount(), 1 + 2 * kAreas);
+  EXPECT_EQ(ReadArea(1), FilledGrid(33));
+  int next[2] = {0, 0};
+  for (int n = 2; n <= 1 + 2 * kAreas; ++n) {
+    const AreaGrid grid = ReadArea(static_cast<std::uint8_t>(n));
+    ASSERT_LT(grid.cells[0], 2) << n;
+    EXPECT_EQ(grid.cells[1], next[grid.cells[0]]++) << n;
+  }
+}
+
 // While one instance removes a world's data again and again (each time the three files are
 // rebuilt and replaced), the other goes on counting: it follows the new files, and no count
 // written into the replaced ones is lost.

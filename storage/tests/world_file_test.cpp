@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "storage/world_areas.h"
 #include "storage_fixture.h"
 
 namespace morvane {
@@ -84,6 +85,49 @@ TEST_F(WorldFile, AreasSitAtTheirExactOffsetsUpToArea255) {
   EXPECT_EQ(BytesAt("welt/BIG.wlt", 190510, 1), Bytes(1, 0));
   EXPECT_EQ(BytesAt("welt/BIG.wlt", 11, 750), Bytes(750, 1));
   EXPECT_EQ(BytesAt("welt/BIG.wlt", 0, 11), Bytes(11, 0));
+}
+
+// The game counts the areas again when it appends one: areas added through another handle since
+// (the importer, another instance) stay, and so does every area before them.
+TEST_F(WorldFile, AppendingGoesBehindTheAreasAddedMeanwhileAndStopsAt255) {
+  ASSERT_TRUE(CreateWorld("GROW", "pw"));
+  WriteArea(1, FilledGrid(31));
+  std::uint8_t n = 0;
+  ASSERT_TRUE(AppendArea(FilledGrid(32), n));
+  EXPECT_EQ(n, 2);
+  ASSERT_TRUE(AddWorldAreas("GROW", "pw", [](const std::vector<AreaGrid>&) {
+    return std::vector<AreaGrid>{FilledGrid(33), FilledGrid(34)};
+  }));
+  ASSERT_TRUE(AppendArea(FilledGrid(35), n));
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(AreaCount(), 5);
+  for (std::uint8_t i = 1; i <= 5; ++i) EXPECT_EQ(ReadArea(i), FilledGrid(static_cast<CellCode>(30 + i))) << int{i};
+  CloseWorld();
+
+  // A partial area at the end is written over, as by every append; a full world takes none.
+  const struct {
+    std::size_t size;
+    bool appended;
+    int number;
+  } cases[] = {{11 + 2 * 750 + 100, true, 3}, {11 + 254 * 750, true, 255}, {11 + 255 * 750, false, 0}};
+  for (const auto& c : cases) {
+    WriteBytes("welt/SIZED.wlt", Bytes(c.size, 7));
+    WriteBytes("welt/SIZED.whs", {});
+    ASSERT_TRUE(OpenWorld("SIZED"));
+    n = 0;
+    const FileOutcome outcome = AppendArea(FilledGrid(41), n);
+    CloseWorld();
+    Bytes expected(c.size, 7);
+    if (c.appended) {
+      EXPECT_EQ(outcome, FileOutcome{}) << c.size;
+      expected.resize(11 + static_cast<std::size_t>(c.number - 1) * 750);
+      expected.insert(expected.end(), 750, 41);
+    } else {
+      EXPECT_EQ(outcome, FileOutcome::Failed(FileEnd::TooManyAreas, FileKind::World)) << c.size;
+    }
+    EXPECT_EQ(n, c.number) << c.size;
+    EXPECT_EQ(ReadBytes("welt/SIZED.wlt"), expected) << c.size;
+  }
 }
 
 TEST_F(WorldFile, PasswordsCompareExactly) {

@@ -23,9 +23,10 @@ enum class FileEnd : std::uint8_t {
   OpenFailed,       // the file could not be opened or created
   DeleteFailed,
   RenameFailed,
-  // Only from the tools' whole-world operations (storage/world_areas.h), which report every failure:
+  // From the tools' whole-world operations (storage/world_areas.h), which report every failure;
+  // TooManyAreas also from AppendArea (storage/world_file.h):
   NotAWorld,     // the world file is too short to hold its password block
-  TooManyAreas,  // the world would hold more than 255 areas
+  TooManyAreas,  // the world would hold more than 255 areas; nothing has changed
   ReadFailed,    // a read of the file failed (code)
   WriteFailed,   // a write, sync or close failed (code)
 };

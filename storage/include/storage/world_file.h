@@ -28,7 +28,13 @@ bool CheckWorldPassword(const PasswordString& password);
 FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
 AreaGrid ReadArea(std::uint8_t n);
+// Writes area n in place (n up to AreaCount() + 1).
 void WriteArea(std::uint8_t n, const AreaGrid& grid);
+// Adds a new area behind the last whole area of the world as it is now, counted under the world's
+// exclusive lock: another instance or the importer may have added areas since the caller last
+// counted them, and none of them is written over. `n` becomes the number the area got.
+// TooManyAreas, with nothing written, when the world holds 255 areas already.
+FileOutcome AppendArea(const AreaGrid& grid, std::uint8_t& n);
 std::uint8_t AreaCount();
 
 }  // namespace morvane
