@@ -82,6 +82,9 @@ constexpr MessageText kNoAreas{1, {"Keine Areas in Welt vorhanden"}};
 constexpr MessageText kInvalidArea{5,
                                    {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben",
                                     "und die Anzahl der Kisten und Ziele muss", "gleich und über 0 sein."}};
+constexpr MessageText kWorldFull{5,
+                                 {"Die Welt ist voll.", "", "Eine Welt kann höchstens 255 Areas",
+                                  "enthalten. Die neue Area wurde nicht", "gespeichert."}};
 constexpr MessageText kPasswordPrompt{
     5, {"Die ausgewählte Aktion ist passwort-", "geschützt.", "Bitte Passwort eingeben.", "", "Passwort:"}};
 
@@ -219,5 +222,6 @@ void ShowPasswordsDiffer() { ShowMessage(kPasswordsDiffer); }
 void ShowNameExists(std::string_view what) { ShowMessage(kNameExists, what); }
 void ShowNoAreas() { ShowMessage(kNoAreas); }
 void ShowInvalidArea() { ShowMessage(kInvalidArea); }
+void ShowWorldFull() { ShowMessage(kWorldFull); }
 
 }  // namespace morvane

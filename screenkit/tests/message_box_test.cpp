@@ -194,6 +194,10 @@ TEST(MessageBox, Catalogue) {
        [] { ShowInvalidArea(); },
        {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben", "und die Anzahl der Kisten und Ziele",
         "muss gleich und über 0 sein.", "", "Weiter mit Enter ..."}},
+      {"WorldFull",
+       [] { ShowWorldFull(); },
+       {"Die Welt ist voll.", "", "Eine Welt kann höchstens 255 Areas", "enthalten. Die neue Area wurde nicht",
+        "gespeichert.", "", "Weiter mit Enter ..."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

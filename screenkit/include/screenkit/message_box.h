@@ -42,5 +42,6 @@ void ShowPasswordsDiffer();
 void ShowNameExists(std::string_view what);
 void ShowNoAreas();
 void ShowInvalidArea();
+void ShowWorldFull();  // a new area cannot be saved: the world holds 255 areas
 
 }  // namespace morvane
