@@ -125,11 +125,22 @@ void RunAreaEditor() {
     EditorStartScreen(count);
     const AreaChoice choice = ChooseArea(count);
     if (choice.result == ChooseResult::Leave) return;
-    AreaGrid grid = choice.result == ChooseResult::NewArea ? NewAreaGrid() : ReadArea(choice.number);
+    const bool isNew = choice.result == ChooseResult::NewArea;
+    AreaGrid grid = isNew ? NewAreaGrid() : ReadArea(choice.number);
+    std::uint8_t number = choice.number;
     // An area without a start cell is edited from the top-left corner.
     std::uint8_t x = 1;
     std::uint8_t y = 1;
-    if (EditArea(grid, choice.number, x, y)) WriteArea(choice.number, grid);
+    while (EditArea(grid, number, x, y)) {
+      if (!isNew) {
+        WriteArea(number, grid);
+        break;
+      }
+      // The world may have grown while the area was edited (the importer, another instance): the
+      // new area goes behind its last area as it is now.
+      if (AppendArea(grid, number)) break;
+      ShowWorldFull();  // and the area stays open; Esc leaves it
+    }
   }
 }
 

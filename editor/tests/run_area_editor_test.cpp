@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "core/cp437.h"
 #include "editor/area_editor.h"
+#include "storage/world_areas.h"
 #include "storage/world_file.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
@@ -94,6 +97,87 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadArea(static_cast<std::uint8_t>(n)), world.areas[n - 1]) << n;
   EXPECT_EQ(ReadBytes(kHighscoreFile), highscoresBefore);
   EXPECT_TRUE(CheckWorldPassword("GEHEIM"));
+}
+
+// Another instance of the game in the same game directory, as a process of its own: it opens the
+// world and saves a new area in its editor (a box two cells right of the start, its target behind
+// it). True when its editor ended as it should.
+bool AnotherInstanceSavesANewArea() {
+  const pid_t child = fork();
+  if (child == 0) {
+    CloseWorld();  // the handle of the parent
+    bool ok = static_cast<bool>(OpenWorld("TEST"));
+    Headless other;
+    other.Enter().Right().Right().Keys("b ").Right().Keys("4 ").F(2).Esc();
+    ok = ok && RunEditor() == RunEnd::Returned && other.Exhausted();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+AreaGrid NewAreaWith(std::initializer_list<std::pair<int, CellCode>> cellsInRow1) {
+  AreaGrid grid = NewAreaGrid();
+  for (const auto& [x, code] : cellsInRow1) grid.At(x, 1) = code;
+  return grid;
+}
+
+// The editor is open on a new area 4 while another instance saves its own new area 4: F2 puts
+// this one behind it, as area 5, and both are kept.
+TEST(RunAreaEditor, ANewAreaGoesBehindTheOneAnotherInstanceSavedMeanwhile) {
+  World world(3);
+  Headless h;
+  h.Enter().Check([&] {
+    EXPECT_EQ(h.Row(1, 31, 36), "Area 4");
+    ASSERT_TRUE(AnotherInstanceSavesANewArea());
+    EXPECT_EQ(AreaCount(), 4);
+  });
+  h.Right().Keys("b ").Right().Keys("4 ").F(2).Check([&] {
+    EXPECT_TRUE(h.Shows("  5 Areas.")) << h.Dump();
+    EXPECT_TRUE(h.Shows("neue Area (Area 6) erstellen")) << h.Dump();
+  });
+  h.Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  ASSERT_EQ(AreaCount(), 5);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadArea(static_cast<std::uint8_t>(n)), world.areas[n - 1]) << n;
+  EXPECT_EQ(ReadArea(4), NewAreaWith({{3, 21}, {4, 34}}));
+  EXPECT_EQ(ReadArea(5), NewAreaWith({{2, 21}, {3, 34}}));
+}
+
+// The world reached 255 areas while the new area 255 was edited: F2 says the world is full and
+// editing goes on with the area as it was; F2 again says so again, and Esc leaves it unsaved.
+TEST(RunAreaEditor, ANewAreaInAWorldThatFilledMeanwhileStaysOpen) {
+  World world(254);
+  const AreaGrid added = PlayableArea(32);
+  Headless h;
+  h.Enter().Check([&] {
+    EXPECT_EQ(h.Row(1, 31, 38), "Area 255");
+    ASSERT_TRUE(
+        AddWorldAreas("TEST", "GEHEIM", [&](const std::vector<AreaGrid>&) { return std::vector<AreaGrid>{added}; }));
+  });
+  h.Right().Keys("b ").Right().Keys("4 ").F(2).Check([&] {
+    EXPECT_TRUE(h.Shows("Die Welt ist voll.")) << h.Dump();
+    EXPECT_FALSE(h.CursorVisible());
+  });
+  h.Enter().Check([&] {
+    EXPECT_FALSE(h.Shows("Die Welt ist voll.")) << h.Dump();
+    EXPECT_EQ(h.Cell(2, 1).glyph, 0xFE);  // the box is still there
+    EXPECT_EQ(h.CursorColumn(), 1);       // on the start
+    EXPECT_EQ(h.CursorRow(), 1);
+    EXPECT_TRUE(h.CursorVisible());
+  });
+  h.F(2).Check([&] { EXPECT_TRUE(h.Shows("Die Welt ist voll.")) << h.Dump(); });
+  h.Enter().Esc().Check([&] {
+    EXPECT_TRUE(h.Shows("  255 Areas.")) << h.Dump();
+    EXPECT_FALSE(h.Shows("neue Area")) << h.Dump();
+  });
+  h.Esc();
+  ASSERT_EQ(RunEditor(), RunEnd::Returned);
+  EXPECT_EQ(AreaCount(), 255);
+  EXPECT_EQ(SizeOf(kWorldFile), 11 + 255 * 750);
+  EXPECT_EQ(ReadArea(255), added);
+  EXPECT_EQ(ReadArea(254), world.areas[253]);
 }
 
 TEST(RunAreaEditor, EscDropsTheChanges) {

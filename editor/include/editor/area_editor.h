@@ -6,7 +6,10 @@
 
 namespace morvane {
 
-// On the open world; returns on Esc at the start screen. Leaves the cursor hidden.
+// On the open world; returns on Esc at the start screen. Leaves the cursor hidden. An edited area
+// is written where it is; a new one is appended to the world as it is when F2 saves it, so that an
+// area another instance or the importer added meanwhile stays. A world that has reached 255 areas
+// meanwhile is reported full, and the new area stays open for editing.
 void RunAreaEditor();
 
 enum class EditExit : std::uint8_t {
