@@ -314,6 +314,10 @@ int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit) {
   return OpenWith(file, path, unit, O_RDWR);
 }
 
+int FileOpenForReading(FileHandle& file, const std::string& path, std::uint32_t unit) {
+  return OpenWith(file, path, unit, O_RDONLY);
+}
+
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit) {
   return OpenWith(file, path, unit, O_RDWR | O_CREAT | O_TRUNC);
 }
@@ -419,6 +423,11 @@ int FileTruncate(FileHandle& file, std::int64_t records) {
   if (!file.IsOpen()) return kFileNotOpen;
   if (records < 0 || records > INT64_MAX / file.unit) return kSeekError;
   return WriteErrorNumber(gCalls.truncate(file.fd, records * file.unit));
+}
+
+int FileChangeMode(FileHandle& file, unsigned mode) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  return ::fchmod(file.fd, static_cast<mode_t>(mode)) != 0 ? ErrorNumberFromErrno(errno) : 0;
 }
 
 int FileLock(FileHandle& file, FileLockMode mode) {

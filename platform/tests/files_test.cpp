@@ -104,6 +104,28 @@ TEST(Files, OpenFailuresGiveTheirNumbers) {
   EXPECT_FALSE(f.IsOpen());
 }
 
+// A file the process may only read is opened for reading: it reads, and a write on the handle
+// fails with 6 and leaves the file as it was. Its mode is set on the open handle.
+TEST(Files, AFileOpenedForReadingReadsAndRefusesWrites) {
+  TempDir dir;
+  WriteBytes("r.bin", Bytes({1, 2, 3, 4}));
+  FileHandle f;
+  ASSERT_EQ(FileOpenForReading(f, "r.bin", 2), 0);
+  std::uint8_t back[2] = {};
+  EXPECT_EQ(FileSeek(f, 1), 0);
+  EXPECT_EQ(FileRead(f, back, 1), 0);
+  EXPECT_EQ(Bytes(back, back + 2), Bytes({3, 4}));
+  EXPECT_EQ(FileSeek(f, 0), 0);
+  EXPECT_EQ(FileWrite(f, back, 1), 6);
+  EXPECT_EQ(FileLock(f, FileLockMode::Exclusive), 0);  // a lock needs no right to write
+  EXPECT_EQ(FileChangeMode(f, 0640), 0);
+  EXPECT_EQ(std::filesystem::status("r.bin").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(FileClose(f), 0);
+  EXPECT_EQ(ReadBytes("r.bin"), Bytes({1, 2, 3, 4}));
+  EXPECT_EQ(FileOpenForReading(f, "missing.bin", 1), 2);
+  EXPECT_EQ(FileChangeMode(f, 0640), 103);
+}
+
 TEST(Files, CallsOnAClosedHandleFail) {
   FileHandle f;
   std::uint8_t byte = 0;
@@ -196,6 +218,7 @@ TEST(Files, EveryOperationCallsTheSystemThroughTheTable) {
   std::uint8_t byte = 7;
   std::int64_t size = 0;
   EXPECT_EQ(FileOpen(other, "a.bin", 1), 150);
+  EXPECT_EQ(FileOpenForReading(other, "a.bin", 1), 150);
   EXPECT_EQ(FileCreate(other, "b.bin", 1), 150);
   EXPECT_EQ(FileCreateNew(other, "b.bin", 1), 150);
   EXPECT_FALSE(other.IsOpen());

@@ -1,8 +1,8 @@
 #pragma once
-// Files as the storage layer uses them: opened for reading and writing, positioned in records of a
-// fixed unit, read and written in exact sizes. Every call returns 0 or an error number (ENOENT 2,
-// ENOTDIR 3, EMFILE 4, EACCES/EPERM 5, EBADF 6, ENOMEM 8, short read 100, write errors 101,
-// EROFS 150, ...). Nothing is buffered in user space between calls.
+// Files as the storage layer uses them: opened for reading and writing (or for reading only),
+// positioned in records of a fixed unit, read and written in exact sizes. Every call returns 0 or an
+// error number (ENOENT 2, ENOTDIR 3, EMFILE 4, EACCES/EPERM 5, EBADF 6, ENOMEM 8, short read 100,
+// write errors 101, EROFS 150, ...). Nothing is buffered in user space between calls.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,7 +35,10 @@ void UseWorkingDirectory();  // back to the default (the umask stays)
 // Only regular files are opened, and never through a symbolic link at the last part of the path
 // (links among the directories above are followed in the working directory): a link, a device, a
 // pipe or a directory there ends as a file that cannot be opened, 5.
-int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);    // existing file
+int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);  // existing file
+// An existing file for reading only, for a file the process may read but not write: a write on
+// the handle fails (6).
+int FileOpenForReading(FileHandle& file, const std::string& path, std::uint32_t unit);
 int FileCreate(FileHandle& file, const std::string& path, std::uint32_t unit);  // empty, replacing one
 // A file made new; 5 when anything, a link included, has the name already.
 int FileCreateNew(FileHandle& file, const std::string& path, std::uint32_t unit);
@@ -61,6 +64,9 @@ void FileCloseInBackground(FileHandle& file);
 // that a later FileSync has less to wait for. Only a hint: nothing is reported.
 void FileStartWriteback(FileHandle& file, std::int64_t offset, std::int64_t bytes);
 int FileTruncate(FileHandle& file, std::int64_t records);  // cuts (or extends with zeros) to whole records
+// Sets the open file's permission bits (0640 ...); only its owner (or root) may. Not through the
+// table of FileSystemCalls.
+int FileChangeMode(FileHandle& file, unsigned mode);
 
 // Advisory lock of the whole file, shared between instances of the program that use the same
 // directory. Waits until granted; Unlock gives it back. Closing the handle gives it back too. On a
