@@ -34,6 +34,7 @@ bool ShowOutcome(const FileOutcome& outcome) {
     case FileEnd::Done: return true;
     case FileEnd::InvalidPassword: ShowInvalidPassword(); break;
     case FileEnd::NameTaken: ShowNameExists(KindText(outcome)); break;
+    case FileEnd::WorldInstalled: ShowWorldInstalled(); break;
     case FileEnd::OpenFailed: ShowFileOpenError(code, KindText(outcome)); break;
     case FileEnd::DeleteFailed: ShowDeleteError(code, KindText(outcome)); break;
     case FileEnd::RenameFailed: ShowRenameError(code, KindText(outcome)); break;

@@ -78,6 +78,10 @@ constexpr MessageText kPasswordsDiffer{
 constexpr MessageText kNameExists{4,
                                   {"Der eingegebene @-Name", "existiert bereits.", "Namen müssen eindeutig sein und",
                                    "dürfen nicht mehrfach vorkommen."}};
+constexpr MessageText kWorldInstalled{
+    5,
+    {"Diese Welt ist vom Administrator", "installiert.", "Sie kann gespielt, aber nicht",
+     "umbenannt, bearbeitet oder mit einem", "neuen Passwort versehen werden."}};
 constexpr MessageText kNoAreas{1, {"Keine Areas in Welt vorhanden"}};
 constexpr MessageText kInvalidArea{5,
                                    {"Die Area ist ungültig.", "", "Eine are muss genau einen Start haben",
@@ -220,6 +224,7 @@ void ShowRenameError(std::int16_t code, std::string_view what) { ShowMessage(kRe
 void ShowInvalidName() { ShowMessage(kInvalidName); }
 void ShowPasswordsDiffer() { ShowMessage(kPasswordsDiffer); }
 void ShowNameExists(std::string_view what) { ShowMessage(kNameExists, what); }
+void ShowWorldInstalled() { ShowMessage(kWorldInstalled); }
 void ShowNoAreas() { ShowMessage(kNoAreas); }
 void ShowInvalidArea() { ShowMessage(kInvalidArea); }
 void ShowWorldFull() { ShowMessage(kWorldFull); }

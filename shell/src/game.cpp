@@ -45,6 +45,7 @@ GameServices RealGameServices() {
   s.playGame = PlayGame;
   s.highscoreViewer = HighscoreViewer;
   s.checkWorldPassword = CheckWorldPassword;
+  s.worldIsInstalled = WorldIsInstalled;
   s.runAreaEditor = [] { RunAreaEditor(); };
   s.renameScreen = RenameScreen;
   s.passwordChangeScreen = PasswordChangeScreen;
@@ -60,6 +61,12 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
   NameString& user = state.currentUserName;
   NameString& world = state.currentWorldName;
   const bool registered = !IsGuest(user);
+  // An installed world is played, but the commands that would change it are refused at once.
+  if ((code == command::EditAreas || code == command::RenameWorld || code == command::ChangeWorldPassword) &&
+      s.worldIsInstalled()) {
+    ShowWorldInstalled();
+    return;
+  }
   switch (code) {
     case command::Highscore: s.highscoreViewer(world, registered); break;
     case command::Exit: state.quitRequested = true; break;

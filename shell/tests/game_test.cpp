@@ -22,6 +22,7 @@ struct Recorder {
   bool savedGame = false;
   PasswordString worldPassword = "GEHEIM";
   NameString renameTo = "NEU";
+  bool worldInstalled = false;
 
   void Note(const std::string& call) { log += call + " "; }
   static std::string Name(NameKind kind) { return kind == NameKind::User ? "user" : "world"; }
@@ -46,6 +47,7 @@ struct Recorder {
       Note("highscore(" + world + "," + std::to_string(showUser) + ")");
     };
     s.checkWorldPassword = [this](const PasswordString& pw) { return pw == worldPassword; };
+    s.worldIsInstalled = [this] { return worldInstalled; };
     s.runAreaEditor = [this] { Note("editor"); };
     s.renameScreen = [this](NameKind kind, NameString& name) {
       Note("rename(" + Name(kind) + "," + name + ")");
@@ -249,6 +251,43 @@ TEST(MainMenu, AreaEditorOnlyBehindTheWorldPassword) {
     EXPECT_EQ(Rtrim(shown), "Das eingegebene Passwort ist ungültig.");
     EXPECT_EQ(r.log, "selectUser selectWorld closeWorld closeUser ");
   }
+}
+
+// An installed world is played, but editing, renaming and a new password are refused at once with
+// the message, without a password asked; the world can still be changed and its highscores shown.
+TEST(MainMenu, AnInstalledWorldIsNeitherEditedNorRenamedNorGivenAPassword) {
+  const struct {
+    const char* name;
+    int worldItem;  // 1 to 4 in the world submenu
+  } refused[] = {{"editor", 2}, {"rename", 3}, {"password", 4}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    Headless h;
+    Recorder r;
+    r.worldInstalled = true;
+    std::string shown;
+    h.Down().Down().Enter();
+    for (int i = 1; i < c.worldItem; ++i) h.Down();
+    h.Enter().Check([&] {
+      for (int row = 1; row <= kScreenRows; ++row) shown += Rtrim(h.RowUtf8(row)) + "\n";
+    });
+    h.Keys("GEHEIM").Enter();  // no password prompt: the keys only close the message
+    h.Check([&] { EXPECT_EQ(MainHighlight(h), 1); }).Esc();
+    EXPECT_EQ(RunGameWith(r).end, RunEnd::Returned);
+    EXPECT_TRUE(h.Exhausted());
+    EXPECT_NE(shown.find("Diese Welt ist vom Administrator"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("umbenannt, bearbeitet oder mit einem"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Passwort:"), std::string::npos) << shown;
+    EXPECT_EQ(r.log, "selectUser selectWorld closeWorld closeUser ");
+  }
+  Headless h;
+  Recorder r;
+  r.worldInstalled = true;
+  h.Enter().Down().Enter().Down().Down().Enter().Enter().Esc();  // play, highscores, change the world
+  EXPECT_EQ(RunGameWith(r).end, RunEnd::Returned);
+  EXPECT_EQ(r.log,
+            "selectUser selectWorld play(ANNA,HOEHLE,0,1) highscore(HOEHLE,1) closeWorld selectWorld closeWorld "
+            "closeUser ");
 }
 
 TEST(MainMenu, NewNamesShowInTheNextMenu) {

@@ -60,6 +60,8 @@ FileOutcome RenameUser(const NameString& newName, const PasswordString& password
 }
 
 FileOutcome RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password) {
+  // The directory would let the files be renamed, but the world is not the program's to change.
+  if (WorldIsInstalled()) return FileOutcome::Failed(FileEnd::WorldInstalled, FileKind::World);
   const NameString oldName = CutName(currentName);
   const NameString name = CutName(newName);
   FileOutcome renamed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);

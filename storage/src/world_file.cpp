@@ -15,8 +15,9 @@ using namespace record_io;
 constexpr auto kAreaSize = static_cast<std::int64_t>(kAreaBytes);
 constexpr auto kAreasStart = static_cast<std::int64_t>(kPasswordBlockBytes);
 
-FileHandle gWorld;      // welt/NAME.wlt, unit 1 byte
-FileHandle gHighscore;  // welt/NAME.whs, unit 156 bytes
+FileHandle gWorld;        // welt/NAME.wlt, unit 1 byte
+FileHandle gHighscore;    // welt/NAME.whs, unit 156 bytes
+bool gInstalled = false;  // gWorld is open for reading only
 
 std::string WorldPath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[0]); }
 std::string HighscorePath(const NameString& name) { return WorldFilePath(name, kWorldExtensions[1]); }
@@ -26,9 +27,11 @@ std::int64_t AreaOffset(std::uint8_t n) { return kAreasStart + (static_cast<std:
 }  // namespace
 
 FileOutcome OpenWorld(const NameString& name) {
-  if (int code = FileOpen(gWorld, WorldPath(name), 1)) {
-    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
-  }
+  int code = FileOpen(gWorld, WorldPath(name), 1);
+  // Access denied (5) for writing: a world file the program may only read is played all the same.
+  gInstalled = code == 5 && FileOpenForReading(gWorld, WorldPath(name), 1) == 0;
+  if (gInstalled) code = 0;
+  if (code != 0) return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   if (int code = FileOpen(gHighscore, HighscorePath(name), kHighscoreRecordBytes)) {
     Close(gWorld);
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
@@ -41,6 +44,7 @@ FileOutcome CreateWorld(const NameString& name, const PasswordString& password) 
   // list it was checked against may be older than a world another instance made since.
   SharedNamesLock shared;
   if (WorldNameTaken(name)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
+  gInstalled = false;
   if (int code = FileCreate(gWorld, WorldPath(name), 1)) {
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
@@ -60,12 +64,15 @@ void CloseWorld() {
 
 bool WorldIsOpen() { return gWorld.IsOpen(); }
 
+bool WorldIsInstalled() { return gWorld.IsOpen() && gInstalled; }
+
 bool CheckWorldPassword(const PasswordString& password) {
   FileLockScope lock(gWorld, LockKind::Shared);
   return PasswordBlockMatches(gWorld, password);
 }
 
 FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
+  if (WorldIsInstalled()) return FileOutcome::Failed(FileEnd::WorldInstalled, FileKind::World);
   FileLockScope lock(gWorld, LockKind::Exclusive);
   if (!PasswordBlockMatches(gWorld, oldPassword)) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
   WritePasswordBlock(gWorld, CutPassword(newPassword));

@@ -26,14 +26,15 @@ constexpr std::array kAllCalls = {FileCall::Open,   FileCall::Create, FileCall::
                                   FileCall::Write,  FileCall::Size,   FileCall::Close,    FileCall::Delete,
                                   FileCall::Rename, FileCall::Sync,   FileCall::Lock,     FileCall::Truncate};
 
-// The errno each kind fails with, and the error number the game makes of it.
+// The errno each kind fails with, and the error number the game makes of it. An open fails as a
+// full file table does: access denied would make a world file one the game opens for reading.
 struct InjectedError {
   int errnoValue;
   int number;
 };
 InjectedError ErrorFor(FileCall call) {
   switch (call) {
-    case FileCall::Open: return {EACCES, 5};
+    case FileCall::Open: return {EMFILE, 4};
     case FileCall::Create: return {EROFS, 150};
     case FileCall::Position: return {EINVAL, 156};
     case FileCall::Read: return {EIO, 100};

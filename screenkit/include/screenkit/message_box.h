@@ -40,6 +40,7 @@ void ShowRenameError(std::int16_t code, std::string_view what);
 void ShowInvalidName();
 void ShowPasswordsDiffer();
 void ShowNameExists(std::string_view what);
+void ShowWorldInstalled();  // the world is played but not renamed, edited or given a new password
 void ShowNoAreas();
 void ShowInvalidArea();
 void ShowWorldFull();  // a new area cannot be saved: the world holds 255 areas

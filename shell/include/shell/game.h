@@ -27,6 +27,7 @@ struct GameServices {
   std::function<void(const NameString& user, const NameString& world, bool continueSaved, bool saving)> playGame;
   std::function<void(const NameString& world, bool showUser)> highscoreViewer;
   std::function<bool(const PasswordString&)> checkWorldPassword;
+  std::function<bool()> worldIsInstalled;  // editing, renaming and a new password are then refused
   std::function<void()> runAreaEditor;
   std::function<void(NameKind, NameString&)> renameScreen;
   std::function<void(NameKind)> passwordChangeScreen;

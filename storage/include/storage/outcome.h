@@ -20,6 +20,7 @@ enum class FileEnd : std::uint8_t {
   Done,
   InvalidPassword,  // the password did not match; nothing has changed
   NameTaken,        // a file of the new name exists; nothing has changed
+  WorldInstalled,   // the world's file may only be read (WorldIsInstalled); nothing has changed
   OpenFailed,       // the file could not be opened or created
   DeleteFailed,
   RenameFailed,

@@ -10,7 +10,8 @@ namespace morvane {
 // A failed rename takes back the renames before it; that outcome, and a failed opening under the
 // new name, are fatal. Every lock is given back before it returns.
 FileOutcome RenameUser(const NameString& newName, const PasswordString& password);
-// The same for the open world, whose files bear `currentName`.
+// The same for the open world, whose files bear `currentName`; WorldInstalled for an installed
+// world, nothing changed.
 FileOutcome RenameWorld(const NameString& currentName, const NameString& newName, const PasswordString& password);
 
 }  // namespace morvane

@@ -17,17 +17,26 @@ constexpr int kWorldAreasMax = 255;
 
 // Opens (creates) both files; on failure neither is open and the outcome names the file that could
 // not be opened (created). A world file created before its highscore file failed stays behind,
-// holding its password.
+// holding its password. A world file that the program may read but not write is opened for
+// reading only: the world is installed (WorldIsInstalled). Its highscore file is opened for reading
+// and writing as every other.
 FileOutcome OpenWorld(const NameString& name);
 FileOutcome CreateWorld(const NameString& name, const PasswordString& password);
 void CloseWorld();
 bool WorldIsOpen();
+// Whether the open world is one that the administrator installed for everybody to play: its world
+// file is not the program's to write (in the shared game directory it is root's, mode 0640). It is
+// played and its top-ten lists are written as any world's, but it is not renamed, given another
+// password or edited; that is left to root.
+bool WorldIsInstalled();
 
 bool CheckWorldPassword(const PasswordString& password);
-// Done, or InvalidPassword with nothing changed.
+// Done, or InvalidPassword or WorldInstalled with nothing changed.
 FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
 AreaGrid ReadArea(std::uint8_t n);
+// Neither of the two writes is for an installed world: its file is open for reading only, and the
+// write would be the abnormal end.
 // Writes area n in place (n up to AreaCount() + 1).
 void WriteArea(std::uint8_t n, const AreaGrid& grid);
 // Adds a new area behind the last whole area of the world as it is now, counted under the world's
