@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  --dir DIR              the game directory that holds welt/\n"
     "  --shared               the game directory of morvane-shared, " MORVANE_SHARED_DIR
     ", where root\n"
-    "                         and the members of its group may write\n"
+    "                         and the members of its group may write; a world root makes there\n"
+    "                         is installed: the players play it but do not change it\n"
     "  --password-file PWFILE the password file: its first line is the world's password (- reads\n"
     "                         it from standard input); without it the password is asked for on the\n"
     "                         terminal without echo, or is the first line of standard input\n"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   if (shared) {
     request.gameDir = MORVANE_SHARED_DIR;
     request.shared = true;
+    request.installed = ::geteuid() == 0;  // root's worlds are the players' to play, not to change
     if (int err = morvane::UseSharedGameDirectory(request.gameDir)) {
       std::cerr << "morvane-import: " << request.gameDir << (err == 2 ? " does not exist" : " cannot be opened")
                 << "\n";

@@ -55,7 +55,7 @@ FileOutcome ReadHeld(FileHandle& world, std::vector<AreaGrid>& areas, std::int64
 }  // namespace
 
 FileOutcome MakeWorld(const NameString& name, const PasswordString& password, const std::vector<AreaGrid>& areas,
-                      bool replace) {
+                      bool replace, bool installed) {
   if (areas.size() > static_cast<std::size_t>(kWorldAreasMax)) return Failed(FileEnd::TooManyAreas, FileKind::World);
   const std::string world = WorldFilePath(name, FileKind::World);
   const std::string scores = WorldFilePath(name, FileKind::WorldHighscore);
@@ -80,6 +80,9 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
   bytes.insert(bytes.end(), areaBytes.begin(), areaBytes.end());
   FileOutcome made;
   if (int code = WriteAt(worldFile, 0, bytes)) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
+  if (installed && made) {
+    if (int code = FileChangeMode(worldFile, 0640)) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
+  }
   if (int code = FileClose(worldFile); code != 0 && made) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
   if (int code = FileSync(scoresFile); code != 0 && made) {
     made = Failed(FileEnd::WriteFailed, FileKind::WorldHighscore, code);

@@ -92,5 +92,14 @@ TEST_F(InstalledWorld, AWorldOfThePlayersStaysTheirsAndAnUnreadableOneIsNotOpene
   EXPECT_EQ(OpenFileCount(), 0);
 }
 
+// Root's worlds made by the tools are installed: the world file 0640, which the group only reads.
+TEST_F(InstalledWorld, MadeInstalledTheWorldFileIsReadOnlyForTheGroup) {
+  ASSERT_TRUE(MakeWorld("ROOTS", "pw", {FilledGrid(31)}, false, true));
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status("welt/ROOTS.wlt").permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(fs::status("welt/ROOTS.whs").permissions(), fs::status("welt/SAMPLE.whs").permissions());
+  EXPECT_EQ(ReadBytes("welt/ROOTS.wlt").size(), 761u);
+}
+
 }  // namespace
 }  // namespace morvane

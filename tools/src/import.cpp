@@ -139,7 +139,7 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
   if (created) {
     placed = PlaceAreas({}, areas);
     const std::vector<AreaGrid> added = Added(areas, placed);
-    const FileOutcome made = MakeWorld(request.world, request.password, added, false);
+    const FileOutcome made = MakeWorld(request.world, request.password, added, false, request.installed);
     if (made.end == FileEnd::TooManyAreas) {
       err << "morvane-import: a world holds at most 255 areas\n";
       return 1;

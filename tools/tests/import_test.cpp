@@ -275,7 +275,8 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
   EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
 }
 
-// Into the shared game directory: files 0660, and a world that is a link is not written through.
+// Into the shared game directory: files 0660, but root's new world is installed (its world file
+// 0640, areas added later leave it so), and a world that is a link is not written through.
 TEST_F(ImportTest, IntoTheSharedDirectory) {
   namespace fs = std::filesystem;
   const fs::path shared = dir_.Path() / "shared";
@@ -289,6 +290,13 @@ TEST_F(ImportTest, IntoTheSharedDirectory) {
   ASSERT_EQ(UseSharedGameDirectory(shared.string()), 0);
   ImportRequest request{shared.string(), "KISTEN", "pw", {"a.txt"}, LevelFloor::Unstable, true};
   EXPECT_EQ(RunImport(request, out_, err_), 0) << err_.str();
+  ImportRequest roots = request;
+  roots.world = "ROOTS";
+  roots.installed = true;
+  EXPECT_EQ(RunImport(roots, out_, err_), 0) << err_.str();
+  WriteLevels("b.txt", "######\n#@$ .#\n######\n");
+  roots.files = {"b.txt"};
+  EXPECT_EQ(RunImport(roots, out_, err_), 0) << err_.str();
   request.world = "LINK";
   request.password = "";
   EXPECT_EQ(RunImport(request, out_, err_), 1);
@@ -297,6 +305,9 @@ TEST_F(ImportTest, IntoTheSharedDirectory) {
   EXPECT_NE(err_.str().find(shared.string() + ": welt/LINK.whs: access denied"), std::string::npos) << err_.str();
   EXPECT_EQ(fs::status(shared / "welt/KISTEN.wlt").permissions(), fs::perms(0660));
   EXPECT_EQ(fs::status(shared / "welt/KISTEN.whs").permissions(), fs::perms(0660));
+  EXPECT_EQ(fs::status(shared / "welt/ROOTS.wlt").permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(shared / "welt/ROOTS.whs").permissions(), fs::perms(0660));
+  EXPECT_EQ(SizeOf((shared / "welt/ROOTS.wlt").string()), 11 + 2 * 750);
   EXPECT_EQ(SizeOf("outside.wlt"), 11);
   EXPECT_FALSE(fs::exists("welt/KISTEN.wlt"));
 }

@@ -14,9 +14,11 @@ namespace morvane {
 
 // welt/NAME.wlt with the password and the areas, and an empty welt/NAME.whs. With `replace` false
 // a file of either name that exists already is NameTaken (its kind says which); with it true both
-// are made anew. TooManyAreas for more than 255 areas, nothing made.
+// are made anew. TooManyAreas for more than 255 areas, nothing made. With `installed` the world
+// file is made mode 0640: its group, the game's in the shared game directory, may only read it, so
+// that to the players it is an installed world (WorldIsInstalled) when root made it.
 FileOutcome MakeWorld(const NameString& name, const PasswordString& password, const std::vector<AreaGrid>& areas,
-                      bool replace);
+                      bool replace, bool installed = false);
 
 // Adds areas behind the last whole area of an existing world (a partial area at the end is
 // written over) under the world's exclusive lock: `choose` is given the areas the world holds and

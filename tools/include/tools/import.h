@@ -19,6 +19,9 @@ struct ImportRequest {
   // gameDir is the shared game directory, already in use (UseSharedGameDirectory): its files
   // are reached as the shared game reaches them.
   bool shared = false;
+  // A world made new is installed (MakeWorld): the players of the shared game play it but do not
+  // rename, edit or give it another password.
+  bool installed = false;
 };
 
 // The world file welt/WORLD.wlt of the request as the file layer names it (below the shared game
