@@ -4,8 +4,10 @@
 #   GAME_DIR        root:root 0755  (nothing of the players' in it, no one but root writes it)
 #   GAME_DIR/welt   root:GROUP 2770 (the worlds; the group bit makes new files the group's)
 #   GAME_DIR/user   root:GROUP 2770 (the users)
-# The sample worlds in SAMPLES are copied into welt/ once, when welt/ is made (root:GROUP 0660);
-# a directory already there keeps what it holds, and only the owners and modes are set again.
+# The sample worlds in SAMPLES are copied into welt/ once, when welt/ is made, as installed worlds:
+# the world file root:GROUP 0640 (the game plays it, and no player renames, edits or gives it a
+# password), the top-ten file root:GROUP 0660 (every player's scores). A directory already there
+# keeps what it holds, and only the owners and modes of the directories are set again.
 set -eu
 dir=${1:?usage: setup-shared-dir.sh GAME_DIR GROUP SAMPLES}
 group=${2:?usage: setup-shared-dir.sh GAME_DIR GROUP SAMPLES}
@@ -28,6 +30,7 @@ if [ -n "$new_welt" ]; then
   for world in "$samples"/*.wlt; do
     [ -f "$world" ] || continue
     name=$(basename "$world" .wlt)
-    install -o root -g "$group" -m 0660 "$world" "$samples/$name.whs" "$dir/welt/"
+    install -o root -g "$group" -m 0640 "$world" "$dir/welt/"
+    install -o root -g "$group" -m 0660 "$samples/$name.whs" "$dir/welt/"
   done
 fi

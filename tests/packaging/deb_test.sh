@@ -51,7 +51,7 @@ $as_root sh -eu -c '
 expected="root:root 755 /var/games/morvane
 root:games 2770 /var/games/morvane/welt
 root:games 2770 /var/games/morvane/user
-root:games 660 /var/games/morvane/welt/MORVANE.wlt
+root:games 640 /var/games/morvane/welt/MORVANE.wlt
 root:games 660 /var/games/morvane/welt/MORVANE.whs
 again: root:games 2770 /var/games/morvane/user
 purged"

@@ -2,10 +2,12 @@
 # The shared game as an administrator installs it, played by two accounts of the machine one after
 # the other in a real terminal. As root: `make install SHARED=1` into a staging root (the game's
 # directory compiled in there, a test group in place of games), two unprivileged test users, and
-# then: both see each other's users and one top-ten list; neither reaches the game's files with
-# the rights of the account; a link planted in user/ is not followed; a current directory with its
-# own welt/ and user/ plays no part; TERMINFO, TERMINFO_DIRS and ~/.terminfo are not read; the
-# group right is held only while the game works on its directory.
+# then: both see each other's users and one top-ten list; the sample world that root installed is
+# played and scored, but no player renames it, edits it or gives it a password, while a world a
+# player made is renamed; neither reaches the game's files with the rights of the account; a link
+# planted in user/ is not followed; a current directory with its own welt/ and user/ plays no part;
+# TERMINFO, TERMINFO_DIRS and ~/.terminfo are not read; the group right is held only while the game
+# works on its directory.
 # Without root nothing of this can be shown: the test says so and fails.
 # usage: tests/shared/shared_test.sh   (make shared-test; .ci/run runs it)
 set -u
@@ -59,12 +61,12 @@ expect_modes "root:root 755" "$dir"
 expect_modes "root:$group 2770" "$dir/welt"
 expect_modes "root:$group 2770" "$dir/user"
 expect_modes "root:$group 2755" "$games/morvane-shared"
-expect_modes "root:$group 660" "$dir/welt/MORVANE.wlt"
+expect_modes "root:$group 640" "$dir/welt/MORVANE.wlt"
 expect_modes "root:$group 660" "$dir/welt/MORVANE.whs"
 [ -z "$(ls -A "$dir/user")" ] || term_fail "user/ is not empty"
 nm -D --undefined-only "$games/morvane-shared" | grep -qwE 'exec[lv]p?e?|execvpe|fexecve|system|popen|posix_spawnp?|fork|vfork|clone' &&
   term_fail "morvane-shared can start programs: $(nm -D --undefined-only "$games/morvane-shared" | grep -wE 'exec.*|system|popen|posix_spawn.*|fork|vfork|clone')"
-term_pass "the layout: the top directory root's 0755, welt/ and user/ the group's 2770, the program setgid, nothing to start programs with"
+term_pass "the layout: the top directory root's 0755, welt/ and user/ the group's 2770, the sample world installed (0640, its top-ten list 0660), the program setgid, nothing to start programs with"
 
 # The sample worlds are copied once: a world the administrator removed stays removed, and the
 # modes are set again.
@@ -74,8 +76,8 @@ make -C "$src" install SHARED=1 PREFIX="$stage/usr" SHARED_DIR="$dir" GAMES_GROU
   RELEASE_DIR=build/shared-test >"$TERM_SCRATCH/install.log" 2>&1 || term_fail "make install SHARED=1 (again) failed"
 [ ! -e "$dir/welt/MORVANE.wlt" ] || term_fail "the sample world came back"
 expect_modes "root:$group 2770" "$dir/user"
-install -o root -g "$group" -m 0660 "$stage/usr/share/games/morvane/welt/MORVANE.wlt" \
-  "$stage/usr/share/games/morvane/welt/MORVANE.whs" "$dir/welt/"
+install -o root -g "$group" -m 0640 "$stage/usr/share/games/morvane/welt/MORVANE.wlt" "$dir/welt/"
+install -o root -g "$group" -m 0660 "$stage/usr/share/games/morvane/welt/MORVANE.whs" "$dir/welt/"
 term_pass "installing again keeps welt/ as it is"
 
 # as USER PROGRAM [NAME=VALUE...]: starts PROGRAM as USER (the account's uid, its group, no
@@ -173,6 +175,52 @@ term_keys Escape
 term_wait_exit 0
 term_pass "the second player sees the first one's user and one top-ten list with both"
 
+# The installed sample world, whose password is empty: the guest can neither rename it, nor give it
+# a password, nor edit it; each is refused at once with the message, and its file stays as it is.
+# A world the guest makes is renamed with its password as before.
+sample=$(cksum <"$dir/welt/MORVANE.wlt")
+as morvane-t2 "$games/morvane-shared"
+choose_guest_and_sample_world "Benutzer auswählen" "MORVANE"
+term_wait_for "Welt:     MORVANE"
+for item in 1 2 3; do  # in the world submenu: Area bearbeiten, Welt umbenennen, Passwort ändern
+  term_keys Down Down Enter
+  term_wait_for "Welt wechseln"
+  for ((i = 0; i < item; i++)); do term_keys Down; done
+  term_keys Enter
+  term_wait_for "Diese Welt ist vom Administrator"
+  term_wait_for "umbenannt, bearbeitet oder mit einem"
+  term_screen | grep -q "Passwort:" && term_fail "a password was asked for the installed world"
+  term_keys Enter
+  term_wait_gone "Diese Welt ist vom Administrator"
+  term_wait_for "Spielen"
+done
+term_keys Down Down Enter
+term_wait_for "Welt wechseln"
+term_keys Enter
+term_wait_for "neue Welt erstellen"
+term_keys Enter
+term_wait_for "Passwort wiederholen:"
+type_fields eigen pw pw
+term_keys Enter
+term_wait_for "Welt:     EIGEN"
+term_keys Down Down Enter
+term_wait_for "Welt wechseln"
+term_keys Down Down Enter
+term_wait_for "neuer Name:"
+term_type meine
+term_keys Enter
+term_wait_for "Bitte Passwort eingeben."
+term_type pw
+term_keys Enter
+term_wait_for "Welt:     MEINE"
+term_keys Escape
+term_wait_exit 0
+[ "$(cksum <"$dir/welt/MORVANE.wlt")" = "$sample" ] || term_fail "the installed world's file changed"
+expect_modes "root:$group 640" "$dir/welt/MORVANE.wlt"
+[ ! -e "$dir/welt/EIGEN.wlt" ] && [ ! -e "$dir/welt/EIGEN.whs" ] || term_fail "EIGEN was not renamed"
+for f in MEINE.wlt MEINE.whs; do expect_modes "morvane-t2:$group 660" "$dir/welt/$f"; done
+term_pass "the installed world, played and scored above, is not renamed, edited or given a password, not even by the guest; a world a player made is renamed"
+
 # A file-size limit of the player's own (ulimit -f) would cut the top-ten list off after its first
 # place, and the entries behind the new one would be lost: a soft limit is lifted, so the guest's
 # win keeps ANNA and BERT; a hard limit is refused before anything is written.
@@ -231,14 +279,14 @@ for u in $users; do
 done
 term_pass "neither player reaches the game's files with the account's own rights"
 
-# morvane-import --shared: root adds a world (0660, the group's); a player who is not in the
-# group is refused and writes nothing.
+# morvane-import --shared: root adds an installed world (the world file 0640, its top-ten list
+# 0660, the group's); a player who is not in the group is refused and writes nothing.
 printf '#####\n#@$.#\n#####\n' >"$TERM_SCRATCH/levels.txt"
 chmod 0644 "$TERM_SCRATCH/levels.txt"
 echo "neu" >"$TERM_SCRATCH/password"
 "$games/morvane-import" --shared --password-file "$TERM_SCRATCH/password" NEU "$TERM_SCRATCH/levels.txt" \
   >"$TERM_SCRATCH/import.out" 2>&1 || term_fail "root's import failed: $(cat "$TERM_SCRATCH/import.out")"
-expect_modes "root:$group 660" "$dir/welt/NEU.wlt"
+expect_modes "root:$group 640" "$dir/welt/NEU.wlt"
 expect_modes "root:$group 660" "$dir/welt/NEU.whs"
 cp "$TERM_SCRATCH/levels.txt" "$stage/home/morvane-t1/levels.txt"
 status=0
@@ -247,7 +295,7 @@ echo "neu" | as_user_run morvane-t1 "$games/morvane-import" --shared NEU2 "$stag
 [ "$status" = 1 ] && grep -q "welt: access denied" "$TERM_SCRATCH/import.out" ||
   term_fail "a player outside the group imported: status $status, $(cat "$TERM_SCRATCH/import.out")"
 [ ! -e "$dir/welt/NEU2.wlt" ] || term_fail "the refused import wrote a world"
-term_pass "morvane-import --shared: root adds a world of the group's, a player outside the group is refused"
+term_pass "morvane-import --shared: root adds an installed world of the group's, a player outside the group is refused"
 
 # A link in user/ that someone of the group planted: the user's files point at copies of ANNA's
 # outside the game directory, which the game could open with its right. The name is listed, but
