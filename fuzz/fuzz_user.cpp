@@ -51,7 +51,12 @@ void ReadEverything(std::uint8_t count) {
       const SavedState state = ReadSavedGame(world);
       fuzz::Require(state.areaNumber >= 1 && state.areaNumber <= count);
     }
-    for (int n = 1; n <= count && n <= 8; ++n) ReadUserBestTimes(world, static_cast<std::uint8_t>(n));
+    for (int n = 1; n <= count && n <= 8; ++n) {
+      // Read closed up: entered times first, then only empty places.
+      const UserBestTimes times = ReadUserBestTimes(world, static_cast<std::uint8_t>(n));
+      const auto empty = std::find_if(times.begin(), times.end(), [](Centiseconds t) { return t <= 0; });
+      fuzz::Require(std::all_of(empty, times.end(), [](Centiseconds t) { return t == 0; }));
+    }
   }
 }
 

@@ -33,11 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto area = static_cast<std::uint8_t>(n);
       const AreaGrid grid = ReadArea(area);
       fuzz::Require(AreaFingerprint(area) == GridFingerprint(grid));
-      for (const HighscoreEntry& entry : ReadAreaHighscores(area)) fuzz::Require(entry.name.size() <= kNameMax);
+      // Every list reads closed up: entered times first, then only empty places.
+      bool empty = false;
+      for (const HighscoreEntry& entry : ReadAreaHighscores(area)) {
+        fuzz::Require(entry.name.size() <= kNameMax);
+        if (entry.time <= 0) empty = true;
+        fuzz::Require(empty ? entry == HighscoreEntry{} : entry.time > 0);
+      }
     }
     fuzz::Require(WorldPrefixFingerprint(count).length == kFingerprintLength);
     if (count > 0) {
-      UpdateAreaHighscores(count, [](AreaHighscores& list) { list[9] = {"FUZZ", 1}; });
+      UpdateAreaHighscores(count, [](AreaHighscores& list) { list.fill({"FUZZ", 1}); });
       fuzz::Require(ReadAreaHighscores(count)[9] == (HighscoreEntry{"FUZZ", 1}));
     }
     CloseWorld();

@@ -28,5 +28,30 @@ TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
   EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{700, 900, 0, 0, 0}));
 }
 
+// A clock that ran over midnight wrote times below 0 into older files: they take no place, and no
+// valid time is pushed out of a list that has room for it.
+TEST_F(CompletionOnDiskTest, OldNegativeTimesLeaveNoHoleAndLoseNothing) {
+  AddArea(Corridor("SB*T"));
+  Register();
+  WriteAreaHighscores(1, {{{"ALT", -8000000}, {"BERT", 30000}, {"CARL", 50000}}});
+  WriteUserBestTimes("WELT", 1, {-7, 300, 0, -1, 500});
+
+  h_.Check([&] {
+      EXPECT_EQ(h_.Row(6, 2, 32), "    1  0h  0min  1.16s     ANNA") << h_.Dump();
+      EXPECT_EQ(h_.Row(7, 2, 32), "    2  0h  5min  0.00s     BERT");
+      EXPECT_EQ(h_.Row(8, 2, 32), "    3  0h  8min 20.00s     CARL");
+      EXPECT_EQ(h_.Row(9, 2, 32), "    4  0h  0min  0.00s         ");
+      EXPECT_EQ(h_.Row(18, 2, 23), "    1  0h  0min  1.16s");
+      EXPECT_EQ(h_.Row(19, 2, 23), "    2  0h  0min  3.00s");
+      EXPECT_EQ(h_.Row(20, 2, 23), "    3  0h  0min  5.00s");
+      EXPECT_EQ(h_.Row(21, 2, 23), "    4  0h  0min  0.00s");
+    }).Enter();
+  RunResult result = RunHeadless([&] { AreaCompleted(116, 1, "ANNA", "WELT"); });
+  EXPECT_EQ(result.end, RunEnd::Returned);
+
+  EXPECT_EQ(ReadAreaHighscores(1), (AreaHighscores{{{"ANNA", 116}, {"BERT", 30000}, {"CARL", 50000}}}));
+  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{116, 300, 500, 0, 0}));
+}
+
 }  // namespace
 }  // namespace morvane

@@ -1,6 +1,5 @@
 #include "storage/highscores.h"
 
-#include <algorithm>
 #include <array>
 
 #include "file_lock.h"
@@ -18,6 +17,12 @@ using namespace record_io;
 using HighscoreRecord = std::array<std::uint8_t, kHighscoreRecordBytes>;
 using BestTimesBlock = std::array<std::uint8_t, kBestTimesBlockBytes>;
 
+// Only a time above 0 was ever entered into a list: 0 is an empty place, and a time below 0 comes
+// from a clock that ran over midnight in older files. The lists are read as their entered times in
+// the order they stand, closed up, then the empty places (a name of length 0 and time 0), so that
+// ranking a time in fills the room there is and pushes out none of them.
+bool IsEnteredTime(Centiseconds time) { return time > 0; }
+
 }  // namespace
 
 AreaHighscores ReadAreaHighscores(std::uint8_t n) {
@@ -28,12 +33,11 @@ AreaHighscores ReadAreaHighscores(std::uint8_t n) {
   Read(file, n - 1, record.data(), 1);
   if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != AreaFingerprint(n)) return {};
   AreaHighscores entries;
+  std::size_t filled = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::uint8_t* at = record.data() + i * kHighscoreEntryBytes;
-    // No time is below 0: such a place was never entered and reads as empty.
-    if (GetInt32(at + kNameBytes) < 0) continue;
-    entries[i].name = GetName(at);
-    entries[i].time = GetInt32(at + kNameBytes);
+    const Centiseconds time = GetInt32(at + kNameBytes);
+    if (IsEnteredTime(time)) entries[filled++] = {GetName(at), time};
   }
   return entries;
 }
@@ -66,9 +70,12 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   BestTimesBlock block;
   Read(UserDataHandle(), toc[n], block.data(), block.size());
   if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
-  UserBestTimes times;
-  for (std::size_t i = 0; i < times.size(); ++i)
-    times[i] = std::max(GetInt32(block.data() + 4 * i), 0);  // below 0: empty
+  UserBestTimes times{};
+  std::size_t filled = 0;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const Centiseconds time = GetInt32(block.data() + 4 * i);
+    if (IsEnteredTime(time)) times[filled++] = time;
+  }
   return times;
 }
 

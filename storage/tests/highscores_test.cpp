@@ -27,7 +27,7 @@ AreaHighscores SampleList() {
   AreaHighscores list;
   list[0] = {"ANNA", 1234};
   list[1] = {"BERND", 99999};
-  list[9] = {"Z", 360000};
+  list[2] = {"Z", 360000};
   return list;
 }
 
@@ -87,16 +87,31 @@ TEST_F(Highscores, NameLengthsAbove8WrittenElsewhereAreCut) {
   EXPECT_EQ(list[0].time, 1234);
 }
 
-TEST_F(Highscores, ANegativeTimeWrittenElsewhereReadsAsAnEmptyPlace) {
-  AreaHighscores list = SampleList();
-  list[1] = {"MINUS", -1};
-  list[2] = {"LOW", INT32_MIN};
-  WriteAreaHighscores(1, list);
-  AreaHighscores read = ReadAreaHighscores(1);
-  EXPECT_EQ(read[0], list[0]);
-  EXPECT_EQ(read[1], HighscoreEntry{});
-  EXPECT_EQ(read[2], HighscoreEntry{});
-  EXPECT_EQ(read[9], list[9]);
+// Only a time above 0 was ever entered. Files written by a clock that ran over midnight hold times
+// below 0; they and the zeros in between are left out, and the list is read closed up.
+TEST_F(Highscores, OnlyTimesAbove0AreReadAndTheyAreClosedUp) {
+  struct Case {
+    const char* what;
+    AreaHighscores stored;
+    AreaHighscores read;
+  };
+  const Case cases[] = {
+      {"an old negative time before two valid ones",
+       {{{"ALT", -8000000}, {"ANNA", 30000}, {"BERT", 50000}}},
+       {{{"ANNA", 30000}, {"BERT", 50000}}}},
+      {"holes everywhere, down to place 10",
+       {{{"A", 100}, {}, {"X", -1}, {"B", 200}, {"Y", INT32_MIN}, {}, {}, {}, {}, {"Z", 360000}}},
+       {{{"A", 100}, {"B", 200}, {"Z", 360000}}}},
+      {"a name on a zero time is an empty place", {{{"GEIST", 0}, {"A", 100}}}, {{{"A", 100}}}},
+      {"the valid ones keep their order", {{{"B", 500}, {"X", -3}, {"C", 300}}}, {{{"B", 500}, {"C", 300}}}},
+      {"a valid time without a name", {{{"X", -1}, {"", 700}}}, {{{"", 700}}}},
+      {"nothing valid", {{{"X", -1}, {"Y", -2}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAreaHighscores(1, c.stored);
+    EXPECT_EQ(ReadAreaHighscores(1), c.read);
+  }
 }
 
 class BestTimes : public Highscores {
@@ -144,9 +159,21 @@ TEST_F(BestTimes, AChangedAreaWipesTheTimesOfItAlone) {
   EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{300, 0, 0, 0, 0}));
 }
 
-TEST_F(BestTimes, ANegativeTimeWrittenElsewhereReadsAsAnEmptyPlace) {
-  WriteUserBestTimes("HS", 1, {100, -1, INT32_MIN, 7, 0});
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{100, 0, 0, 7, 0}));
+TEST_F(BestTimes, OnlyTimesAbove0AreReadAndTheyAreClosedUp) {
+  struct Case {
+    UserBestTimes stored;
+    UserBestTimes read;
+  };
+  const Case cases[] = {
+      {{-7, 300, 0, -1, 500}, {300, 500, 0, 0, 0}},
+      {{100, -1, INT32_MIN, 7, 0}, {100, 7, 0, 0, 0}},
+      {{0, 0, 0, 0, 9}, {9, 0, 0, 0, 0}},
+      {{-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WriteUserBestTimes("HS", 1, c.stored);
+    EXPECT_EQ(ReadUserBestTimes("HS", 1), c.read) << ::testing::PrintToString(c.stored);
+  }
 }
 
 TEST_F(BestTimes, BlocksFollowAFirstSavedGame) {

@@ -12,6 +12,7 @@
 #include "core/area_grid.h"
 #include "core/cp437.h"
 #include "storage/game_files.h"
+#include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 #include "testing/headless.h"
@@ -42,6 +43,10 @@ class StorageTest : public ::testing::Test {
 inline void PrintTo(const FileOutcome& outcome, std::ostream* os) {
   *os << "{end " << static_cast<int>(outcome.end) << ", file " << static_cast<int>(outcome.file) << ", code "
       << outcome.code << (outcome.fatal ? ", fatal}" : "}");
+}
+
+inline void PrintTo(const HighscoreEntry& entry, std::ostream* os) {
+  *os << '{' << entry.name << ", " << entry.time << '}';
 }
 
 // An area whose every cell holds `value`.

@@ -18,6 +18,8 @@ struct HighscoreEntry {
 using AreaHighscores = std::array<HighscoreEntry, 10>;
 using UserBestTimes = std::array<Centiseconds, 5>;
 
+// A list reads as its entered times (above 0) in the order they stand, closed up, then the empty
+// places; a time of 0 or below takes no place. A missing or stale list reads as empty places only.
 AreaHighscores ReadAreaHighscores(std::uint8_t n);
 void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries);
 UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n);
