@@ -14,6 +14,7 @@ template <typename List>
 int RankInto(List& list, Centiseconds t) {
   const int n = static_cast<int>(list.size());
   auto at = [&](int place) -> auto& { return list[static_cast<std::size_t>(place - 1)]; };
+  if (t <= 0) return kNoPlace;  // 0 is an empty place; a time below 0 was never played
   const Centiseconds last = TimeOf(at(n));
   if (last != 0 && t >= last) return kNoPlace;
   int p = n;

@@ -29,6 +29,15 @@ void WriteTime(int row, Centiseconds t) {
   WriteAt(34, row + 1, lines.second);
 }
 
+// The best of the list's times, 0 when it has none. The list holds only played times, but an older
+// file may hold them out of order.
+Centiseconds BestTime(const AreaHighscores& list) {
+  Centiseconds best = 0;
+  for (const HighscoreEntry& e : list)
+    if (e.time > 0 && (best == 0 || e.time < best)) best = e.time;
+  return best;
+}
+
 void DrawPanel(Centiseconds bestTime, bool holdsBox, bool saving) {
   TextBackground(colour::LightGray);
   TextColor(colour::Black);
@@ -129,7 +138,7 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
 AreaEnd PlayArea(AreaRun& run) {
   PlayState& s = run.state;
   for (;;) {
-    const Centiseconds bestTime = ReadAreaHighscores(run.areaNumber)[0].time;
+    const Centiseconds bestTime = BestTime(ReadAreaHighscores(run.areaNumber));
     s.boxesOffTarget = CountBoxesOffTarget(s.grid);
     std::uint8_t column = 0, row = 0;
     s.holdsBox = false;

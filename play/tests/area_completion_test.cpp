@@ -77,6 +77,20 @@ TEST(RankTime, BestTimesFillEmptyPlacesInOrder) {
   EXPECT_EQ(times, (UserBestTimes{200, 300, 400, 500, 500}));
 }
 
+TEST(RankTime, ATimeNotAbove0NeverRanks) {
+  for (Centiseconds t : {0, -1, INT32_MIN}) {
+    SCOPED_TRACE(t);
+    UserBestTimes times{300, 500, 0, 0, 0};
+    EXPECT_EQ(RankTime(times, t), kNoPlace);
+    EXPECT_EQ(times, (UserBestTimes{300, 500, 0, 0, 0}));
+    AreaHighscores list = Full();
+    list[9] = {};
+    AreaHighscores before = list;
+    EXPECT_EQ(RankTime(list, t, "NEU"), kNoPlace);
+    EXPECT_EQ(list, before);
+  }
+}
+
 TEST(CompletionNotice, GuestHasSixteenLines) {
   AreaHighscores list{};
   list[0] = {"Gast", 705};

@@ -112,6 +112,30 @@ TEST_F(PlayGameTest, RegisteredUserGetsTheUserPartAndTheBestTimeOnThePanel) {
   EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{705, 900, 0, 0, 0}));
 }
 
+// Lists written by a clock that ran over midnight hold times below 0: the panel shows the best
+// valid time, wherever it stands in the list.
+TEST_F(PlayGameTest, ThePanelShowsTheBestValidTime) {
+  AddArea(Corridor("#SBT#"));
+  struct Case {
+    AreaHighscores list;
+    const char* row4;  // columns 31 to 40
+    const char* row5;  // columns 34 to 40
+  };
+  const Case cases[] = {
+      {{{{"ALT", -8000000}, {"ANNA", 30000}, {"BERT", 50000}}}, " 0 h,  5 m", " 0.00 s"},
+      {{{{"BERT", 50000}, {"ALT", -3}, {"ANNA", 30000}}}, " 0 h,  5 m", " 0.00 s"},
+      {{{{"ALT", -1}, {"GEIST", 0}}}, "      --- ", "       "},
+  };
+  for (const Case& c : cases) {
+    WriteAreaHighscores(1, c.list);
+    h_.Check([&] {
+        EXPECT_EQ(h_.Row(4, 31, 40), c.row4) << h_.Dump();
+        EXPECT_EQ(h_.Row(5, 34, 40), c.row5);
+      }).Esc();
+    Play("Gast", false, false);
+  }
+}
+
 TEST_F(PlayGameTest, AWinInTheFirstHundredthEntersBothListsWithOneHundredth) {
   Register();
   AddArea(Corridor("#SBT#"));

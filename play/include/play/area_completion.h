@@ -14,7 +14,8 @@ constexpr int kNoPlace = 0;
 
 // Ranks t into a list whose empty places (time 0) follow the filled ones in ascending order.
 // An equal time goes behind the entries it equals; in a full list a time not smaller than the
-// last place's does not enter. Returns the place (1..length), or kNoPlace with the list unchanged.
+// last place's does not enter, nor does a time of 0 or below. Returns the place (1..length), or
+// kNoPlace with the list unchanged.
 // The top-ten list gives the new place the name.
 int RankTime(UserBestTimes& times, Centiseconds t);
 int RankTime(AreaHighscores& list, Centiseconds t, const NameString& name);
