@@ -82,6 +82,10 @@ bool KeyPressed(int maxWaitMs) {
   return !gPendingCodes.empty();
 }
 
+void PresentScreen() {
+  if (gBackend) gBackend->Present(gScreen);
+}
+
 Centiseconds ClockNow() { return gBackend ? gBackend->Now() : 0; }
 
 int ConsoleColours() { return gBackend ? gBackend->Colours() : 16; }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -41,6 +42,10 @@ struct GameDirectory {
   bool shared = false;
 };
 GameDirectory gDirectory;
+
+// What a lock wait tells the game's top once it has lasted a while.
+LockWaitHooks gLockWait;
+constexpr auto kLockWaitNoticeAfter = std::chrono::seconds(1);
 
 // A path as a directory descriptor and a last name, for the *at calls. In the working directory:
 // AT_FDCWD and the path as it stands. In the shared directory: the directories of the path opened
@@ -214,17 +219,29 @@ int Sync(int fd) {
 // exclude each other as two processes do). Waits until it is granted.
 // A wait for a lock another instance holds watches for termination signals as a key wait does:
 // the lock is asked for without blocking, and between the tries the wait sleeps on the signals'
-// wake-up pipe, from 1 up to 32 ms.
+// wake-up pipe, from 1 up to 32 ms. From a second on, the wait's hook is called between the tries
+// (the game's top shows the wait and reads the keys there), and once the wait is over, its end.
 int Lock(int fd, int operation) {
   if (operation == LOCK_UN) return ::flock(fd, LOCK_UN) != 0 ? errno : 0;
+  const auto start = std::chrono::steady_clock::now();
+  const LockWaitHooks hooks = gLockWait;
+  bool told = false;
   for (int pause = 1;; pause = std::min(pause * 2, 32)) {
+    int err = 0;
     {
       GroupRight held;
-      if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+      if (::flock(fd, operation | LOCK_NB) != 0) err = errno;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+    if (err != EWOULDBLOCK && err != EINTR) {
+      if (told && hooks.ended != nullptr) hooks.ended();
+      return err;
+    }
     internal::DrainSignalWake();
     if (const int signal = PendingTerminationSignal()) EndOnSignal(signal);
+    if (!told && hooks.waiting != nullptr && std::chrono::steady_clock::now() - start >= kLockWaitNoticeAfter) {
+      told = true;
+    }
+    if (told) hooks.waiting();
     pollfd wake{internal::SignalWakeDescriptor(), POLLIN, 0};
     ::poll(&wake, wake.fd >= 0 ? 1 : 0, pause);
   }
@@ -438,6 +455,8 @@ int FileLock(FileHandle& file, FileLockMode mode) {
   if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
   return ErrorNumberFromErrno(err);
 }
+
+LockWaitHooks SetLockWaitHooks(const LockWaitHooks& hooks) { return std::exchange(gLockWait, hooks); }
 
 int UseSharedGameDirectory(const std::string& dir) {
   UseWorkingDirectory();

@@ -91,6 +91,15 @@ constexpr MessageText kWorldFull{5,
                                   "enthalten. Die neue Area wurde nicht", "gespeichert."}};
 constexpr MessageText kPasswordPrompt{
     5, {"Die ausgewählte Aktion ist passwort-", "geschützt.", "Bitte Passwort eingeben.", "", "Passwort:"}};
+constexpr MessageText kLockWait{
+    4, {"Ein anderer Spieler benutzt gerade diese Dateien.", "Bitte warten ...", "", "[Esc]: Spiel beenden"}};
+
+// The screen under the lock-wait notice while it is shown.
+struct UnderLockWait {
+  bool shown = false;
+  TextScreen screen;
+};
+UnderLockWait gUnderLockWait;
 
 // One line of the table in code page 437, `what` (already code page 437) put in for "@".
 std::string LineOf(std::string_view line, std::string_view what) {
@@ -215,6 +224,32 @@ PasswordString AskPassword() {
   }
   SetCursorShape(CursorHidden);
   return field.text;
+}
+
+bool ShowLockWait() {
+  if (!gUnderLockWait.shown) {
+    gUnderLockWait.screen = Screen();
+    gUnderLockWait.shown = true;
+    Window(1, 1, kScreenColumns, kScreenRows);
+    MessageLines box;
+    AddText(box, kLockWait, {});
+    DrawMessageBox(box, false, false);
+    SetCursorShape(CursorHidden);
+  }
+  while (KeyPressed()) {
+    if (ReadKeyEvent().IsPlain(key::Esc)) {
+      gUnderLockWait.shown = false;  // the game ends over the notice
+      return true;
+    }
+  }
+  return false;
+}
+
+void HideLockWait() {
+  if (!gUnderLockWait.shown) return;
+  gUnderLockWait.shown = false;
+  MutableScreen() = gUnderLockWait.screen;
+  PresentScreen();
 }
 
 void ShowFileOpenError(std::int16_t code, std::string_view what) { ShowMessage(kFileOpenError, what, code); }

@@ -4,12 +4,14 @@
 #include "core/cp437.h"
 #include "editor/area_editor.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "play/highscore_viewer.h"
 #include "play/play_game.h"
 #include "screenkit/message_box.h"
 #include "screenkit/screen_mode.h"
 #include "storage/game_files.h"
+#include "storage/remove_world_data.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 
@@ -33,6 +35,17 @@ void WriteClosingNotice() {
   WriteOutputLine("");
 }
 
+// The screen given back and the closing notice: the end of the exit sequence.
+void GiveScreenBack() {
+  ScreenRestore();
+  ClrScr();
+  WriteClosingNotice();
+}
+
+void WaitingForLock() {
+  if (ShowLockWait()) EndGameNow();
+}
+
 }  // namespace
 
 GameServices RealGameServices() {
@@ -50,11 +63,22 @@ GameServices RealGameServices() {
   s.renameScreen = RenameScreen;
   s.passwordChangeScreen = PasswordChangeScreen;
   s.deleteSavedWorldInfo = DeleteSavedWorldInfo;
+  s.finishInterruptedRemoval = FinishInterruptedRemoval;
   return s;
 }
 
 void CloseOpenFiles() {
   if (int code = CloseAllOpenFiles()) MORVANE_ABNORMAL_END(code);
+}
+
+void UseLockWaitNotice() { SetLockWaitHooks({WaitingForLock, HideLockWait}); }
+
+// Also from a wait for a lock, which comes before its operation writes anything: the files are
+// closed as they are, none half-written.
+void EndGameNow() {
+  CloseOpenFiles();
+  GiveScreenBack();
+  ExitProgram(0);
 }
 
 void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
@@ -102,6 +126,8 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& s) {
 int RunGame(const GameServices& services) {
   GameState state;
   ScreenSetup();
+  // With the screen set up: a wait for another instance's lock there is shown.
+  if (services.finishInterruptedRemoval) services.finishInterruptedRemoval();
   services.selectUser(state.currentUserName);
   services.selectWorld(state.currentWorldName);
   while (!state.quitRequested) {
@@ -109,9 +135,7 @@ int RunGame(const GameServices& services) {
   }
   services.closeWorld();
   if (!IsGuest(state.currentUserName)) services.closeUserFiles();
-  ScreenRestore();
-  ClrScr();
-  WriteClosingNotice();
+  GiveScreenBack();
   return 0;
 }
 

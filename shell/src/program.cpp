@@ -10,7 +10,6 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/game.h"
-#include "storage/remove_world_data.h"
 
 namespace morvane {
 
@@ -53,8 +52,8 @@ int RunOnTerminal() {
   InstallBackend(std::move(terminal));
   InstallSignalHandlers();
   SetCloseFilesHook(CloseOpenFiles);
-  FinishInterruptedRemoval();  // an instance ended in the middle of one
-  return RunGame(RealGameServices());
+  UseLockWaitNotice();
+  return RunGame(RealGameServices());  // it finishes a removal an ended instance left first
 }
 
 // A terminal type is a plain name: ncurses looks it up in the system's directories.

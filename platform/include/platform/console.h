@@ -49,6 +49,9 @@ struct KeyEvent {
 KeyEvent ReadKeyEvent();
 std::uint8_t ReadKey();
 bool KeyPressed(int maxWaitMs = 10);
+// Shows the screen model now, as a key wait does before it waits (for a screen put back while no
+// key is read).
+void PresentScreen();
 // Drops the codes read from the backend and not yet taken (the scan code of an extended key whose
 // 0 was taken).
 void DiscardPendingKeys();

@@ -75,6 +75,16 @@ int FileChangeMode(FileHandle& file, unsigned mode);
 enum class FileLockMode { Shared, Exclusive, Unlock };
 int FileLock(FileHandle& file, FileLockMode mode);
 
+// What a wait for a lock does once it has lasted about a second: it calls `waiting` between its
+// tries, every few hundredths of a second, until the lock is granted (or fails), and then `ended`
+// once. `waiting` may end the program. Set by the game's top, which shows the wait on the screen;
+// without hooks (the tools) a wait shows nothing. Returns the hooks it replaces.
+struct LockWaitHooks {
+  void (*waiting)() = nullptr;
+  void (*ended)() = nullptr;
+};
+LockWaitHooks SetLockWaitHooks(const LockWaitHooks& hooks);
+
 // Whether `path` names the file the handle has open (another instance may have replaced it). A
 // name without a file is OtherFile when the open file was deleted, Nothing when it was renamed.
 enum class PathHolds { ThisFile, OtherFile, Nothing };

@@ -33,6 +33,13 @@ bool AskYesNo(const MessageLines& lines, bool clearFirst);
 // an extended key as well; the prompt cannot be cancelled.
 PasswordString AskPassword();
 
+// The notice while the game waits for files that another player's game holds (a lock).
+// ShowLockWait draws it over the screen at its first call in a wait, then reads the keys that have
+// come, waiting at most a hundredth of a second: true when Esc came (every other key is dropped).
+// HideLockWait puts the screen back as it was before the notice.
+bool ShowLockWait();
+void HideLockWait();
+
 void ShowFileOpenError(std::int16_t code, std::string_view what);  // what: code page 437
 void ShowInvalidPassword();
 void ShowDeleteError(std::int16_t code, std::string_view what);

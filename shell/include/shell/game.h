@@ -32,6 +32,8 @@ struct GameServices {
   std::function<void(NameKind, NameString&)> renameScreen;
   std::function<void(NameKind)> passwordChangeScreen;
   std::function<void()> deleteSavedWorldInfo;
+  // Run once the screen is set up, before the user selection (none in the tests' recorders).
+  std::function<void()> finishInterruptedRemoval;
 };
 
 GameServices RealGameServices();
@@ -41,6 +43,15 @@ void RunCommand(MainMenuCommand code, GameState& state, const GameServices& serv
 
 // Screen mode, selections, main loop, exit sequence with the closing notice. Returns the exit status.
 int RunGame(const GameServices& services);
+
+// Shows a wait for a lock that another player's game holds, from about a second on, in a message
+// box over the screen, which comes back when the wait is over; Esc there ends the game at once
+// (EndGameNow). Set once at start.
+void UseLockWaitNotice();
+
+// The exit sequence from wherever the game is: the open files closed as they are, the screen
+// given back, the closing notice, exit status 0.
+[[noreturn]] void EndGameNow();
 
 // Closes the open world and user files (used when the program ends on a signal or a fault); a close
 // that fails ends the program with its error number.
