@@ -229,5 +229,62 @@ TEST_F(LockWaitTest, EscWhileAGameIsSavedLeavesTheFilesAsTheyWere) {
   EXPECT_EQ(testing::ReadBytes("user/ANNA.uin"), index);
 }
 
+// While the game waits for a key nothing is locked: another game never waits for one that waits
+// for its player. A session through the screens that work on the files, with every lock tried at
+// every key wait.
+TEST(KeyWaits, HoldNoLock) {
+  testing::TempDir dir;
+  AreaGrid area;  // won by one push to the right
+  area.cells.fill(31);
+  area.cells[0] = 11;
+  area.cells[25] = 21;
+  area.cells[50] = 34;
+  ASSERT_TRUE(CreateWorld("HAUS", ""));
+  WriteArea(1, area);
+  WriteArea(2, area);
+  CloseWorld();
+  Headless h;
+  std::string locked;
+  h.OnEveryKeyWait([&] {
+    for (const char* path : {"welt/HAUS.wlt", "user", "user/ANNA.usr", "user/BERTA.usr"}) {
+      const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && locked.empty()) locked = std::string(path) + "\n" + h.Dump();
+      ::close(fd);
+    }
+  });
+  auto expectShown = [&h](const char* utf8) {
+    h.Check([&h, utf8] { EXPECT_TRUE(h.Shows(Cp437(utf8))) << utf8 << "\n" << h.Dump(); });
+  };
+  h.Down().Enter().Keys("anna").Down().Keys("pw1").Down().Keys("pw1").Enter();  // a new user
+  expectShown("Welt auswählen");
+  h.Tab().Enter();
+  expectShown("Spielen");
+  h.Enter().Right();  // a new game with saving, area 1 won
+  expectShown("Glückwunsch! Sie haben diese Area");
+  h.Enter().Esc();                                 // area 2 saved
+  h.Down().Down().Enter().Down().Enter().Enter();  // the editor, behind the world's empty password
+  expectShown("neue Area (Area 3) erstellen");
+  h.Enter().Right().Keys(" ").Right().Keys("b ").Right().Keys("4 ").F(2);
+  expectShown("3 Areas.");
+  h.Esc();
+  h.Down().Enter();
+  expectShown("User-Highscore:");
+  h.Esc().Down().Down().Down().Enter().Down().Enter();
+  expectShown("Daten gelöscht werden sollen:");
+  h.Enter().Keys("j").Enter().Keys("pw1").Enter();
+  h.Down().Down().Down().Enter().Down().Down().Enter();
+  expectShown("neuer Name:");
+  h.Keys("berta").Enter().Keys("pw1").Enter();
+  expectShown("Benutzer: BERTA");
+  h.Esc();
+  const RunResult r = RunHeadless([] { RunGame(RealGameServices()); });
+  EXPECT_EQ(r.end, RunEnd::Returned) << h.Dump();
+  EXPECT_TRUE(h.Exhausted());
+  EXPECT_EQ(locked, "") << "locked at a key wait";
+  EXPECT_EQ(testing::SizeOf("welt/HAUS.wlt"), 11 + 3 * 750);                     // the new area saved
+  EXPECT_EQ(testing::ReadBytes("user/BERTA.uin"), std::vector<std::uint8_t>{});  // the saved data removed
+}
+
 }  // namespace
 }  // namespace morvane

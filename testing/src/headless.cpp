@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
   void Present(const TextScreen&) override { ++owner_->presents_; }
 
   bool NextKey(int timeoutMs, std::string& codes) override {
+    if (owner_->everyWait_) owner_->everyWait_();
     auto& steps = owner_->steps_;
     auto& next = owner_->next_;
     while (next < steps.size()) {

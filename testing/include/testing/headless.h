@@ -36,6 +36,9 @@ class Headless {
   Headless& Advance(Centiseconds delta);         // the clock moves on when the script gets here
   Headless& Check(std::function<void()> check);  // runs when the program waits here for a key
 
+  // Runs at every key wait and every poll for a key, before the script's next step is taken.
+  void OnEveryKeyWait(std::function<void()> check) { everyWait_ = std::move(check); }
+
   // Every empty "key waiting?" poll moves the clock on by this much (default 1).
   void SetPollAdvance(Centiseconds delta) { pollAdvance_ = delta; }
   Centiseconds Now() const { return now_; }
@@ -67,6 +70,7 @@ class Headless {
     std::function<void()> check;
   };
   std::vector<Step> steps_;
+  std::function<void()> everyWait_;
   std::size_t next_ = 0;
   Centiseconds now_ = 0;
   Centiseconds pollAdvance_ = 1;
