@@ -136,7 +136,8 @@ const std::vector<KeyCapability>& KeyCapabilities() {
   return capabilities;
 }
 
-KeyDecoder::KeyDecoder(const std::vector<KeySequence>& terminalKeys) {
+KeyDecoder::KeyDecoder(const std::vector<KeySequence>& terminalKeys, std::optional<EightBitSet> eightBit)
+    : eightBit_(eightBit) {
   std::vector<KeySequence> keys;
   for (const KeySequence& k : terminalKeys) {
     if (k.bytes.size() >= 2 && k.bytes[0] == kEsc) keys.push_back(k);  // only sequences: no Backspace here
@@ -193,6 +194,10 @@ bool KeyDecoder::Next(long long nowMs, std::string& codes) {
     return true;
   };
   const auto first = static_cast<unsigned char>(pending_[0]);
+  if (first >= 0x80 && eightBit_) {
+    const char32_t ch = (*eightBit_)[first - 0x80];
+    return take(1, ch ? CharacterKeyCodes(ch) : std::string(), codes);
+  }
   if (first != kEsc) {
     const std::size_t length = Utf8Length(first);
     if (length == 0) return take(1, {}, codes);
@@ -230,6 +235,7 @@ bool KeyDecoder::Next(long long nowMs, std::string& codes) {
     return take(1, EscCode(), codes);
   }
   if (second >= 0x80) {  // a character beyond ASCII with Alt: the PC has no code for it
+    if (eightBit_) return take(2, {}, codes);
     const std::size_t length = Utf8Length(second);
     if (length == 0) return take(2, {}, codes);
     std::size_t have = 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_charset.h"
+
 namespace morvane {
 namespace {
 
@@ -296,6 +298,28 @@ TEST(KeyDecoder, EscIsEscOnlyWhenTheDelayHasPassed) {
   while (decoder.Next(3000, codes)) {
   }
   EXPECT_EQ(codes, "5~");
+}
+
+// A terminal in an 8-bit character set sends a character as one byte: ä as E4 in ISO 8859-1,
+// which is 84 in code page 437.
+TEST(KeyDecoder, EightBitCharsetsSendOneByteACharacter) {
+  const struct {
+    Charset charset;
+    std::string bytes, codes;
+  } cases[] = {
+      {Charset::Latin1, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf", "\x84\x94\x81\x8e\x99\x9a\xe1"},
+      {Charset::Latin1, "\xb1\xb2\xbd\xe9", "\xf1\xfd\xab\x82"},
+      {Charset::Latin1, "a\xe4\x1b[A", "a\x84" + Ext(72)},
+      {Charset::Latin1, "\x80\x9b\xa4\xfe", ""},  // C1 controls, and what code page 437 lacks
+      {Charset::Latin1, "\x1b\xe4", ""},          // with Alt: no PC code
+      {Charset::Latin9, "\xe4\xbd\xa4", "\x84"},  // œ and € are not in code page 437
+      {Charset::Ascii, "\xe4x", "x"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder({}, EightBitCharacters(c.charset));
+    for (bool byteByByte : {false, true})
+      EXPECT_EQ(Decode(decoder, c.bytes, byteByByte), c.codes) << Printable(c.bytes);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 // in neither is read whole by the ECMA-48 rule (Esc '[', parameter bytes 0x30-0x3F, intermediate
 // bytes 0x20-0x2F, a final byte 0x40-0x7E; Esc 'O' and one byte) and dropped. A sequence that
 // stops short is dropped once the escape delay has passed without more bytes; only then is a
-// lone Esc the Esc key. Other bytes are UTF-8 characters.
+// lone Esc the Esc key. Other bytes are UTF-8 characters, or on a terminal in an 8-bit character
+// set one character each.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +42,15 @@ const std::vector<KeyCapability>& KeyCapabilities();
 // False when terminfo has no entry of that type.
 bool TerminfoKeySequences(const char* type, std::vector<KeySequence>& keys);
 
+// The character of each byte from 0x80 on in an 8-bit character set (0: none).
+using EightBitSet = std::array<char32_t, 128>;
+
 class KeyDecoder {
  public:
   // `terminalKeys`: the terminal's own sequences; they count before the built-in ones.
-  explicit KeyDecoder(const std::vector<KeySequence>& terminalKeys = {});
+  // `eightBit`: the terminal's 8-bit character set; none: UTF-8.
+  explicit KeyDecoder(const std::vector<KeySequence>& terminalKeys = {},
+                      std::optional<EightBitSet> eightBit = std::nullopt);
 
   // Bytes that came from the terminal at `nowMs` (any clock in milliseconds).
   void Feed(std::string_view bytes, long long nowMs);
@@ -68,6 +76,7 @@ class KeyDecoder {
   std::size_t longest_ = 0;
   std::string pending_;
   long long lastByteMs_ = 0;
+  std::optional<EightBitSet> eightBit_;
 };
 
 }  // namespace morvane
