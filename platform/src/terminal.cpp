@@ -18,6 +18,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "platform/key_decoder.h"
 #include "platform/privilege.h"
 #include "platform/process.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_writer.h"
 
 namespace morvane {
@@ -56,14 +58,18 @@ bool LocaleIsUtf8() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// The user's character set, or a UTF-8 one when that is something else: the glyphs are Unicode.
-void ChooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (LocaleIsUtf8()) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) && LocaleIsUtf8()) return;
+// The character set of the user's locale. Under the C or POSIX locale the terminal is taken to
+// be a UTF-8 one and the locale becomes a UTF-8 one too, where there is one.
+Charset ChooseCharset() {
+  const char* name = std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const Charset charset = CharsetOfLocale(name ? name : "", codeset ? codeset : "");
+  if (charset != Charset::Utf8 || LocaleIsUtf8()) return charset;
+  for (const char* utf8 : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, utf8) && LocaleIsUtf8()) return charset;
   }
   std::setlocale(LC_CTYPE, "");
+  return charset;
 }
 
 using internal::Padded;
@@ -104,6 +110,18 @@ TerminalSequences TerminalSequencesInUse() {
   return s;
 }
 
+// The glyphs for the terminal in use: UTF-8 (on the Linux console with the stand-ins its font
+// needs), or the 8-bit set with the terminal's line-drawing set.
+TerminalGlyphs TerminalGlyphsInUse(Charset charset) {
+  if (charset == Charset::Utf8) {
+    ConsoleFontMap font;
+    if (ReadConsoleFontMap(STDOUT_FILENO, font)) return TerminalGlyphs::ForConsoleFont(font);
+    return TerminalGlyphs();
+  }
+  return TerminalGlyphs::EightBit(
+      charset, LineDrawingSet{RawCapability("acsc"), Capability("smacs"), Capability("rmacs"), Capability("enacs")});
+}
+
 // Writes all of `bytes` to the terminal.
 void SendToTerminal(const std::string& bytes) {
   std::size_t done = 0;
@@ -123,7 +141,7 @@ bool XtermMetaMode() { return RawCapability("smm") == "\033[?1034h"; }
 constexpr const char* kAltSendsEscape = "\033[?1036s\033[?1036h";
 constexpr const char* kAltAsBefore = "\033[?1036r";
 
-constexpr const wchar_t* kTooSmallNotice = L"Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
+constexpr const char* kTooSmallNotice = "Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
 
 class TerminalBackend : public Backend {
  public:
@@ -137,10 +155,11 @@ class TerminalBackend : public Backend {
     // Our own handlers first: ncurses then leaves SIGINT, SIGTERM and SIGWINCH to us and takes
     // only SIGTSTP, which it handles by giving the terminal back and redrawing on resume.
     InstallSignalHandlers();
-    ChooseUtf8Locale();
+    const Charset charset = ChooseCharset();
     InstallHandler(SIGWINCH, NoteResize, oldWinch_);
     InstallHandler(SIGCONT, NoteResume, oldCont_);
-    decoder_ = std::make_unique<KeyDecoder>(internal::TerminfoKeys());
+    decoder_ = std::make_unique<KeyDecoder>(
+        internal::TerminfoKeys(), charset == Charset::Utf8 ? std::nullopt : std::optional(EightBitCharacters(charset)));
     {
       // Held while ncurses reads the terminal's description: a program running with a group
       // right it was given takes the description only from the system's directories.
@@ -164,7 +183,8 @@ class TerminalBackend : public Backend {
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
     sequences_ = TerminalSequencesInUse();
-    writer_ = std::make_unique<TerminalWriter>(sequences_, colours_);
+    glyphs_ = TerminalGlyphsInUse(charset);
+    writer_ = std::make_unique<TerminalWriter>(sequences_, colours_, glyphs_);
     keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
     altModeSet_ = XtermMetaMode();
@@ -245,6 +265,15 @@ class TerminalBackend : public Backend {
   }
 
   int Colours() const override { return colours_; }
+
+  // In the terminal's character set.
+  void WriteOutputLine(std::string_view cp437) override {
+    std::string line;
+    glyphs_.AppendText(line, cp437);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
 
   Centiseconds Now() override {
     const auto elapsed = std::chrono::steady_clock::now() - origin_;
@@ -335,15 +364,15 @@ class TerminalBackend : public Backend {
   // there, in the attributes and from the cursor position that it believes are set.
   void DrawNotice() {
     if (noticeShown_ && noticeColumns_ == COLS && noticeRows_ == LINES) return;
-    std::vector<std::wstring> lines;
-    WrapInto(kTooSmallNotice, lines);
-    lines.push_back(L"(" + std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) + L")");
+    std::vector<std::string> lines;  // code page 437
+    WrapInto(Cp437(kTooSmallNotice), lines);
+    lines.push_back("(" + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
     std::string out = sequences_.reset + sequences_.clear;
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
       const int length = std::min(COLS, static_cast<int>(lines[i].size()));
       out += sequences_.moveTo(top + static_cast<int>(i), std::max(0, (COLS - length) / 2));
-      for (int c = 0; c < length; ++c) AppendUtf8(out, static_cast<char32_t>(lines[i][static_cast<std::size_t>(c)]));
+      glyphs_.AppendText(out, std::string_view(lines[i]).substr(0, static_cast<std::size_t>(length)));
     }
     SendToTerminal(out);
     SetCursor(0);
@@ -354,19 +383,19 @@ class TerminalBackend : public Backend {
   }
 
   // Words of `text` as lines no wider than the terminal.
-  static void WrapInto(const std::wstring& text, std::vector<std::wstring>& lines) {
+  static void WrapInto(const std::string& text, std::vector<std::string>& lines) {
     const std::size_t width = static_cast<std::size_t>(std::max(1, COLS));
-    std::wstring line;
+    std::string line;
     std::size_t start = 0;
     while (start <= text.size()) {
-      std::size_t end = text.find(L' ', start);
-      if (end == std::wstring::npos) end = text.size();
-      const std::wstring word = text.substr(start, end - start);
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(start, end - start);
       if (!line.empty() && line.size() + 1 + word.size() > width) {
         lines.push_back(line);
         line.clear();
       }
-      line += line.empty() ? word : L" " + word;
+      line += line.empty() ? word : " " + word;
       start = end + 1;
     }
     lines.push_back(line);
@@ -374,6 +403,7 @@ class TerminalBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   TerminalSequences sequences_;
+  TerminalGlyphs glyphs_;
   std::unique_ptr<TerminalWriter> writer_;
   std::unique_ptr<internal::KeyWait> keyWait_;
   std::unique_ptr<KeyDecoder> decoder_;

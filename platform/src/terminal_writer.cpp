@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/cp437.h"
 #include "platform/terminal.h"
 
 namespace morvane {
@@ -48,9 +47,10 @@ TerminalSequences TerminalSequences::Ansi() {
   return s;
 }
 
-TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours)
-    : seq_(std::move(sequences)), colours_(colours) {
+TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours, TerminalGlyphs glyphs)
+    : seq_(std::move(sequences)), colours_(colours), glyphs_(std::move(glyphs)) {
   for (int pc = 0; pc < 16; ++pc) pcColours_[static_cast<std::size_t>(pc)] = MapPcColour(pc, colours_);
+  resetLeavesLines_ = !glyphs_.ExitLines().empty() && seq_.reset.find(glyphs_.ExitLines()) != std::string::npos;
 }
 
 template <typename Make>
@@ -84,6 +84,7 @@ void TerminalWriter::SetAttributes(const Attributes& wanted, std::string& out) {
     out += seq_.reset;
     current_ = Attributes{};
     attributesKnown_ = true;
+    if (resetLeavesLines_) linesOn_ = false;
   }
   if (wanted.bold && !current_.bold) out += seq_.bold;
   if (wanted.blink && !current_.blink) out += seq_.blink;
@@ -119,8 +120,12 @@ void TerminalWriter::MoveTo(int row, int column, std::string& out) {
   column_ = column;
 }
 
-void TerminalWriter::Put(char32_t glyph, std::string& out) {
-  AppendUtf8(out, glyph);
+void TerminalWriter::Put(const GlyphBytes& glyph, std::string& out) {
+  if (glyph.lineSet != linesOn_) {
+    out += glyph.lineSet ? glyphs_.EnterLines() : glyphs_.ExitLines();
+    linesOn_ = glyph.lineSet;
+  }
+  out.append(glyph.bytes.data(), glyph.size);
   // In the last column the terminal waits to wrap; where the cursor then is differs between them.
   if (++column_ >= columns_) cursorKnown_ = false;
 }
@@ -135,6 +140,8 @@ const std::string& TerminalWriter::Frame(const TextScreen& model, const Terminal
     attributesKnown_ = false;
     SetAttributes(Attributes{}, out);
     out += seq_.clear;
+    out += glyphs_.EnableLines();
+    linesOn_ = false;
     cursorKnown_ = false;
     cursorShown_ = -1;
   }
@@ -146,24 +153,29 @@ const std::string& TerminalWriter::Frame(const TextScreen& model, const Terminal
       if (!all && cell == shown_.At(col, row)) continue;
       const int y = layout.top + row - 1;
       int x = layout.left + (col - 1) * layout.width;
-      const char32_t glyphs[2] = {layout.width == 2 ? FirstColumnGlyph(cell.glyph) : Cp437ToUnicode(cell.glyph),
-                                  SecondColumnGlyph(cell.glyph)};
+      const GlyphBytes* glyphs[2] = {layout.width == 2 ? &glyphs_.WideFirst(cell.glyph) : &glyphs_.Narrow(cell.glyph),
+                                     &glyphs_.WideSecond(cell.glyph)};
       const Attributes attributes = AttributesOf(cell);
       // The second column of a wide cell goes out only when it changes too.
-      const bool sameSecond = !all && layout.width == 2 && SecondColumnGlyph(shown_.At(col, row).glyph) == glyphs[1] &&
+      const bool sameSecond = !all && layout.width == 2 &&
+                              glyphs_.WideSecond(shown_.At(col, row).glyph) == *glyphs[1] &&
                               AttributesOf(shown_.At(col, row)) == attributes;
       for (int i = 0; i < layout.width; ++i, ++x) {
         if (seq_.lastCellScrolls && y == rows_ - 1 && x == columns_ - 1) break;
         if (i == 1 && sameSecond) {
           skipped_ = true;
-          skippedGlyph_ = glyphs[1];
+          skippedGlyph_ = *glyphs[1];
           break;
         }
         MoveTo(y, x, out);
         SetAttributes(attributes, out);
-        Put(glyphs[i], out);
+        Put(*glyphs[i], out);
       }
     }
+  }
+  if (linesOn_) {
+    out += glyphs_.ExitLines();
+    linesOn_ = false;
   }
   const bool visible = IsCursorVisible(model.cursorShape);
   skipped_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cp437.h"
+
 namespace morvane {
 namespace {
 
@@ -58,6 +60,23 @@ TEST(TerminalWriter, VisibleCursorEndsOnItsCellAndAttributesComeBackThroughReset
   screen.cursorX = 5;
   screen.cursorY = 3;
   EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;2H\x1b[m\x1b[37m\x1b[40mB\x1b[3;5H");
+}
+
+// Lines through the terminal's line-drawing set in an 8-bit character set; no frame ends inside
+// it, and a reset that leaves it is taken into account.
+TEST(TerminalWriter, LinesGoThroughTheLineDrawingSet) {
+  const LineDrawingSet xterm{"``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", ""};
+  TerminalSequences sequences = TerminalSequences::Ansi();
+  sequences.reset = "\x1b(B\x1b[m";
+  TerminalWriter writer(sequences, 16, TerminalGlyphs::EightBit(Charset::Latin1, xterm));
+  writer.Frame(Hidden(), TerminalLayout{});
+  EXPECT_EQ(writer.Frame(With(Hidden(), 1, 1, "╔═╗ä┌"_cp, 7, 0), TerminalLayout{}),
+            "\x1b[1;1H\x1b(0lqk\x1b(B\xe4\x1b(0l\x1b(B");
+  // Bold (white on 8 colours) and back: the reset in between leaves the set.
+  TerminalWriter eight(sequences, 8, TerminalGlyphs::EightBit(Charset::Latin1, xterm));
+  eight.Frame(Hidden(), TerminalLayout{});
+  EXPECT_EQ(eight.Frame(With(With(Hidden(), 1, 1, "─"_cp, 15, 0), 2, 1, "─"_cp, 7, 0), TerminalLayout{}),
+            "\x1b[1;1H\x1b[1m\x1b(0q\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b(0q\x1b(B");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Shows what the terminal backend draws and which codes typed keys give.
-//   terminal_demo        waits for keys (ReadKey)
-//   terminal_demo poll   polls (KeyPressed) and shows a running clock meanwhile
+//   terminal_demo             waits for keys (ReadKey)
+//   terminal_demo poll        polls (KeyPressed) and shows a running clock meanwhile
+//   terminal_demo font FILE   as if on a Linux console whose font has the characters of FILE
+//                             (their code points in hex, each drawn with a glyph of its own)
 // Keys: c shows or hides the cursor, q ends.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +15,22 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/terminal_charset.h"
 
 namespace morvane {
 namespace {
+
+std::string gFontFile;
+
+bool FontFromFile(int, ConsoleFontMap& map) {
+  std::ifstream in(gFontFile);
+  map.clear();
+  unsigned long character = 0;
+  while (in >> std::hex >> character) {
+    map.push_back({static_cast<char32_t>(character), static_cast<std::uint16_t>(map.size())});
+  }
+  return !map.empty();
+}
 
 void DrawStatic() {
   TextBackground(colour::Black);
@@ -31,6 +47,8 @@ void DrawStatic() {
   Write("║  ║│  │"_cp);
   GotoXY(1, 6);
   Write("╚══╝└──┘"_cp);
+  GotoXY(1, 7);
+  Write("░≈∙▄√"_cp);
   GotoXY(1, 8);
   for (int colour = 0; colour < 16; ++colour) {
     TextColor(colour);
@@ -70,6 +88,10 @@ void ShowKey(int count, const std::string& codes, bool cursorShown) {
 int main(int argc, char** argv) {
   using namespace morvane;
   const bool polling = argc > 1 && std::string_view(argv[1]) == "poll";
+  if (argc > 2 && std::string_view(argv[1]) == "font") {
+    gFontFile = argv[2];
+    InstallConsoleFontReader(FontFromFile);
+  }
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) {
     std::fprintf(stderr, "terminal_demo: kein Terminal\n");

@@ -1,5 +1,6 @@
 # What the terminal shows of the screen model: glyphs, two columns per cell from 80 columns on,
-# centring, colours on 256- and 8-colour terminals, blink, and a non-UTF-8 locale.
+# centring, colours on 256- and 8-colour terminals, blink, the C locale and 8-bit
+# character sets, and a Linux console's font (through the demo's stand-in for the kernel's map).
 source "$MORVANE_TEST_LIB"
 demo="$MORVANE_BUILD_DIR/platform/terminal_demo"
 term_init
@@ -62,3 +63,61 @@ term_pass "UTF-8 under the C locale"
 term_keys q
 term_wait_exit 0
 term_expect_restored
+
+# 8-bit character sets, in locales made for the test. The bytes are read from what the demo
+# writes (a resize redraws everything; tmux itself shows only UTF-8); the lines go through the
+# line-drawing set (tmux's: SO, the VT100 characters, SI), double ones as single ones.
+locales="$TERM_SCRATCH/locales"
+mkdir -p "$locales"
+localedef -f ISO-8859-1 -i de_DE "$locales/de_DE.ISO-8859-1" >/dev/null 2>&1 &&
+  localedef -c -f KOI8-R -i de_DE "$locales/de_DE.KOI8-R" >/dev/null 2>&1 ||
+  term_fail "localedef could not make the test locales"
+record_frame() {  # record_frame FILE: the bytes of a whole frame
+  term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >>'$1'"
+  term_resize 41 25
+  term_wait_for "Terminal-Demo"
+  sleep 0.3
+  term_tmux pipe-pane -t "$TERM_TARGET"
+}
+expect_recorded() {  # expect_recorded FILE BYTES WHAT
+  grep -qaF -- "$2" "$1" || term_fail "$3 not in the output: $(grep -a 'Terminal' "$1" | od -c | head -20)"
+}
+TERM_LANG=de_DE.ISO-8859-1 term_start 40 25 env LOCPATH="$locales" "$demo"
+term_wait_for "Terminal-Demo"
+record_frame "$TERM_SCRATCH/latin1"
+expect_recorded "$TERM_SCRATCH/latin1" $'@&#^v\xe4\xf6\xfc\xdfS^v><' "row 3 in ISO 8859-1"
+expect_recorded "$TERM_SCRATCH/latin1" $'\e(B\e)0' "the line-drawing set made usable"
+expect_recorded "$TERM_SCRATCH/latin1" $'\x0elqqklqqk' "the frames' top lines"
+expect_recorded "$TERM_SCRATCH/latin1" ':~._v' "the ground marks"
+! grep -qaF $'\xe2\x95' "$TERM_SCRATCH/latin1" || term_fail "UTF-8 in the output under ISO 8859-1"
+term_bytes e4
+term_wait_for "Taste 1: 132."
+term_bytes c4 df
+term_wait_for "Taste 3: 225."
+term_pass "ISO 8859-1: its own glyphs, ASCII stand-ins, lines in the line-drawing set; ä typed is 132"
+term_keys q
+term_wait_exit 0
+term_expect_restored
+
+TERM_LANG=de_DE.KOI8-R term_start 40 25 env LOCPATH="$locales" "$demo"
+term_wait_for "Terminal-Demo"
+record_frame "$TERM_SCRATCH/koi8"
+expect_recorded "$TERM_SCRATCH/koi8" '@&#^vaousS^v><' "row 3 in ASCII"
+! grep -qaP '[\x80-\xff]' "$TERM_SCRATCH/koi8" || term_fail "bytes beyond ASCII under KOI8-R"
+term_pass "another 8-bit set: ASCII stand-ins"
+term_signal TERM
+term_wait_exit 143
+
+# A Linux console whose font lacks ☺ ☻ ∙ ▄ √ and Σ, as the usual Latin fonts do: the stand-ins.
+printable=$(python3 -c 'print(" ".join("%x" % c for c in range(0x20, 0x7f)))')
+python3 -c 'import sys; print(" ".join("%x" % ord(c) for c in sys.argv[1]))' \
+  'äöüÄÖÜß·●☑≈↑↓←→░▒█■▲▼─│┌┐└┘├┤┬┴┼═║╔╗╚╝╠╣╦╩╬' >"$TERM_SCRATCH/font"
+echo "$printable" >>"$TERM_SCRATCH/font"
+term_start 40 25 "$demo" font "$TERM_SCRATCH/font"
+term_wait_for "Terminal-Demo"
+term_expect_row 3 "Ö●■▲▼äöüßS↑↓→←"
+term_expect_row 4 "╔══╗┌──┐"
+term_expect_row 7 "░≈·_☑"
+term_pass "the stand-ins for the glyphs a console font lacks"
+term_keys q
+term_wait_exit 0

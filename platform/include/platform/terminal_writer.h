@@ -12,6 +12,7 @@
 
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "platform/terminal_charset.h"
 
 namespace morvane {
 
@@ -37,14 +38,16 @@ struct TerminalLayout {
 
 class TerminalWriter {
  public:
-  // `colours`: how many the terminal has (0: none; a background then shows as reverse video).
-  TerminalWriter(TerminalSequences sequences, int colours);
+  // `colours`: how many the terminal has (0: none; a background then shows as reverse video);
+  // `glyphs`: the bytes of each glyph.
+  TerminalWriter(TerminalSequences sequences, int colours, TerminalGlyphs glyphs = {});
 
   // The terminal's content, attributes and cursor are unknown (start, resize, resume, something
   // else drew): the next frame clears it and sends every cell.
   void Invalidate() { valid_ = false; }
   // The bytes for `model` (kept until the next frame, in a buffer that is reused, so that a frame
-  // allocates nothing); afterwards the terminal is taken to show it.
+  // allocates nothing); afterwards the terminal is taken to show it. A frame never ends inside
+  // the line-drawing set.
   const std::string& Frame(const TextScreen& model, const TerminalLayout& layout);
 
  private:
@@ -56,12 +59,14 @@ class TerminalWriter {
   Attributes AttributesOf(const ScreenCell& cell) const;
   void SetAttributes(const Attributes& wanted, std::string& out);
   void MoveTo(int row, int column, std::string& out);
-  void Put(char32_t glyph, std::string& out);
+  void Put(const GlyphBytes& glyph, std::string& out);
   template <typename Make>  // std::string make(): no std::function, which would allocate per call
   const std::string& Sequence(std::unordered_map<int, std::string>& cache, int key, const Make& make);
 
   TerminalSequences seq_;
   int colours_;
+  TerminalGlyphs glyphs_;
+  bool resetLeavesLines_ = false;  // the reset sequence switches the line-drawing set off too
   std::string frame_;
   std::array<TerminalColour, 16> pcColours_{};  // the terminal colour of each PC colour
   // The sequences depend only on their parameters; building one through the terminal's
@@ -76,7 +81,8 @@ class TerminalWriter {
   int row_ = 0, column_ = 0;
   int rows_ = 0, columns_ = 0;
   bool skipped_ = false;  // the second column of the last cell written was left as it was
-  char32_t skippedGlyph_ = U' ';
+  GlyphBytes skippedGlyph_{};
+  bool linesOn_ = false;  // the line-drawing set is on
   int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };
 
