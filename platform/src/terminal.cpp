@@ -101,7 +101,6 @@ TerminalSequences TerminalSequencesInUse() {
   parameterised("setab", s.background);
   s.reset = Capability("sgr0");
   s.bold = Capability("bold");
-  s.blink = Capability("blink");
   s.reverse = Capability("rev");
   s.clear = Capability("clear");
   s.hideCursor.clear();  // the cursor's visibility stays with curs_set, so that ncurses knows it
@@ -230,6 +229,9 @@ class TerminalBackend : public Backend {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
       TakeTerminalEvents();
+      if (BlinkLeft().count() >= 0 && BlinkHidden(std::chrono::steady_clock::now() - blinkStart_) != drawnHidden_) {
+        Draw();  // the next phase of blinking text
+      }
       std::string key;
       while (decoder_->Next(NowMs(), key)) {
         if (TooSmall()) key.clear();  // the game is not on screen: nothing to type at
@@ -245,10 +247,15 @@ class TerminalBackend : public Backend {
         if (left.count() <= 0) return false;
         waitMs = static_cast<int>(left.count());
       }
-      // The rest of a sequence is waited for only as long as the escape delay.
+      // The rest of a sequence is waited for only as long as the escape delay; blinking text
+      // changes its phase meanwhile.
       if (decoder_->Holding()) {
         const int delayLeft = std::max(1, decoder_->DelayLeftMs(NowMs()));
         waitMs = waitMs < 0 ? delayLeft : std::min(waitMs, delayLeft);
+      }
+      if (const std::chrono::nanoseconds left = BlinkLeft(); left.count() >= 0) {
+        const int phaseLeft = std::max(1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        waitMs = waitMs < 0 ? phaseLeft : std::min(waitMs, phaseLeft);
       }
       const internal::WaitResult waited = keyWait_->Wait(waitMs);
       if (waited.signal) internal::DrainSignalWake();
@@ -336,6 +343,12 @@ class TerminalBackend : public Backend {
 
   static bool TooSmall() { return COLS < kMinTerminalColumns || LINES < kMinTerminalRows; }
 
+  // The screen shows blinking text: how long its phase lasts on (negative: nothing blinks).
+  std::chrono::nanoseconds BlinkLeft() const {
+    if (TooSmall() || !writer_->Blinking()) return std::chrono::nanoseconds(-1);
+    return UntilBlinkChange(std::chrono::steady_clock::now() - blinkStart_);
+  }
+
   void Draw() {
     if (TooSmall()) {
       DrawNotice();
@@ -349,7 +362,10 @@ class TerminalBackend : public Backend {
       writer_->Invalidate();
       noticeShown_ = false;
     }
-    SendToTerminal(writer_->Frame(model_, layout));
+    const auto now = std::chrono::steady_clock::now();
+    if (!writer_->Blinking()) blinkStart_ = now;
+    drawnHidden_ = BlinkHidden(now - blinkStart_);
+    SendToTerminal(writer_->Frame(model_, layout, drawnHidden_));
     shownValid_ = true;
     SetCursor(IsCursorVisible(model_.cursorShape) ? 1 : 0);
   }
@@ -413,6 +429,9 @@ class TerminalBackend : public Backend {
   int colours_ = 0;
   bool altModeSet_ = false;  // kAltSendsEscape was sent
   int cursorState_ = -1;
+  // Blinking text: its phases count from the frame in which it appeared.
+  std::chrono::steady_clock::time_point blinkStart_{};
+  bool drawnHidden_ = false;  // the phase of the frame last drawn
   TextScreen model_{};
   bool haveModel_ = false;
   bool shownValid_ = false;

@@ -19,7 +19,26 @@ bool SameRow(const TextScreen& a, const TextScreen& b, int row) {
 
 std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
 
+bool RowBlinks(const TextScreen& s, int row) {
+  for (int col = 1; col <= kScreenColumns; ++col) {
+    if (s.At(col, row).blink) return true;
+  }
+  return false;
+}
+
+// The glyph a cell shows: a blinking one is blank while blinking text is hidden.
+std::uint8_t Visible(const ScreenCell& cell, bool blinkHidden) { return cell.blink && blinkHidden ? ' ' : cell.glyph; }
+
 }  // namespace
+
+bool BlinkHidden(std::chrono::nanoseconds sinceStart) {
+  return std::chrono::floor<BlinkPhase>(sinceStart).count() % 2 == 1;
+}
+
+std::chrono::nanoseconds UntilBlinkChange(std::chrono::nanoseconds sinceStart) {
+  const BlinkPhase next = std::chrono::floor<BlinkPhase>(sinceStart) + BlinkPhase(1);
+  return std::chrono::ceil<std::chrono::nanoseconds>(next) - sinceStart;
+}
 
 TerminalSequences TerminalSequences::Ansi() {
   TerminalSequences s;
@@ -39,7 +58,6 @@ TerminalSequences TerminalSequences::Ansi() {
   };
   s.reset = "\x1b[m";
   s.bold = "\x1b[1m";
-  s.blink = "\x1b[5m";
   s.reverse = "\x1b[7m";
   s.clear = "\x1b[H\x1b[2J";
   s.hideCursor = "\x1b[?25l";
@@ -53,6 +71,10 @@ TerminalWriter::TerminalWriter(TerminalSequences sequences, int colours, Termina
   resetLeavesLines_ = !glyphs_.ExitLines().empty() && seq_.reset.find(glyphs_.ExitLines()) != std::string::npos;
 }
 
+bool TerminalWriter::Blinking() const {
+  return valid_ && std::find(rowBlinks_.begin(), rowBlinks_.end(), true) != rowBlinks_.end();
+}
+
 template <typename Make>
 const std::string& TerminalWriter::Sequence(std::unordered_map<int, std::string>& cache, int key, const Make& make) {
   if (auto found = cache.find(key); found != cache.end()) return found->second;
@@ -64,7 +86,6 @@ TerminalWriter::Attributes TerminalWriter::AttributesOf(const ScreenCell& cell) 
   Attributes a;
   const TerminalColour text = pcColours_[cell.fg & 0x0F];
   a.bold = text.bold;
-  a.blink = cell.blink;
   if (colours_ == 0) {
     a.reverse = (cell.bg & 7) != 0;
   } else {
@@ -77,7 +98,7 @@ TerminalWriter::Attributes TerminalWriter::AttributesOf(const ScreenCell& cell) 
 void TerminalWriter::SetAttributes(const Attributes& wanted, std::string& out) {
   if (attributesKnown_ && wanted == current_) return;
   // Attributes and the terminal's own colours come back only through a reset.
-  const bool needReset = !attributesKnown_ || (current_.bold && !wanted.bold) || (current_.blink && !wanted.blink) ||
+  const bool needReset = !attributesKnown_ || (current_.bold && !wanted.bold) ||
                          (current_.reverse && !wanted.reverse) || (wanted.fg < 0 && current_.fg >= 0) ||
                          (wanted.bg < 0 && current_.bg >= 0);
   if (needReset) {
@@ -87,7 +108,6 @@ void TerminalWriter::SetAttributes(const Attributes& wanted, std::string& out) {
     if (resetLeavesLines_) linesOn_ = false;
   }
   if (wanted.bold && !current_.bold) out += seq_.bold;
-  if (wanted.blink && !current_.blink) out += seq_.blink;
   if (wanted.reverse && !current_.reverse) out += seq_.reverse;
   if (wanted.fg >= 0 && wanted.fg != current_.fg) {
     out += Sequence(foregrounds_, wanted.fg, [&] { return seq_.foreground(wanted.fg); });
@@ -130,12 +150,13 @@ void TerminalWriter::Put(const GlyphBytes& glyph, std::string& out) {
   if (++column_ >= columns_) cursorKnown_ = false;
 }
 
-const std::string& TerminalWriter::Frame(const TextScreen& model, const TerminalLayout& layout) {
+const std::string& TerminalWriter::Frame(const TextScreen& model, const TerminalLayout& layout, bool blinkHidden) {
   std::string& out = frame_;
   out.clear();
   rows_ = layout.rows;
   columns_ = layout.columns;
   const bool all = !valid_ || layout != shownLayout_;
+  const bool phaseChanged = blinkHidden != shownHidden_;
   if (all) {
     attributesKnown_ = false;
     SetAttributes(Attributes{}, out);
@@ -147,19 +168,22 @@ const std::string& TerminalWriter::Frame(const TextScreen& model, const Terminal
   }
   skipped_ = false;
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (!all && SameRow(model, shown_, row)) continue;
+    const bool blinkRow = phaseChanged && rowBlinks_[static_cast<std::size_t>(row - 1)];
+    if (!all && !blinkRow && SameRow(model, shown_, row)) continue;
     for (int col = 1; col <= kScreenColumns; ++col) {
       const ScreenCell& cell = model.At(col, row);
-      if (!all && cell == shown_.At(col, row)) continue;
+      const ScreenCell& was = shown_.At(col, row);
+      if (!all && cell == was && !(phaseChanged && cell.blink)) continue;
       const int y = layout.top + row - 1;
       int x = layout.left + (col - 1) * layout.width;
-      const GlyphBytes* glyphs[2] = {layout.width == 2 ? &glyphs_.WideFirst(cell.glyph) : &glyphs_.Narrow(cell.glyph),
-                                     &glyphs_.WideSecond(cell.glyph)};
+      const std::uint8_t glyph = Visible(cell, blinkHidden);
+      const GlyphBytes* glyphs[2] = {layout.width == 2 ? &glyphs_.WideFirst(glyph) : &glyphs_.Narrow(glyph),
+                                     &glyphs_.WideSecond(glyph)};
       const Attributes attributes = AttributesOf(cell);
       // The second column of a wide cell goes out only when it changes too.
       const bool sameSecond = !all && layout.width == 2 &&
-                              glyphs_.WideSecond(shown_.At(col, row).glyph) == *glyphs[1] &&
-                              AttributesOf(shown_.At(col, row)) == attributes;
+                              glyphs_.WideSecond(Visible(was, shownHidden_)) == *glyphs[1] &&
+                              AttributesOf(was) == attributes;
       for (int i = 0; i < layout.width; ++i, ++x) {
         if (seq_.lastCellScrolls && y == rows_ - 1 && x == columns_ - 1) break;
         if (i == 1 && sameSecond) {
@@ -172,6 +196,7 @@ const std::string& TerminalWriter::Frame(const TextScreen& model, const Terminal
         Put(*glyphs[i], out);
       }
     }
+    rowBlinks_[static_cast<std::size_t>(row - 1)] = RowBlinks(model, row);
   }
   if (linesOn_) {
     out += glyphs_.ExitLines();
@@ -185,6 +210,7 @@ const std::string& TerminalWriter::Frame(const TextScreen& model, const Terminal
     cursorShown_ = visible ? 1 : 0;
   }
   shown_ = model;
+  shownHidden_ = blinkHidden;
   shownLayout_ = layout;
   valid_ = true;
   return out;

@@ -47,19 +47,55 @@ TEST(TerminalWriter, ChangedDigitsOnlyWithColoursKeptAcrossFrames) {
 }
 
 TEST(TerminalWriter, VisibleCursorEndsOnItsCellAndAttributesComeBackThroughReset) {
-  TerminalWriter writer(TerminalSequences::Ansi(), 16);
+  TerminalWriter writer(TerminalSequences::Ansi(), 8);
   TextScreen screen;
   screen.cursorX = 5;
   screen.cursorY = 3;
   writer.Frame(screen, TerminalLayout{});
-  screen = With(screen, 1, 1, "A", 15 + 16, 0);  // blinking white
+  screen = With(screen, 1, 1, "A", 15, 0);  // white: bold on 8 colours
   screen.cursorX = 5;
   screen.cursorY = 3;
-  EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;1H\x1b[5m\x1b[97mA\x1b[3;5H");
+  EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;1H\x1b[1mA\x1b[3;5H");
   screen = With(screen, 2, 1, "B", 7, 0);
   screen.cursorX = 5;
   screen.cursorY = 3;
   EXPECT_EQ(writer.Frame(screen, TerminalLayout{}), "\x1b[1;2H\x1b[m\x1b[37m\x1b[40mB\x1b[3;5H");
+}
+
+// Blinking text is hidden and shown by the frames, over its background, and never with the
+// terminal's blink attribute; a phase change sends only the blinking cells.
+TEST(TerminalWriter, BlinkingTextIsHiddenAndShownByTheFrames) {
+  for (const TerminalLayout& layout : {TerminalLayout{}, kWide}) {
+    SCOPED_TRACE(layout.width);
+    TerminalWriter writer(TerminalSequences::Ansi(), 16);
+    TextScreen screen = With(With(Hidden(), 2, 5, "Gast", 9 + 16, 1), 6, 5, "  1.00", 9, 1);
+    const std::string shown = writer.Frame(screen, layout, false);
+    EXPECT_EQ(shown.find("\x1b[5m"), std::string::npos);
+    EXPECT_TRUE(writer.Blinking());
+    EXPECT_EQ(writer.Frame(screen, layout, false), "");
+    // LightBlue on Blue; at two columns a cell's blank second column stays as it is.
+    const std::string at = layout.width == 1 ? "\x1b[5;2H" : "\x1b[5;3H";
+    const std::string text = layout.width == 1 ? "Gast" : "G a s t";
+    EXPECT_EQ(writer.Frame(screen, layout, true), at + "\x1b[94m\x1b[44m" + std::string(text.size(), ' '));
+    EXPECT_EQ(writer.Frame(screen, layout, true), "");
+    EXPECT_EQ(writer.Frame(screen, layout, false), at + text);
+    // Text that stops blinking shows in either phase.
+    screen = With(screen, 2, 5, "Gast", 9, 1);
+    EXPECT_EQ(writer.Frame(screen, layout, true), at + text);
+    EXPECT_FALSE(writer.Blinking());
+    EXPECT_EQ(writer.Frame(screen, layout, false), "");
+  }
+}
+
+TEST(TerminalWriter, BlinkPhasesLastSixteenFramesOfSeventyHertz) {
+  using std::chrono::milliseconds;
+  EXPECT_FALSE(BlinkHidden(milliseconds(0)));
+  EXPECT_FALSE(BlinkHidden(milliseconds(228)));
+  EXPECT_TRUE(BlinkHidden(milliseconds(229)));
+  EXPECT_TRUE(BlinkHidden(milliseconds(457)));
+  EXPECT_FALSE(BlinkHidden(milliseconds(458)));
+  EXPECT_EQ(UntilBlinkChange(milliseconds(0)).count(), 228571429);
+  EXPECT_EQ(UntilBlinkChange(milliseconds(400)).count(), 457142858 - 400000000);
 }
 
 // Lines through the terminal's line-drawing set in an 8-bit character set; no frame ends inside

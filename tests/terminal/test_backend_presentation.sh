@@ -1,5 +1,5 @@
 # What the terminal shows of the screen model: glyphs, two columns per cell from 80 columns on,
-# centring, colours on 256- and 8-colour terminals, blink, the C locale and 8-bit
+# centring, colours on 256- and 8-colour terminals, blinking text, the C locale and 8-bit
 # character sets, and a Linux console's font (through the demo's stand-in for the kernel's map).
 source "$MORVANE_TEST_LIB"
 demo="$MORVANE_BUILD_DIR/platform/terminal_demo"
@@ -32,8 +32,19 @@ sgr_sequences() {  # the first N SGR parameter lists of row R of the screen: sgr
 vga="38;5;16 38;5;19 38;5;34 38;5;37 38;5;124 38;5;127 38;5;130 38;5;248 "
 vga+="38;5;240 38;5;63 38;5;83 38;5;87 38;5;203 38;5;207 38;5;227 38;5;231 "
 [ "$(sgr_sequences 8 16)" = "$vga" ] || term_fail "colours of row 8: $(sgr_sequences 8 16)"
-term_screen_escapes | sed -n 10p | grep -qF $'\e[5m' || term_fail "row 10 does not blink"
-term_pass "VGA colours on 256 colours, blink"
+term_pass "VGA colours on 256 colours"
+
+# Blinking text (row 10) is shown and hidden by the game, about 0.23 s each, never with the
+# terminal's blink attribute.
+term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >>'$TERM_SCRATCH/blink'"
+term_wait_gone "$(term_wide Blinken)"
+term_wait_for "$(term_wide Blinken)"
+sleep 2
+term_tmux pipe-pane -t "$TERM_TARGET"
+! grep -qF $'\e[5m' "$TERM_SCRATCH/blink" || term_fail "the blink attribute was sent"
+shown=$(grep -oF "$(term_wide Blinken)" "$TERM_SCRATCH/blink" | wc -l)
+[ "$shown" -ge 3 ] && [ "$shown" -le 7 ] || term_fail "blinking text shown $shown times in about 2.2 s"
+term_pass "blinking text shown $shown times in about 2.2 s, no blink attribute"
 
 # An 8-colour terminal: ANSI colours, the bright half in bold.
 TERM_TYPE=screen term_start 40 25 "$demo"

@@ -1,5 +1,6 @@
 # The guest on the shipped sample world in an 80-column terminal: the first area won with its
-# recorded keys, the top-ten list in the world's file and in the viewer, no user files. Then the
+# recorded keys, the new entry blinking, the top-ten list in the world's file and in the viewer,
+# no user files. Then the
 # abnormal end when the world file is cut short under the running game, a rename onto a name a
 # stray file has taken, SIGTERM while waiting for another instance's lock, and a terminal that is
 # too small at first.
@@ -19,6 +20,10 @@ term_keys Right Right Right Right
 term_wait_for "$(term_wide "Glückwunsch! Sie haben diese Area")"
 term_wait_for "$(term_wide "Gast")"
 term_screen | grep -qF "$(term_wide "Highscores - Benutzer:")" && term_fail "the guest got a user part"
+# The new entry blinks: hidden and shown again by the game, without the blink attribute.
+term_wait_gone "$(term_wide "Gast")"
+term_wait_for "$(term_wide "Gast")"
+term_screen_escapes | grep -qF $'\e[5m' && term_fail "the blink attribute was sent"
 term_keys Enter
 term_wait_for "$(term_wide "Area 2")"
 term_keys Escape

@@ -4,7 +4,12 @@
 // and colours and attributes are sent only when they differ from what the terminal has set, also
 // from one frame to the next. The control sequences come from the terminal's description; Ansi()
 // gives those of an xterm (and of the tests).
+//
+// Blinking text is blinked here, never with the terminal's blink attribute (which terminals show
+// in different ways, some as a bright background): in the phase the caller names, a blinking
+// cell shows only its background.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,12 +21,19 @@
 
 namespace morvane {
 
+// Blinking text is shown and hidden in turn, each phase 16 frames of the PC's 70 Hz screen.
+using BlinkPhase = std::chrono::duration<std::int64_t, std::ratio<16, 70>>;
+// Whether blinking text is hidden `sinceStart` after it appeared (it appears shown), and how long
+// the phase of that moment lasts on.
+bool BlinkHidden(std::chrono::nanoseconds sinceStart);
+std::chrono::nanoseconds UntilBlinkChange(std::chrono::nanoseconds sinceStart);
+
 struct TerminalSequences {
   std::function<std::string(int row, int column)> moveTo;  // 0-based terminal position
   std::function<std::string(int columns)> moveRight;       // may be empty: moveTo is used
   std::function<std::string(int colour)> foreground, background;
   std::string reset;  // all attributes off, the terminal's own colours
-  std::string bold, blink, reverse;
+  std::string bold, reverse;
   std::string clear;  // the whole terminal blank, in the terminal's own colours
   std::string hideCursor, showCursor;
   bool lastCellScrolls = false;  // writing the bottom right cell scrolls the terminal
@@ -45,15 +57,17 @@ class TerminalWriter {
   // The terminal's content, attributes and cursor are unknown (start, resize, resume, something
   // else drew): the next frame clears it and sends every cell.
   void Invalidate() { valid_ = false; }
-  // The bytes for `model` (kept until the next frame, in a buffer that is reused, so that a frame
-  // allocates nothing); afterwards the terminal is taken to show it. A frame never ends inside
-  // the line-drawing set.
-  const std::string& Frame(const TextScreen& model, const TerminalLayout& layout);
+  // The bytes for `model` with its blinking text hidden or shown (kept until the next frame, in a
+  // buffer that is reused, so that a frame allocates nothing); afterwards the terminal is taken to
+  // show it. A frame never ends inside the line-drawing set.
+  const std::string& Frame(const TextScreen& model, const TerminalLayout& layout, bool blinkHidden = false);
+  // The frame last sent holds blinking text: its phases need frames of their own.
+  bool Blinking() const;
 
  private:
   struct Attributes {
     int fg = -1, bg = -1;  // terminal colour numbers; -1: the terminal's own
-    bool bold = false, blink = false, reverse = false;
+    bool bold = false, reverse = false;
     friend bool operator==(const Attributes&, const Attributes&) = default;
   };
   Attributes AttributesOf(const ScreenCell& cell) const;
@@ -74,6 +88,8 @@ class TerminalWriter {
   std::unordered_map<int, std::string> moves_, rights_, foregrounds_, backgrounds_;
   bool valid_ = false;
   TextScreen shown_{};
+  bool shownHidden_ = false;                   // the blink phase of shown_
+  std::array<bool, kScreenRows> rowBlinks_{};  // a row of shown_ holds blinking cells
   TerminalLayout shownLayout_{};
   bool attributesKnown_ = false;
   Attributes current_{};
