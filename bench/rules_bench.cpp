@@ -1,6 +1,6 @@
 // The rules and the screen-model work of the play screen: moves, counting, fingerprints of a grid,
-// ranking a time, the panel's time text (into the model and as terminal bytes) and drawing an area
-// into the model.
+// ranking a time, the panel's time text (into the model and as terminal bytes), a phase of blinking
+// text as terminal bytes and drawing an area into the model.
 #include <benchmark/benchmark.h>
 
 #include "limits.h"
@@ -11,6 +11,7 @@
 #include "play/time_text.h"
 #include "rules/moves.h"
 #include "screenkit/draw_area.h"
+#include "screenkit/message_box.h"
 #include "storage/fingerprints.h"
 
 namespace morvane::bench {
@@ -127,6 +128,27 @@ void BM_PanelTimeToTerminalBytes(benchmark::State& state) {
   state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PanelTimeToTerminalBytes);
+
+// A phase of blinking text as the bytes for the same terminal: the guest's completion notice (16
+// lines, the new place blinking), hidden and shown in turn.
+void BM_BlinkPhaseToTerminalBytes(benchmark::State& state) {
+  MessageLines lines;
+  for (int place = 1; place <= 16; ++place) lines.Add("   " + std::to_string(place) + "  0h  0min  0.01s     Gast");
+  Highlight blinking;
+  blinking.set(5);
+  DrawMessageBox(lines, true, false, blinking);
+  TerminalWriter writer(TerminalSequences::Ansi(), 256);
+  const TerminalLayout layout{kScreenRows, 2 * kScreenColumns, 0, 0, 2};
+  benchmark::DoNotOptimize(writer.Frame(Screen(), layout));
+  bool hidden = false;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    hidden = !hidden;
+    bytes += writer.Frame(Screen(), layout, hidden).size();
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BlinkPhaseToTerminalBytes);
 
 void BM_DrawAreaIntoModel(benchmark::State& state) {
   const AreaGrid grid = LimitArea(7);

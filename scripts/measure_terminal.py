@@ -9,6 +9,8 @@ worlds, 1,000 further users and worlds) and takes:
   * key press to screen update in the selection screens, the menus and the play screen;
   * CPU time, bytes written and panel updates per second while the play screen is idle, and the
     CPU time of a program that makes only the system calls of those idle passes (the floor);
+  * the same for the completion notice of the sample world's first area, whose new top-ten entry
+    blinks, beside the main menu, where nothing blinks;
   * the keys that do the heavy work at the limits: the saved-game test of area 255, listing the
     user's 1,000 worlds and removing one world's data (several times: the disk's time varies).
 
@@ -382,6 +384,17 @@ def main():
         finally:
             game.stop()
 
+        samples = os.path.join(root, "samples")
+        os.makedirs(os.path.join(samples, "welt"))
+        os.makedirs(os.path.join(samples, "user"))
+        for name in ("MORVANE.wlt", "MORVANE.whs"):
+            shutil.copy(os.path.join(args.build, "tools", "welt", name), os.path.join(samples, "welt"))
+        game = Game(binary, samples, args.rows, args.cols)
+        try:
+            measure_blinking(game, args)
+        finally:
+            game.stop()
+
         floor = Game(maker, empty, args.rows, args.cols, ["--idle-floor"])
         try:
             measure_idle_floor(floor, args)
@@ -520,6 +533,42 @@ def measure_play(game, args):
         at = game.wait_for(lambda c=column: game.cell(c, 5) in "☺☻")
         latencies.append(at - sent)
     print(summary("play screen, Right and Left", latencies))
+
+
+def measure_blinking(game, args):
+    # The guest in the sample world: the main menu waits for a key and writes nothing; the
+    # completion notice of area 1 (won with four Rights) blinks the guest's new place.
+    game.wait_for(lambda: game.shows("Benutzer auswählen"))
+    game.settle(0.05)
+    game.send(KEY_ENTER)
+    game.wait_for(lambda: game.shows("MORVANE"))
+    game.settle(0.05)
+    game.send(KEY_TAB)
+    game.settle(0.05)
+    game.send(KEY_ENTER)
+    game.wait_for(lambda: game.shows("Spielen"))
+    cpu, writes, kb, elapsed = idle_cost(game, args.idle)
+    print(f"idle main menu (nothing blinks) over {elapsed:.1f} s: CPU {cpu:.3f} % of one core; "
+          f"{kb:.3f} KB/s to the terminal; {writes:.1f} write calls/s")
+    game.send(KEY_ENTER)
+    game.wait_for(lambda: game.shows("Area 1"))
+    game.settle(0.1)
+    for _ in range(4):
+        game.send(KEY_RIGHT)
+        game.settle(0.02)
+    game.wait_for(lambda: game.shows("Glückwunsch"))
+    changes, shown = 0, None
+
+    def count_change():  # the blinking name, there or not
+        nonlocal changes, shown
+        now_shown = game.shows("Gast")
+        changes += shown is not None and now_shown != shown
+        shown = now_shown
+
+    cpu, writes, kb, elapsed = idle_cost(game, args.idle, count_change)
+    print(f"idle completion notice (a top-ten entry blinking) over {elapsed:.1f} s: CPU {cpu:.3f} % of one core; "
+          f"{kb:.3f} KB/s to the terminal; blinking text changed {changes / elapsed:.2f} times/s; "
+          f"{writes:.1f} write calls/s")
 
 
 def cpu_model():
