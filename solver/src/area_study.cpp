@@ -76,6 +76,9 @@ void FloodPlayer(AreaStudy& a, PlayState& scratch, int start, bool holdsBox) {
   }
 }
 
+// Every key from every cell where the player may stand, as the game makes it: not at all when its
+// first cell lies off the field; the rest (a push that would put the box off the field, a lift
+// towards the edge) as Walk and Carry do it.
 void LearnMoves(AreaStudy& a, PlayState& scratch) {
   for (auto* masks : {&a.walk[0], &a.walk[1], &a.bareCarry[0], &a.bareCarry[1], &a.boxWalk[0], &a.boxWalk[1],
                       &a.boxCarry[0], &a.boxCarry[1], &a.push, &a.lift, &a.carry, &a.carryPush}) {
@@ -86,28 +89,24 @@ void LearnMoves(AreaStudy& a, PlayState& scratch) {
     const auto cu = static_cast<std::size_t>(c);
     for (int d = 0; d < 4; ++d) {
       const int ahead = a.next[cu][static_cast<std::size_t>(d)];
-      const int back = a.next[cu][static_cast<std::size_t>(d ^ 1)];
       if (ahead < 0) continue;
+      const auto au = static_cast<std::size_t>(ahead);
       const std::uint8_t dirBit = static_cast<std::uint8_t>(1u << d);
-      const bool boxMayLieAhead = a.floor[static_cast<std::size_t>(ahead)];
+      const bool boxMayLieAhead = a.floor[au];
       for (int h = 0; h < 2; ++h) {
         if (!a.stand[h][cu]) continue;
         const Tried t = Try(a, scratch, c, h, false, false, d);
         if (t.made && t.player == ahead && t.bare && t.holdsBox == (h != 0)) a.walk[h][cu] |= dirBit;
         if (Try(a, scratch, c, h, false, true, d).made) a.bareCarry[h][cu] |= dirBit;
-        if (boxMayLieAhead) {
-          if (Try(a, scratch, c, h, true, false, d).made) a.boxWalk[h][cu] |= dirBit;
-          if (Try(a, scratch, c, h, true, true, d).made) a.boxCarry[h][cu] |= dirBit;
+        if (!boxMayLieAhead) continue;
+        // A lone box ahead: walking pushes it, carrying lifts it (with empty hands).
+        if (const Tried push = Try(a, scratch, c, h, true, false, d); push.made) {
+          a.boxWalk[h][cu] |= dirBit;
+          if (push.box[2]) a.push[au] |= dirBit;
         }
-      }
-      // A lone box here, the player behind it.
-      if (a.floor[cu] && back >= 0) {
-        for (int h = 0; h < 2; ++h) {
-          if (!a.stand[h][static_cast<std::size_t>(back)]) continue;
-          if (const Tried t = Try(a, scratch, back, h, true, false, d); t.made && t.box[2]) a.push[cu] |= dirBit;
-          if (const Tried t = Try(a, scratch, back, h, true, true, d); t.made && t.holdsBox && h == 0) {
-            a.lift[cu] |= dirBit;
-          }
+        if (const Tried lift = Try(a, scratch, c, h, true, true, d); lift.made) {
+          a.boxCarry[h][cu] |= dirBit;
+          if (lift.holdsBox && h == 0) a.lift[au] |= dirBit;
         }
       }
       // The player here with a box in hand.

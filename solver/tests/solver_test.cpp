@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -10,6 +11,12 @@
 #include "solver/solver.h"
 
 namespace morvane {
+
+void PrintTo(SolveOutcome outcome, std::ostream* out) {
+  const char* names[] = {"Fewest", "Solved", "NoSolution", "Undecided"};
+  *out << names[static_cast<int>(outcome)];
+}
+
 namespace {
 
 // Rows from cell (1, 1) on, the rest of the field stable floor. '#' wall, ' ' floor, '~' unstable,
@@ -34,6 +41,21 @@ AreaGrid Area(const std::vector<std::string>& rows) {
         default: break;
       }
       grid.At(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = code;
+    }
+  }
+  return grid;
+}
+
+// The field all wall, the rows placed with their first cell at (x, y): a room that may lie against
+// the field's edge, which then stands in for its wall.
+AreaGrid Room(const std::vector<std::string>& rows, int x, int y) {
+  const AreaGrid room = Area(rows);
+  AreaGrid grid;
+  grid.cells.fill(151);
+  for (std::size_t dy = 0; dy < rows.size(); ++dy) {
+    for (std::size_t dx = 0; dx < rows[dy].size(); ++dx) {
+      grid.At(x + static_cast<int>(dx), y + static_cast<int>(dy)) =
+          room.At(static_cast<int>(dx) + 1, static_cast<int>(dy) + 1);
     }
   }
   return grid;
@@ -86,6 +108,32 @@ TEST(Solver, FewestKeysOrNoSolution) {
   }
 }
 
+// A box in a corner of the field, the player beside it: lifted towards the edge (the one way to
+// move it), carried two steps and set down on the target diagonally across. Every corner, and
+// from both of its neighbours, so every key lifts towards an edge once. The first one, the box at
+// (1, 1) and the player below it, was once "no solution".
+TEST(Solver, LiftsTowardsTheFieldsEdge) {
+  for (const int cx : {1, kAreaColumns}) {
+    for (const int cy : {1, kAreaRows}) {
+      const int nx = cx == 1 ? 2 : cx - 1, ny = cy == 1 ? 2 : cy - 1;
+      for (const bool besideInRow : {false, true}) {
+        AreaGrid grid;
+        grid.cells.fill(41);
+        grid.At(cx, cy) = 21;
+        grid.At(besideInRow ? nx : cx, besideInRow ? cy : ny) = 11;
+        grid.At(besideInRow ? cx : nx, besideInRow ? ny : cy) = 31;
+        grid.At(nx, ny) = 34;
+        const std::string where = "box at (" + std::to_string(cx) + ", " + std::to_string(cy) + "), player beside it " +
+                                  (besideInRow ? "in the row" : "in the column");
+        const SolveResult r = SolveArea(grid, NoLimits());
+        EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << where;
+        EXPECT_EQ(r.keys.size(), 4u) << where << ": " << KeysText(r.keys);
+        EXPECT_TRUE(KeysWin(grid, r.keys)) << where << ": " << KeysText(r.keys);
+      }
+    }
+  }
+}
+
 // The fewest keys, found by trying every key in every state with Walk and Carry (breadth first);
 // -1 when no key sequence wins.
 int FewestByTryingAll(const AreaGrid& grid) {
@@ -117,6 +165,7 @@ int FewestByTryingAll(const AreaGrid& grid) {
     for (int carry = 0; carry < 2; ++carry) {
       for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
         PlayState t = s;
+        if (!InField(t.playerColumn + dx, t.playerRow + dy)) continue;  // the game does not make it
         const MoveReport r = carry ? Carry(t, dx, dy) : Walk(t, dx, dy);
         if (r.HazardCount() > 0) continue;
         if (t.boxesOffTarget == 0) return depth + 1;
@@ -127,20 +176,21 @@ int FewestByTryingAll(const AreaGrid& grid) {
   return -1;
 }
 
-// Small random areas of every kind of ground, walled in: the solver's fewest keys are those of
-// trying every key in every state, and it says "no solution" exactly when there is none.
+// Small random rooms of every kind of ground, in the field's four corners, against its four edges
+// and walled in, in turn: the solver's fewest keys are those of trying every key in every state,
+// and it says "no solution" exactly when there is none.
 TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
   std::mt19937 random(19);
   const char grounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
   int solvable = 0;
-  for (int n = 0; n < 60; ++n) {
-    std::vector<std::string> rows(6, std::string(6, '#'));
-    for (int y = 1; y <= 4; ++y) {
-      for (int x = 1; x <= 4; ++x) rows[y][x] = grounds[random() % sizeof grounds];
+  for (int n = 0; n < 90; ++n) {
+    std::vector<std::string> rows(4, std::string(4, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = grounds[random() % sizeof grounds];
     }
     auto freeCell = [&]() -> char& {
       for (;;) {
-        char& c = rows[1 + random() % 4][1 + random() % 4];
+        char& c = rows[random() % 4][random() % 4];
         if (c != '@' && c != '$' && c != '.') return c;
       }
     };
@@ -150,11 +200,14 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
       freeCell() = '$';
       freeCell() = '.';
     }
-    const AreaGrid grid = Area(rows);
+    // Left edge, inside, right edge; top edge, inside, bottom edge.
+    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 24) : kAreaColumns - 3;
+    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    const AreaGrid grid = Room(rows, column, row);
     const int fewest = FewestByTryingAll(grid);
     const SolveResult r = SolveArea(grid, NoLimits());
-    std::string picture;
-    for (const std::string& row : rows) picture += "|" + row + "|\n";
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
     if (fewest < 0) {
       EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
     } else {
