@@ -145,7 +145,7 @@ FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password
 
 FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas) {
   FileHandle world;
-  if (int code = FileOpen(world, WorldFilePath(name, FileKind::World), 1)) {
+  if (int code = FileOpenForReading(world, WorldFilePath(name, FileKind::World), 1)) {
     return Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
   FileOutcome read;

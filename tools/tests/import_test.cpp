@@ -1,5 +1,7 @@
 // Plain-text levels: reading a file of several levels, turning a level into an area, and the import
 // into a new or an existing world.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include "core/cp437.h"
 #include "platform/files.h"
+#include "platform/system_calls.h"
 #include "storage/world_areas.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
@@ -238,6 +241,33 @@ TEST_F(ImportTest, WorldAreasAreReadWholeOnly) {
   const FileOutcome missing = ReadWorldAreas("NONE", areas);
   EXPECT_FALSE(missing);
   EXPECT_EQ(OutcomeText(missing, "NONE", "./"), "./welt/NONE.wlt: no such file or directory");
+}
+
+// The solver's reader opens the world for reading only, under the readers' lock: a world the user
+// may read but not write (a read-only copy, the installed sample worlds) is read all the same.
+// Root may write any file, so the file's mode alone shows nothing there: the calls the reader
+// makes to the system show it to every user.
+TEST_F(ImportTest, WorldAreasAreReadFromAWorldThatMayNotBeWritten) {
+  static int openFlags = -1, lockOperation = -1;
+  ASSERT_TRUE(MakeWorld("W", "pw", {NewAreaGrid()}, false));
+  ASSERT_EQ(::chmod("welt/W.wlt", 0444), 0);
+  FileSystemCalls watching = SystemFileCalls();
+  watching.open = [](const std::string& path, int flags, int& fd) {
+    openFlags = flags;
+    return SystemFileCalls().open(path, flags, fd);
+  };
+  watching.lock = [](int fd, int operation) {
+    if (operation != LOCK_UN) lockOperation = operation;
+    return SystemFileCalls().lock(fd, operation);
+  };
+  const FileSystemCalls before = InstallFileSystemCalls(watching);
+  std::vector<AreaGrid> areas;
+  const FileOutcome read = ReadWorldAreas("W", areas);
+  InstallFileSystemCalls(before);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(areas, std::vector<AreaGrid>{NewAreaGrid()});
+  EXPECT_EQ(openFlags & O_ACCMODE, O_RDONLY);
+  EXPECT_EQ(lockOperation, LOCK_SH);
 }
 
 TEST_F(ImportTest, ErrorsWriteNothing) {

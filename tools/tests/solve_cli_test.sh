@@ -63,6 +63,13 @@ check 0 "Area 6: * keys: *" --seconds 0.000001 MORVANE 6
 check 4 "Area 1: no solution" STUCK 1
 check 3 "Area 2: undecided after * states" --seconds 0.000001 STUCK 2
 check 4 "Area 1: no solution${newline}Area 2: undecided after * states" --seconds 0.000001 STUCK
+# A world the user may read but not write is read. Root may write any file: the open's mode is
+# checked with the file layer's calls in the tests of the tools.
+if [ "$(id -u)" != 0 ]; then
+  chmod a-w "$work/welt/MORVANE.wlt"
+  check 0 "Area 1: 4 keys (fewest): 4>" MORVANE 1
+  chmod u+w "$work/welt/MORVANE.wlt"
+fi
 check 1 "" MISSING
 check 1 "" MORVANE 17
 check 1 "" MORVANE 0

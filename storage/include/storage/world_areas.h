@@ -28,7 +28,8 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
 FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password,
                           const std::function<std::vector<AreaGrid>(const std::vector<AreaGrid>& held)>& choose);
 
-// Every whole area of an existing world (at most 255), read under the world's shared lock.
+// Every whole area of an existing world (at most 255), read under the world's shared lock. The
+// world file is opened for reading only: a world the user may read but not write is read too.
 FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas);
 
 }  // namespace morvane
