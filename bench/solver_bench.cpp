@@ -24,6 +24,7 @@ constexpr int kClassicLevels = 120;
 constexpr std::uint32_t kClassicSeed = 19;
 constexpr int kMixedAreas = 40;
 constexpr std::uint32_t kMixedSeed = 1919;
+constexpr std::uint32_t kCrowdedSeed = 162;
 
 const SampleWorld& Samples() {
   static const SampleWorld world = [] {
@@ -75,7 +76,7 @@ void SolveAll(benchmark::State& state, const std::vector<AreaGrid>& areas, const
   const double seconds = static_cast<double>(state.range(0));
   for (auto _ : state) {
     int fewest = 0, solved = 0, none = 0;
-    double slowest = 0, total = 0;
+    double slowest = 0, total = 0, over = 0;
     std::uint64_t states = 0, peak = 0;
     std::vector<double> times;
     for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -88,6 +89,7 @@ void SolveAll(benchmark::State& state, const std::vector<AreaGrid>& areas, const
       solved += r.outcome == SolveOutcome::Fewest || r.outcome == SolveOutcome::Solved;
       none += r.outcome == SolveOutcome::NoSolution;
       slowest = std::max(slowest, t);
+      over = std::max(over, t - seconds);
       total += t;
       times.push_back(t);
       states += r.states;
@@ -106,6 +108,7 @@ void SolveAll(benchmark::State& state, const std::vector<AreaGrid>& areas, const
     state.counters["no_solution"] = none;
     state.counters["median_s"] = times[times.size() / 2];
     state.counters["slowest_s"] = slowest;
+    state.counters["overrun_s"] = over;  // the most a search took past its limit
     state.counters["states_per_s"] = static_cast<double>(states) / total;
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     rusage usage{};
@@ -125,6 +128,36 @@ void BM_SolveMixedAreas(benchmark::State& state) {
   SolveAll(state, areas, "mixed");
 }
 BENCHMARK(BM_SolveMixedAreas)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The time limit on areas crowded with boxes (CrowdedAreas): the wall time of SolveArea with a
+// limit of range(1) milliseconds on crowded area range(0), and by how much it passed the limit.
+void BM_SolveCrowdedWithinLimit(benchmark::State& state) {
+  static const std::vector<AreaGrid> areas = CrowdedAreas(kCrowdedSeed);
+  const AreaGrid& grid = areas[static_cast<std::size_t>(state.range(0))];
+  SolveLimits limits;
+  limits.seconds = static_cast<double>(state.range(1)) / 1000;
+  double over = 0;
+  SolveResult r;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    r = SolveArea(grid, limits);
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    over = std::max(over, t - limits.seconds);
+    if (Verbose()) {
+      std::fprintf(stderr, "crowded %lld, %.1f s: %s, %zu keys, %llu states, %.3f s, %.1f MB\n",
+                   static_cast<long long>(state.range(0)), limits.seconds, Name(r.outcome), r.keys.size(),
+                   static_cast<unsigned long long>(r.states), t, static_cast<double>(r.peakBytes) / (1 << 20));
+    }
+  }
+  state.counters["boxes_off_target"] = CountBoxesOffTarget(grid);
+  state.counters["overrun_s"] = over;
+  state.counters["states"] = static_cast<double>(r.states);
+}
+BENCHMARK(BM_SolveCrowdedWithinLimit)
+    ->ArgsProduct({{0, 1}, {300, 1000}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace morvane::bench

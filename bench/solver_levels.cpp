@@ -202,4 +202,41 @@ std::vector<AreaGrid> MixedAreas(int count, std::uint32_t seed) {
   return areas;
 }
 
+std::vector<AreaGrid> CrowdedAreas(std::uint32_t seed) {
+  std::vector<AreaGrid> areas;
+  // Unstable ground, as imported: six rows of 27 boxes, each box above its target, a corridor
+  // above each row and a free column at the left to walk from one corridor to the next.
+  AreaGrid rows;
+  rows.cells.fill(MakeCell(terrain::Wall, kind::Stable));
+  for (int x = 2; x < kAreaColumns; ++x) {
+    for (int y = 2; y < kAreaRows; ++y) rows.At(x, y) = MakeCell(terrain::Floor, kind::Unstable);
+  }
+  for (int y = 3; y <= 18; y += 3) {
+    for (int x = 3; x < kAreaColumns; ++x) {
+      rows.At(x, y) = MakeCell(terrain::Box, kind::Unstable);
+      rows.At(x, y + 1) = MakeCell(terrain::Floor, kind::Target);
+    }
+  }
+  rows.At(2, 2) = MakeCell(terrain::Start, kind::Unstable);
+  areas.push_back(rows);
+  // Stable ground inside the field's walls, 310 boxes and 310 targets at random.
+  std::mt19937 random(seed);
+  std::vector<std::pair<int, int>> cells;
+  for (int x = 2; x < kAreaColumns; ++x) {
+    for (int y = 2; y < kAreaRows; ++y) cells.emplace_back(x, y);
+  }
+  std::shuffle(cells.begin(), cells.end(), random);
+  AreaGrid field;
+  field.cells.fill(MakeCell(terrain::Wall, kind::Stable));
+  for (const auto& [x, y] : cells) field.At(x, y) = MakeCell(terrain::Floor, kind::Stable);
+  constexpr std::size_t kBoxes = 310;
+  for (std::size_t b = 0; b < kBoxes; ++b) {
+    field.At(cells[b].first, cells[b].second) = MakeCell(terrain::Box, kind::Stable);
+    field.At(cells[kBoxes + b].first, cells[kBoxes + b].second) = MakeCell(terrain::Floor, kind::Target);
+  }
+  field.At(cells[2 * kBoxes].first, cells[2 * kBoxes].second) = MakeCell(terrain::Start, kind::Stable);
+  areas.push_back(field);
+  return areas;
+}
+
 }  // namespace morvane::bench

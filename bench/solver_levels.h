@@ -22,4 +22,9 @@ std::vector<AreaGrid> ImportedClassicLevels(int count, std::uint32_t seed);
 // won is for the solver to find out.
 std::vector<AreaGrid> MixedAreas(int count, std::uint32_t seed);
 
+// Areas crowded with boxes, where a single step of the search takes long: the field inside its
+// walls unstable ground with six rows of 27 boxes (162), each box above its target, and stable
+// ground with 310 boxes and 310 targets at random.
+std::vector<AreaGrid> CrowdedAreas(std::uint32_t seed);
+
 }  // namespace morvane::bench

@@ -52,6 +52,7 @@ class Search {
         weight_(weight),
         best_(upperBound),
         limits_(limits),
+        effort_(*limits.effort),
         width_((a.bitCell.size() + kPlayerBits + 63) / 64),
         keys_(width_),
         scratch_(width_) {
@@ -80,6 +81,12 @@ class Search {
     boundKeys_.assign(kBoundCache * width_, 0);
     boundValues_.assign(kBoundCache, kNoBound);
     boundKey_.assign(width_, 0);
+    // The first bound is counted before it is worked out: with hundreds of boxes it takes long,
+    // and the time may be up already.
+    std::size_t boxes = start.holdsBox ? 1 : 0;
+    for (std::size_t w = 0; w < width_; ++w) boxes += static_cast<std::size_t>(std::popcount(BoxesIn(root, w)));
+    Spend(boxes * a.targets.size());
+    if (TimeUp()) return;
     const std::uint16_t h = Bound(root);
     if (h == kFar) return;
     Insert(root, Hash(root));
@@ -90,23 +97,12 @@ class Search {
 
   PassResult Run() {
     PassResult result;
-    std::uint64_t expansions = 0;
-    auto lastProgress = Clock::now();
     for (;;) {
       const std::int64_t node = Pop();
       if (node < 0) break;
       if (weight_ == 1 && found_ && Priority(infos_[static_cast<std::size_t>(node)]) >= best_) break;
       Expand(static_cast<std::uint32_t>(node));
-      if (stopped_ || (weight_ != 1 && found_)) break;
-      if (++expansions % 128 == 0) {
-        const auto now = Clock::now();
-        if (now >= limits_.deadline) stopped_ = true;
-        if (limits_.progress && *limits_.progress && now - lastProgress >= std::chrono::milliseconds(500)) {
-          lastProgress = now;
-          (*limits_.progress)(limits_.statesBefore + keys_.Size());
-        }
-        if (stopped_) break;
-      }
+      if (stopped_ || (weight_ != 1 && found_) || TimeUp()) break;
     }
     result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
     result.states = keys_.Size();
@@ -259,6 +255,21 @@ class Search {
     return -1;
   }
 
+  // ---- the time ----
+  void Spend(std::uint64_t units) { effort_.work += units; }
+  bool TimeUp() {
+    if (effort_.work < effort_.nextLook) return false;
+    effort_.nextLook = effort_.work + Effort::kLookEvery;
+    // Giving the memory back at the end takes a while too (some 0.1 ms for each megabyte held).
+    const auto now = Clock::now();
+    if (now + std::chrono::nanoseconds(Bytes() / 8) >= limits_.deadline) stopped_ = true;
+    if (limits_.progress && *limits_.progress && now - effort_.lastProgress >= std::chrono::milliseconds(500)) {
+      effort_.lastProgress = now;
+      (*limits_.progress)(limits_.statesBefore + keys_.Size());
+    }
+    return stopped_;
+  }
+
   // ---- the lower bound ----
   // Least keys still needed: the boxes assigned to distinct targets at the least total of their
   // one-box distances (Hungarian method). kFar when some box cannot reach any target.
@@ -271,6 +282,7 @@ class Search {
     // walk: the steps to the nearest box come on top of the boxes' bound.
     const int player = PlayerOfKey(k);
     std::uint16_t walk = 0, nearest = HoldsOf(k) ? 0 : kFar;
+    Spend(width_ * 16);
     for (std::size_t w = 0; w < width_; ++w) {
       for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
         const std::size_t b = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
@@ -311,6 +323,7 @@ class Search {
     if (HoldsOf(k)) rows_.push_back({&a_.held, PlayerOfKey(k)});
     const std::size_t n = rows_.size(), m = a_.targets.size();
     if (n > m) return kFar;
+    Spend(n * m);
     cost_.resize(n * m);
     for (std::size_t i = 0; i < n; ++i) {
       bool any = false;
@@ -330,12 +343,14 @@ class Search {
     v_.assign(m + 1, 0);
     p_.assign(m + 1, 0);
     way_.assign(m + 1, 0);
+    std::uint64_t work = 0;
     for (std::size_t i = 1; i <= n; ++i) {
       p_[0] = i;
       std::size_t j0 = 0;
       minv_.assign(m + 1, 1 << 30);
       used_.assign(m + 1, 0);
       do {
+        work += 2 * m;
         used_[j0] = 1;
         const std::size_t i0 = p_[j0];
         int delta = 1 << 30;
@@ -368,6 +383,7 @@ class Search {
         j0 = j1;
       } while (j0 != 0);
     }
+    Spend(work);
     return -v_[0];
   }
 
@@ -459,6 +475,7 @@ class Search {
     const auto count = static_cast<std::int16_t>(Recount(k) + countShift_);
     Place(k, true);
     WalkFrom(PlayerOfKey(k), holds);
+    Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
     for (const int c : reached_) {
       const auto cu = static_cast<std::size_t>(c);
       for (int d = 0; d < 4; ++d) {
@@ -564,6 +581,7 @@ class Search {
       }
       return;
     }
+    if (TimeUp()) return;
     const std::uint16_t h = p.won ? 0 : Bound(next);
     if (h == kFar || g + h >= best_) return;
     if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= kMaxNodes ||
@@ -646,6 +664,7 @@ class Search {
   int weight_;
   std::uint32_t best_;
   PassLimits limits_;
+  Effort& effort_;
   std::size_t width_;  // words of a state's key
   Chunks<std::uint64_t> keys_;
   class InfoChunks {

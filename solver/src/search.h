@@ -12,7 +12,21 @@
 
 namespace morvane::solver {
 
+// The work of the passes of one search, counted in rough units of a nanosecond (a cell walked, a
+// key tried, a cell of the bound's matching): the clock is looked at each time some 50
+// microseconds of them have passed. So the limit holds however long one state takes (with
+// hundreds of boxes a single bound takes milliseconds), a look costs next to nothing beside the
+// work between two looks, and what a pass does before it first looks does not depend on the
+// machine.
+struct Effort {
+  static constexpr std::uint64_t kLookEvery = 50'000;
+  std::uint64_t work = 0;
+  std::uint64_t nextLook = kLookEvery;
+  std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+};
+
 struct PassLimits {
+  Effort* effort = nullptr;                        // shared by the passes; must be given
   std::chrono::steady_clock::time_point deadline;  // max(): none
   std::uint64_t memoryBytes = 0;
   std::uint64_t maxStates = 0;  // 0: none

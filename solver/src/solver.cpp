@@ -35,6 +35,7 @@ bool KeysWin(const AreaGrid& grid, const std::vector<SolverKey>& keys) {
 }
 
 SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
+  const auto begin = Clock::now();
   SolveResult result;
   const solver::PreparedArea prepared = solver::PrepareArea(grid);
   if (!prepared.hasStart) {
@@ -57,12 +58,13 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   const auto study = std::make_unique<solver::AreaStudy>();
   solver::StudyArea(prepared, *study);
 
-  const auto begin = Clock::now();
   const auto deadlineAfter = [&](double share) {
     if (limits.seconds <= 0) return Clock::time_point::max();
     return begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds * share));
   };
+  solver::Effort effort;
   solver::PassLimits pass;
+  pass.effort = &effort;
   pass.memoryBytes = limits.memoryBytes;
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <ostream>
 #include <random>
@@ -229,6 +230,25 @@ TEST(Solver, LimitsStopTheSearch) {
   EXPECT_EQ(r.outcome, SolveOutcome::Undecided);
   EXPECT_GT(r.states, 0u);
   EXPECT_EQ(SolveArea(grid, NoLimits()).outcome, SolveOutcome::Fewest);
+}
+
+// With hundreds of boxes one state of the search takes milliseconds (its bound matches every box
+// to a target): the time limit holds all the same. The margin leaves room for slow builds; the
+// benchmark shows how closely it holds.
+TEST(Solver, TimeLimitHoldsOnAFieldFullOfBoxes) {
+  AreaGrid grid;
+  grid.cells.fill(41);
+  for (int x = 2; x < kAreaColumns; ++x) {
+    for (int y = 2; y < kAreaRows; ++y) grid.At(x, y) = (x + y) % 2 == 0 ? 21 : 34;
+  }
+  grid.At(2, 3) = 14;  // the start on a target: 322 boxes, 322 targets
+  SolveLimits limits;
+  limits.seconds = 0.5;
+  const auto begin = std::chrono::steady_clock::now();
+  const SolveResult r = SolveArea(grid, limits);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_NE(r.outcome, SolveOutcome::Fewest);
+  EXPECT_LT(seconds, limits.seconds + 3);
 }
 
 TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {

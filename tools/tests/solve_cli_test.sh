@@ -10,8 +10,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/welt"
 cp "$samples/MORVANE.wlt" "$work/welt/"
 # Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way).
-# Area 2 needs 130 pushes on unstable ground, so no search finds it within the few hundred states
-# after which the limit is first looked at.
+# Area 2 needs 130 pushes on unstable ground, so no search finds it within the work after which
+# the clock is first looked at.
 cat >"$work/STUCK.txt" <<'TEXT'
 world STUCK
 area stuck
@@ -58,7 +58,7 @@ newline='
 '
 check 0 "Area 1: 4 keys (fewest): 4>${newline}Area 2: 14 keys (fewest): *" MORVANE 1 2
 check 0 "Area 2: 14 keys (fewest): *${newline}Area 1: 4 keys (fewest): 4>" MORVANE 2 1
-# Stopped early (the limit is looked at every few hundred states): a solution, not proved the shortest.
+# Stopped early (the clock is looked at after some work): a solution, not proved the shortest.
 check 0 "Area 6: * keys: *" --seconds 0.000001 MORVANE 6
 check 4 "Area 1: no solution" STUCK 1
 check 3 "Area 2: undecided after * states" --seconds 0.000001 STUCK 2

@@ -19,7 +19,7 @@ struct SolverKey {
 };
 
 struct SolveLimits {
-  double seconds = 60;                       // 0: no time limit
+  double seconds = 60;                       // 0: no time limit; the study of the area included
   std::uint64_t memoryBytes = 900ull << 20;  // the states, their index and the queue together
   std::uint64_t maxStates = 0;               // 0: no limit on the states kept
   // Called about twice a second while a search runs, with the states kept so far.
