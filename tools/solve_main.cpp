@@ -1,7 +1,9 @@
 // morvane-solve [--dir DIR] [--seconds S] [--memory MB] WORLD [AREA...]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -18,8 +20,8 @@ constexpr const char* kUsage =
     "usage: morvane-solve [--dir DIR] [--seconds S] [--memory MB] WORLD [AREA...]\n"
     "Solves the areas AREA... (all when none is given) of the world WORLD in DIR/welt (DIR: the\n"
     "current directory) with the fewest keys, or finds that an area has no solution. S: the\n"
-    "seconds one area may take (default 60, 0 for no limit); MB: the memory one search may take\n"
-    "(default 900).\n";
+    "seconds one area may take (default 60); MB: the memory one search may take (default 900).\n"
+    "0 or inf: no limit.\n";
 
 enum Status { kSolved = 0, kError = 1, kUsageError = 2, kUndecided = 3, kNoSolution = 4 };
 
@@ -36,6 +38,14 @@ bool AreaNumber(const std::string& text, int& n) {
 }
 
 std::string Keys(std::size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
+// Megabytes as the solver's bytes: 0, and anything past what 64 bits count (infinity among them),
+// is no limit; any other amount at least one byte.
+std::uint64_t MemoryBytes(double megabytes) {
+  const double bytes = megabytes * 1024 * 1024;
+  if (megabytes == 0 || !(bytes < 18446744073709551615.0)) return 0;
+  return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(bytes));
+}
 
 }  // namespace
 
@@ -114,7 +124,7 @@ int main(int argc, char** argv) {
   for (int n : wanted) {
     morvane::SolveLimits limits;
     limits.seconds = seconds;
-    limits.memoryBytes = static_cast<std::uint64_t>(megabytes * 1024 * 1024);
+    limits.memoryBytes = MemoryBytes(megabytes);
     const auto begin = std::chrono::steady_clock::now();
     bool shown = false;
     if (terminal) {

@@ -58,14 +58,16 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   const auto study = std::make_unique<solver::AreaStudy>();
   solver::StudyArea(prepared, *study);
 
+  // No limit for 0, and none either for a time past what the clock can count.
   const auto deadlineAfter = [&](double share) {
-    if (limits.seconds <= 0) return Clock::time_point::max();
+    const double left = std::chrono::duration<double>(Clock::time_point::max() - begin).count() / 2;
+    if (!(limits.seconds > 0) || !(limits.seconds * share < left)) return Clock::time_point::max();
     return begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds * share));
   };
   solver::Effort effort;
   solver::PassLimits pass;
   pass.effort = &effort;
-  pass.memoryBytes = limits.memoryBytes;
+  pass.memoryBytes = limits.memoryBytes == 0 ? UINT64_MAX : limits.memoryBytes;
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;
 

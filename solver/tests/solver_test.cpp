@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -249,6 +250,20 @@ TEST(Solver, TimeLimitHoldsOnAFieldFullOfBoxes) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_NE(r.outcome, SolveOutcome::Fewest);
   EXPECT_LT(seconds, limits.seconds + 3);
+}
+
+// 0 is no limit, and so is a time past what the clock can count.
+TEST(Solver, NoLimitForZeroOrTimesPastTheClock) {
+  const AreaGrid grid = Area({"########", "#@     #", "# $ $  #", "#  $   #", "#   ...#", "########"});
+  const std::size_t fewest = SolveArea(grid, NoLimits()).keys.size();
+  for (const double seconds : {0.0, 1e10, 1e300, std::numeric_limits<double>::infinity()}) {
+    SolveLimits limits;
+    limits.seconds = seconds;
+    limits.memoryBytes = 0;
+    const SolveResult r = SolveArea(grid, limits);
+    EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << seconds;
+    EXPECT_EQ(r.keys.size(), fewest) << seconds;
+  }
 }
 
 TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {

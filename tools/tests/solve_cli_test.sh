@@ -60,6 +60,11 @@ check 0 "Area 1: 4 keys (fewest): 4>${newline}Area 2: 14 keys (fewest): *" MORVA
 check 0 "Area 2: 14 keys (fewest): *${newline}Area 1: 4 keys (fewest): 4>" MORVANE 2 1
 # Stopped early (the clock is looked at after some work): a solution, not proved the shortest.
 check 0 "Area 6: * keys: *" --seconds 0.000001 MORVANE 6
+# 0, infinity and what the program cannot count are no limit: the fewest keys, as with no option.
+for limit in "--seconds 0" "--seconds inf" "--seconds 1e10" "--memory 0" "--memory inf" "--memory 1e30"; do
+  # shellcheck disable=SC2086
+  check 0 "Area 6: 38 keys (fewest): *" $limit MORVANE 6
+done
 check 4 "Area 1: no solution" STUCK 1
 check 3 "Area 2: undecided after * states" --seconds 0.000001 STUCK 2
 check 4 "Area 1: no solution${newline}Area 2: undecided after * states" --seconds 0.000001 STUCK

@@ -18,10 +18,11 @@ struct SolverKey {
   friend bool operator==(const SolverKey&, const SolverKey&) = default;
 };
 
+// 0 means no limit for each of them; so does a time past what the clock can count (infinity).
 struct SolveLimits {
-  double seconds = 60;                       // 0: no time limit; the study of the area included
+  double seconds = 60;                       // for the whole search, the study of the area included
   std::uint64_t memoryBytes = 900ull << 20;  // the states, their index and the queue together
-  std::uint64_t maxStates = 0;               // 0: no limit on the states kept
+  std::uint64_t maxStates = 0;               // the states kept
   // Called about twice a second while a search runs, with the states kept so far.
   std::function<void(std::uint64_t states)> progress;
 };
