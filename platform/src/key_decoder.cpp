@@ -123,6 +123,11 @@ Extent SequenceExtent(std::string_view s) {
 
 std::string EscCode() { return std::string(1, static_cast<char>(key::Esc)); }
 
+constexpr std::string_view kPasteStart = "\x1b[200~", kPasteEnd = "\x1b[201~";
+// The older mouse report: Esc [ M, then the button, the column and the row, one byte each.
+constexpr std::string_view kOldMouseReport = "\x1b[M";
+constexpr std::size_t kOldMouseReportLength = kOldMouseReport.size() + 3;
+
 }  // namespace
 
 const std::vector<KeyCapability>& KeyCapabilities() {
@@ -155,6 +160,8 @@ KeyDecoder::KeyDecoder(const std::vector<KeySequence>& terminalKeys, std::option
     table_.emplace(std::string{kEsc, kEsc, 'O', kKeypadFinals[i]}, Entry{AltKeyCodes(kKeypadCharacters[i])});
   }
   for (const auto& [bytes, entry] : table_) longest_ = std::max(longest_, bytes.size());
+  // SCO consoles send Esc [ M for F1.
+  oldMouseReports_ = !table_.contains(kOldMouseReport);
 }
 
 void KeyDecoder::Feed(std::string_view bytes, long long nowMs) {
@@ -179,74 +186,103 @@ std::size_t KeyDecoder::Match(const Entry*& entry, bool& longer) const {
   return 0;
 }
 
-bool KeyDecoder::Next(long long nowMs, std::string& codes) {
-  if (pending_.empty()) return false;
-  const bool delayOver = nowMs - lastByteMs_ >= kEscapeDelayMs;
-  auto take = [this](std::size_t length, const std::string& keyCodes, std::string& into) {
-    pending_.erase(0, std::min(length, pending_.size()));
-    into += keyCodes;
-    return true;
-  };
-  // Bytes that may still become a longer key: held until the delay is over, then dropped.
-  auto incomplete = [&] {
-    if (!delayOver) return false;
-    pending_.clear();
-    return true;
-  };
+bool KeyDecoder::Take(std::size_t length, const std::string& keyCodes, std::string& codes) {
+  pending_.erase(0, std::min(length, pending_.size()));
+  codes += keyCodes;
+  return true;
+}
+
+bool KeyDecoder::Incomplete(bool delayOver) {
+  if (!delayOver) return false;
+  pending_.clear();
+  return true;
+}
+
+bool KeyDecoder::TakeCharacter(bool delayOver, std::string& codes) {
   const auto first = static_cast<unsigned char>(pending_[0]);
   if (first >= 0x80 && eightBit_) {
     const char32_t ch = (*eightBit_)[first - 0x80];
-    return take(1, ch ? CharacterKeyCodes(ch) : std::string(), codes);
+    return Take(1, ch ? CharacterKeyCodes(ch) : std::string(), codes);
   }
-  if (first != kEsc) {
-    const std::size_t length = Utf8Length(first);
-    if (length == 0) return take(1, {}, codes);
-    std::size_t have = 1;
-    while (have < length && have < pending_.size() && IsContinuation(static_cast<unsigned char>(pending_[have])))
-      ++have;
-    if (have < length) return have < pending_.size() ? take(have, {}, codes) : incomplete();
-    char32_t ch = length == 1 ? first : first & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
-    // Overlong forms and surrogates are no characters.
-    const bool valid =
-        (length < 3 || ch >= 0x800) && (length < 4 || ch >= 0x10000) && (ch < 0xD800 || ch > 0xDFFF) && ch <= 0x10FFFF;
-    return take(length, valid ? CharacterKeyCodes(ch) : std::string(), codes);
-  }
+  const std::size_t length = Utf8Length(first);
+  if (length == 0) return Take(1, {}, codes);
+  std::size_t have = 1;
+  while (have < length && have < pending_.size() && IsContinuation(static_cast<unsigned char>(pending_[have]))) ++have;
+  if (have < length) return have < pending_.size() ? Take(have, {}, codes) : Incomplete(delayOver);
+  char32_t ch = length == 1 ? first : first & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
+  // Overlong forms and surrogates are no characters.
+  const bool valid =
+      (length < 3 || ch >= 0x800) && (length < 4 || ch >= 0x10000) && (ch < 0xD800 || ch > 0xDFFF) && ch <= 0x10FFFF;
+  return Take(length, valid ? CharacterKeyCodes(ch) : std::string(), codes);
+}
 
+bool KeyDecoder::TakePasted(bool delayOver, std::string& codes) {
+  if (pending_.starts_with(kPasteEnd)) {
+    pasting_ = false;
+    return Take(kPasteEnd.size(), {}, codes);
+  }
+  if (pending_[0] == kEsc) {
+    if (kPasteEnd.starts_with(pending_) && !delayOver) return false;  // the end may still come on
+    return Take(1, {}, codes);
+  }
+  std::string typed;
+  if (!TakeCharacter(delayOver, typed)) return false;
+  // A character of code page 437 is one code; control codes are one code below the blank.
+  if (typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= ' ') {
+    codes += std::string{'\0', static_cast<char>(key::Pasted), typed[0]};
+  }
+  return true;
+}
+
+bool KeyDecoder::Next(long long nowMs, std::string& codes) {
+  if (pending_.empty()) return false;
+  const bool delayOver = nowMs - lastByteMs_ >= kEscapeDelayMs;
+  if (pasting_) return TakePasted(delayOver, codes);
+  if (static_cast<unsigned char>(pending_[0]) != kEsc) return TakeCharacter(delayOver, codes);
+
+  if (pending_.starts_with(kPasteStart)) {
+    pasting_ = true;
+    return Take(kPasteStart.size(), {}, codes);
+  }
+  if (oldMouseReports_ && pending_.starts_with(kOldMouseReport)) {
+    return pending_.size() < kOldMouseReportLength ? Incomplete(delayOver) : Take(kOldMouseReportLength, {}, codes);
+  }
   const Entry* entry = nullptr;
   bool longer = false;
   const std::size_t matched = Match(entry, longer);
   if (longer && !delayOver) return false;
-  if (matched > 0) return take(matched, entry->codes, codes);
-  if (pending_.size() == 1) return delayOver ? take(1, EscCode(), codes) : false;
+  if (matched > 0) return Take(matched, entry->codes, codes);
+  if (pending_.size() == 1) return delayOver ? Take(1, EscCode(), codes) : false;
 
   const Extent extent = SequenceExtent(pending_);
-  if (extent.state == Extent::Incomplete) return incomplete();
-  if (extent.state != Extent::NotASequence) return take(extent.length, {}, codes);  // unknown: dropped
+  if (extent.state == Extent::Incomplete) return Incomplete(delayOver);
+  if (extent.state != Extent::NotASequence) return Take(extent.length, {}, codes);  // unknown: dropped
   const auto second = static_cast<unsigned char>(pending_[1]);
   if (second == kEsc) {
     // Esc before an unknown sequence is dropped with it; before anything else it is the Esc key.
     const Extent inner = SequenceExtent(std::string_view(pending_).substr(1));
     if (inner.state == Extent::Incomplete) {
       if (!delayOver) return false;
-      return pending_.size() == 2 ? take(1, EscCode(), codes) : incomplete();  // Esc twice, or a cut-off sequence
+      // Esc twice, or a cut-off sequence
+      return pending_.size() == 2 ? Take(1, EscCode(), codes) : Incomplete(delayOver);
     }
-    if (inner.state != Extent::NotASequence) return take(1 + inner.length, {}, codes);
-    return take(1, EscCode(), codes);
+    if (inner.state != Extent::NotASequence) return Take(1 + inner.length, {}, codes);
+    return Take(1, EscCode(), codes);
   }
   if (second >= 0x80) {  // a character beyond ASCII with Alt: the PC has no code for it
-    if (eightBit_) return take(2, {}, codes);
+    if (eightBit_) return Take(2, {}, codes);
     const std::size_t length = Utf8Length(second);
-    if (length == 0) return take(2, {}, codes);
+    if (length == 0) return Take(2, {}, codes);
     std::size_t have = 1;
     while (have < length && 1 + have < pending_.size() &&
            IsContinuation(static_cast<unsigned char>(pending_[1 + have])))
       ++have;
-    if (have < length && 1 + have == pending_.size()) return incomplete();
-    return take(1 + have, {}, codes);
+    if (have < length && 1 + have == pending_.size()) return Incomplete(delayOver);
+    return Take(1 + have, {}, codes);
   }
-  if (second >= 0x20 || second == 8 || second == '\r' || second == '\t') return take(2, AltKeyCodes(second), codes);
-  return take(1, EscCode(), codes);  // Esc, then a control key of its own
+  if (second >= 0x20 || second == 8 || second == '\r' || second == '\t') return Take(2, AltKeyCodes(second), codes);
+  return Take(1, EscCode(), codes);  // Esc, then a control key of its own
 }
 
 }  // namespace morvane

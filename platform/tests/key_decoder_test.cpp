@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/terminal_charset.h"
 
 namespace morvane {
@@ -14,6 +15,12 @@ namespace {
 
 std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string Code(int code) { return std::string(1, static_cast<char>(code)); }
+// The codes of characters pasted, each after 0 and key::Pasted.
+std::string Pasted(const std::string& cp437) {
+  std::string codes;
+  for (char c : cp437) codes += std::string{'\0', static_cast<char>(key::Pasted), c};
+  return codes;
+}
 
 // The codes of `bytes`, fed in one piece or byte by byte (1 ms apart), with the escape delay over
 // at the end.
@@ -225,7 +232,7 @@ const std::vector<Form> kForms = {
     {"*", "\x1b[?1;2c", ""},
     {"*", "\x1bOz", ""},
     {"*", "\x1b[[Z", ""},
-    {"*", "\x1b[200~", ""},
+    {"*", "\x1b[201~", ""},  // the end of a paste that never began
     {"*", "\x1b[11", ""},
     {"*", "\x1b[1;5", ""},
     {"*", "\x1bO", ""},
@@ -242,6 +249,20 @@ const std::vector<Form> kForms = {
     {"*", "\x1b\x1b", Code(27) + Code(27)},
     {"*", "\x1b\r", Ext(28)},
     {"*", "\x1b\x01", Code(27) + Code(1)},
+    // An xterm in a multiplexer sends Alt+1 and Alt+2 as "±" and "²": characters here.
+    {"*", "\xc2\xb1", Code(0xF1)},
+    {"*", "\xc2\xb2", Code(0xFD)},
+    // Mouse reports give nothing: SGR (press, release, the wheel), rxvt's, the older form whose
+    // bytes would otherwise read as characters (a wheel notch is '`', "ä" a far column and row).
+    {"*", "\x1b[<0;12;5M\x1b[<0;12;5m", ""},
+    {"*", "\x1b[<64;3;4M\x1b[<65;300;40Ma", "a"},
+    {"*", "\x1b[96;10;5M", ""},
+    {"*", "\x1b[M`!!\x1b[Ma\xc3\xa4x", "x"},
+    {"*", "\x1b[M `", ""},  // cut off
+    // A paste is text without its control bytes; an Esc in it does not begin a key.
+    {"*", "\x1b[200~ab\r\ncd\t\x1b\x7f\xc3\xa4\xc2\xb1\x1b[201~x", Pasted("abcd\x84\xF1") + "x"},
+    {"*", "\x1b[200~\x1b[A \x1b[20\x1b[201~\r", Pasted("[A [20") + Code(13)},
+    {"*", "\x1b[200~\x1b[201~\x1b[201~", ""},
 };
 
 TEST(KeyDecoder, EachTerminalTypesFormsOfTheKeys) {
@@ -269,6 +290,12 @@ TEST(KeyDecoder, EachTerminalTypesTerminfoKeysGiveTheirKeys) {
           << type << ": Alt " << Printable(key.bytes);
     }
   }
+}
+
+// A terminal whose own F1 is Esc [ M sends no older mouse reports: the game asks for SGR ones.
+TEST(KeyDecoder, EscBracketMIsAKeyWhereTheTerminalHasIt) {
+  KeyDecoder decoder({{"\x1b[M", TerminalKey::F1, 0}});
+  EXPECT_EQ(Decode(decoder, "\x1b[Mab", false), Ext(59) + "ab");
 }
 
 TEST(KeyDecoder, EscIsEscOnlyWhenTheDelayHasPassed) {
@@ -313,6 +340,7 @@ TEST(KeyDecoder, EightBitCharsetsSendOneByteACharacter) {
       {Charset::Latin1, "\x80\x9b\xa4\xfe", ""},  // C1 controls, and what code page 437 lacks
       {Charset::Latin1, "\x1b\xe4", ""},          // with Alt: no PC code
       {Charset::Latin9, "\xe4\xbd\xa4", "\x84"},  // œ and € are not in code page 437
+      {Charset::Latin1, "\x1b[200~\xe4\r\xb1\x1b[201~", Pasted("\x84\xf1")},
       {Charset::Ascii, "\xe4x", "x"},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,11 @@
 // stops short is dropped once the escape delay has passed without more bytes; only then is a
 // lone Esc the Esc key. Other bytes are UTF-8 characters, or on a terminal in an 8-bit character
 // set one character each.
+//
+// Mouse reports are dropped whole, in the SGR form (Esc [ < ... M or m, a sequence like the
+// others) and in the older one (Esc [ M and three bytes of any value). A bracketed paste (Esc [
+// 200 ~ to Esc [ 201 ~) gives its characters as pasted ones (key::Pasted), without its control
+// bytes: line breaks, Tab, Esc and the rest are no text.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -71,9 +76,19 @@ class KeyDecoder {
   // The length of the longest table entry that `pending_` starts with (0: none), and whether
   // `pending_` is the start of a longer entry.
   std::size_t Match(const Entry*& entry, bool& longer) const;
+  // Drops `length` bytes and appends `keyCodes`; true.
+  bool Take(std::size_t length, const std::string& keyCodes, std::string& codes);
+  // Bytes that may still become a longer key: held until the delay is over, then dropped.
+  bool Incomplete(bool delayOver);
+  // Next, for a character at the start of `pending_` (not an Esc).
+  bool TakeCharacter(bool delayOver, std::string& codes);
+  // Next, inside a bracketed paste.
+  bool TakePasted(bool delayOver, std::string& codes);
 
   std::map<std::string, Entry, std::less<>> table_;
   std::size_t longest_ = 0;
+  bool oldMouseReports_ = true;  // Esc [ M starts a mouse report, not a key of the terminal's own
+  bool pasting_ = false;
   std::string pending_;
   long long lastByteMs_ = 0;
   std::optional<EightBitSet> eightBit_;
