@@ -88,6 +88,7 @@ AreaChoice ChooseArea(std::uint8_t count) {
     PlaceNumberCursor(c.number);
     for (;;) {
       const KeyEvent k = ReadKeyEvent();
+      if (k.IsPasted()) EditNumberField(c.number, k.pasted);
       if (k.extended) continue;
       if (k.code == key::Enter) {
         if (c.number.value != 0) {
@@ -105,7 +106,9 @@ AreaChoice ChooseArea(std::uint8_t count) {
   for (;;) {
     const KeyEvent k = ReadKeyEvent();
     const bool numberSelected = c.state == ChooseState::NumberSelected;
-    if (k.extended) {
+    if (k.IsPasted()) {
+      if (numberSelected) EditNumberField(c.number, k.pasted);
+    } else if (k.extended) {
       if (k.code == key::Up && numberSelected) {
         SetCursorShape(CursorHidden);
         c.state = ChooseState::NewSelected;

@@ -51,24 +51,55 @@ std::uint16_t ReadCursorShape() { return gScreen.cursorShape; }
 const TextScreen& Screen() { return gScreen; }
 TextScreen& MutableScreen() { return gScreen; }
 
-std::uint8_t ReadKey() {
+namespace {
+
+void WaitForCodes() {
   while (gPendingCodes.empty()) {
     TakeSignal();
     if (!gBackend) MORVANE_ABNORMAL_END(162);
     gBackend->Present(gScreen);
     gBackend->NextKey(-1, gPendingCodes);
   }
+}
+
+std::uint8_t TakeCode() {
+  WaitForCodes();
   auto code = static_cast<std::uint8_t>(gPendingCodes.front());
   gPendingCodes.erase(0, 1);
   return code;
 }
 
+// A backend gives the three codes of a pasted character at once.
+bool PasteAhead() {
+  return gPendingCodes.size() >= 3 && gPendingCodes[0] == 0 &&
+         static_cast<std::uint8_t>(gPendingCodes[1]) == key::Pasted;
+}
+
+}  // namespace
+
+std::uint8_t ReadKeyOrPaste(bool& pasted) {
+  WaitForCodes();
+  pasted = PasteAhead();
+  if (pasted) gPendingCodes.erase(0, 2);
+  return TakeCode();
+}
+
+std::uint8_t ReadKey() {
+  for (;;) {
+    bool pasted = false;
+    const std::uint8_t code = ReadKeyOrPaste(pasted);
+    if (!pasted) return code;
+  }
+}
+
 KeyEvent ReadKeyEvent() {
   KeyEvent event;
-  event.code = ReadKey();
+  bool pasted = false;
+  event.code = ReadKeyOrPaste(pasted);
+  if (pasted) return KeyEvent{true, key::Pasted, event.code};
   if (event.code == 0) {
     event.extended = true;
-    event.code = ReadKey();
+    event.code = TakeCode();
   }
   return event;
 }

@@ -26,5 +26,21 @@ TEST(ReadKeyEvent, OneEventForEachKeyOrdinaryOrExtended) {
   EXPECT_TRUE(h.Exhausted());
 }
 
+// A pasted character is an event of its own that no key matches; ReadKey passes over it.
+TEST(ReadKeyEvent, PastedCharactersAreNoKeys) {
+  Headless h;
+  h.Paste("a\r").Key('b').Paste("j").Key('n');
+  const KeyEvent a = ReadKeyEvent();
+  EXPECT_TRUE(a.IsPasted());
+  EXPECT_EQ(a.pasted, 'a');
+  EXPECT_FALSE(a.IsPlain('a'));
+  const KeyEvent enter = ReadKeyEvent();
+  EXPECT_TRUE(enter.IsPasted());
+  EXPECT_FALSE(enter.IsPlain(key::Enter));
+  EXPECT_TRUE(ReadKeyEvent().IsPlain('b'));
+  EXPECT_EQ(ReadKey(), 'n');
+  EXPECT_TRUE(h.Exhausted());
+}
+
 }  // namespace
 }  // namespace morvane

@@ -90,8 +90,8 @@ void HighscoreViewer(const NameString& worldName, bool showUser) {
         done = entry.value > 0;
       } else if (k.IsPlain(key::Esc)) {
         leave = done = true;
-      } else if (!k.extended) {
-        EditNumberField(entry, k.code);
+      } else if (!k.extended || k.IsPasted()) {
+        EditNumberField(entry, k.IsPasted() ? k.pasted : k.code);
       }
     }
     area = entry.value;

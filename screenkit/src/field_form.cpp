@@ -40,6 +40,10 @@ bool ReadFormKeys(FieldForm& form) {
   for (;;) {
     TextField& field = form.fields[static_cast<std::size_t>(form.active)];
     const KeyEvent k = ReadKeyEvent();
+    if (k.IsPasted()) {
+      TypeIntoField(field, k.pasted);
+      continue;
+    }
     if (k.extended) {
       if (k.code == key::Up && form.active > 0) MoveTo(form, form.active - 1);
       if (k.code == key::Down && form.active < last) MoveTo(form, form.active + 1);

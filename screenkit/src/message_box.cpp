@@ -214,7 +214,12 @@ PasswordString AskPassword() {
   DrawField(field);
   PlaceFieldCursor(field);
   for (;;) {
-    const std::uint8_t code = ReadKey();
+    bool pasted = false;
+    const std::uint8_t code = ReadKeyOrPaste(pasted);
+    if (pasted) {
+      TypeIntoField(field, code);
+      continue;
+    }
     if (code == key::Enter) break;
     if (code == key::Backspace) {
       FieldBackspace(field);

@@ -71,6 +71,17 @@ TEST(InputForm, TypesNameAndTwoPasswordsAndMovesBetweenFields) {
   EXPECT_FALSE(h.CursorVisible());
 }
 
+// A paste is typed into the active field through its filter; it moves to no other field.
+TEST(InputForm, PastedCharactersGoThroughTheFieldsFilter) {
+  Headless h;
+  NameList taken;
+  h.Paste("ab-c d\x84").Down().Paste("x\x84 y").Down().Paste("x\x84 y").Enter();
+  NewNameAndPassword r = RunForm(h, NameKind::User, taken);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.name, "ABCD");
+  EXPECT_EQ(r.password, "x\x84 y");
+}
+
 TEST(InputForm, EscCancelsWithoutAMessage) {
   Headless h;
   NameList taken;

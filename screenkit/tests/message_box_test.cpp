@@ -228,6 +228,7 @@ TEST(AskPassword, TypingEditingAndTheTenthCell) {
       {"backspace from ten", [](Headless& h) { h.Keys("abcdefghij").Backspace(); }, "abcdefghi", 9},
       {"Esc and Tab are characters", [](Headless& h) { h.Esc().Tab(); }, "\x1b\t", 2},
       {"an arrow is two characters", [](Headless& h) { h.Up(); }, std::string("\0H", 2), 2},
+      {"a paste is typed", [](Headless& h) { h.Keys("a").Paste("b c").Keys("d"); }, "ab cd", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

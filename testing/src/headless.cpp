@@ -43,10 +43,14 @@ class HeadlessBackend : public Backend {
         case Headless::Step::KeyCode:
           codes.push_back(static_cast<char>(step.code));
           ++next;
-          // An extended key arrives as one pair.
+          // An extended key arrives as one pair, a pasted character as its three codes.
           if (step.code == 0 && next < steps.size() && steps[next].kind == Headless::Step::KeyCode) {
             codes.push_back(static_cast<char>(steps[next].code));
             ++next;
+            if (steps[next - 1].code == key::Pasted && next < steps.size()) {
+              codes.push_back(static_cast<char>(steps[next].code));
+              ++next;
+            }
           }
           return true;
       }
@@ -106,6 +110,11 @@ Headless& Headless::Key(std::uint8_t code) {
 Headless& Headless::Ext(std::uint8_t scan) {
   Key(0);
   return Key(scan);
+}
+
+Headless& Headless::Paste(std::string_view cp437) {
+  for (char c : cp437) Ext(key::Pasted).Key(static_cast<std::uint8_t>(c));
+  return *this;
 }
 
 Headless& Headless::Advance(Centiseconds delta) {

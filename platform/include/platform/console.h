@@ -35,19 +35,24 @@ const TextScreen& Screen();
 TextScreen& MutableScreen();
 
 // Keyboard. ReadKeyEvent waits for one key: an ordinary key with its code, or an extended key
-// with its scan code. ReadKey waits for one code (an extended key gives 0, then its scan code),
-// for the prompts that take the codes one by one as they come. KeyPressed tells whether a code is
-// waiting; it waits at most maxWaitMs milliseconds (a hundredth of a second unless told
-// otherwise). All three present the screen model before they wait.
+// with its scan code; a pasted character is the extended key key::Pasted with the character
+// beside it. ReadKey waits for one code (an extended key gives 0, then its scan code), for the
+// prompts that take the codes one by one as they come; it passes over pasted characters, which
+// ReadKeyOrPaste gives as well. KeyPressed tells whether a code is waiting; it waits at most
+// maxWaitMs milliseconds (a hundredth of a second unless told otherwise). All of them present the
+// screen model before they wait.
 struct KeyEvent {
   bool extended = false;  // true: `code` is the scan code of an extended key
   std::uint8_t code = 0;
+  std::uint8_t pasted = 0;  // the character of key::Pasted
 
   constexpr bool IsPlain(std::uint8_t plain) const { return !extended && code == plain; }
   constexpr bool IsExtended(std::uint8_t scan) const { return extended && code == scan; }
+  constexpr bool IsPasted() const { return extended && code == key::Pasted; }
 };
 KeyEvent ReadKeyEvent();
 std::uint8_t ReadKey();
+std::uint8_t ReadKeyOrPaste(bool& pasted);
 bool KeyPressed(int maxWaitMs = 10);
 // Shows the screen model now, as a key wait does before it waits (for a screen put back while no
 // key is read).

@@ -19,8 +19,8 @@ void DrawFormLabels(const FieldForm& form);
 void DrawFormLegend();
 
 // Reads keys into the active field until Enter (true) or Esc (false): Up and Down move to the
-// field above or below, Backspace and the characters the field takes edit it, other keys are
-// dropped. The cursor must stand where PlaceFieldCursor put it in the active field.
+// field above or below, Backspace and the characters the field takes edit it, pasted characters
+// are typed, other keys are dropped. The cursor must stand where PlaceFieldCursor put it in the active field.
 bool ReadFormKeys(FieldForm& form);
 
 }  // namespace morvane

@@ -30,7 +30,7 @@ void WaitForEnter();  // reads keys until Enter; every other code is dropped
 bool AskYesNo(const MessageLines& lines, bool clearFirst);
 
 // The password prompt. Every code but Backspace and Enter is a character, Esc and both codes of
-// an extended key as well; the prompt cannot be cancelled.
+// an extended key as well, and pasted characters are typed; the prompt cannot be cancelled.
 PasswordString AskPassword();
 
 // The notice while the game waits for files that another player's game holds (a lock).

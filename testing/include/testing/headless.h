@@ -33,6 +33,7 @@ class Headless {
   Headless& Left() { return Ext(key::Left); }
   Headless& Right() { return Ext(key::Right); }
   Headless& F(int n) { return Ext(static_cast<std::uint8_t>(key::F1 + n - 1)); }
+  Headless& Paste(std::string_view cp437);       // characters pasted: 0, key::Pasted and the character each
   Headless& Advance(Centiseconds delta);         // the clock moves on when the script gets here
   Headless& Check(std::function<void()> check);  // runs when the program waits here for a key
 
