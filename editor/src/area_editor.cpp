@@ -66,7 +66,7 @@ EditExit EditCells(AreaGrid& grid, std::uint8_t& x, std::uint8_t& y) {
   TerrainLegend(brush.terrain);
   for (;;) {
     GotoXY(x, y);
-    const KeyEvent k = ReadKeyEvent();
+    const KeyEvent k = ReadCommandKeyEvent();
     if (k.extended) {
       switch (k.code) {
         case key::F1: return EditExit::Rewrite;

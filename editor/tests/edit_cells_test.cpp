@@ -128,6 +128,25 @@ TEST(EditCells, TheCursorStaysInTheField) {
   EXPECT_EQ(e.y, 24);
 }
 
+// Alt+1 and Alt+2 as an xterm inside a multiplexer sends them ("±", "²") are F1 and F2; a
+// paste changes neither the brush nor a cell.
+TEST(EditCells, PlusMinusAndSuperscriptTwoAreF1AndF2AndAPasteDoesNothing) {
+  const struct {
+    std::uint8_t code;
+    EditExit exit;
+  } cases[] = {{0xF1, EditExit::Rewrite}, {0xFD, EditExit::Save}};
+  for (const auto& c : cases) {
+    Editing e;
+    e.h.Paste("4d ").Key(c.code);
+    e.Run();
+    EXPECT_EQ(e.end, RunEnd::Returned);
+    EXPECT_EQ(e.exit, c.exit);
+    EXPECT_EQ(e.grid, NewAreaGrid());
+    EXPECT_EQ(KindRow(e.h), 4);
+    EXPECT_EQ(TerrainRow(e.h), 12);
+  }
+}
+
 TEST(EditArea, F1ShapesWallsAndStartsTheBrushAgain) {
   Headless h;
   AreaGrid grid = NewAreaGrid();

@@ -75,6 +75,9 @@ bool PasteAhead() {
          static_cast<std::uint8_t>(gPendingCodes[1]) == key::Pasted;
 }
 
+// Code page 437's "±" and "²".
+constexpr std::uint8_t kPlusMinus = 0xF1, kSuperscriptTwo = 0xFD;
+
 }  // namespace
 
 std::uint8_t ReadKeyOrPaste(bool& pasted) {
@@ -101,6 +104,13 @@ KeyEvent ReadKeyEvent() {
     event.extended = true;
     event.code = TakeCode();
   }
+  return event;
+}
+
+KeyEvent ReadCommandKeyEvent() {
+  const KeyEvent event = ReadKeyEvent();
+  if (event.IsPlain(kPlusMinus)) return KeyEvent{true, key::F1};
+  if (event.IsPlain(kSuperscriptTwo)) return KeyEvent{true, key::F2};
   return event;
 }
 

@@ -42,5 +42,16 @@ TEST(ReadKeyEvent, PastedCharactersAreNoKeys) {
   EXPECT_TRUE(h.Exhausted());
 }
 
+// On the screens without text, "±" and "²" (code page 437 F1 and FD hex) are F1 and F2.
+TEST(ReadKeyEvent, CommandKeysTakePlusMinusAndSuperscriptTwoAsF1AndF2) {
+  Headless h;
+  h.Key(0xF1).Key(0xFD).Key(0xF1).F(1).Key(0xFC);
+  EXPECT_TRUE(ReadCommandKeyEvent().IsExtended(key::F1));
+  EXPECT_TRUE(ReadCommandKeyEvent().IsExtended(key::F2));
+  EXPECT_TRUE(ReadKeyEvent().IsPlain(0xF1));
+  EXPECT_TRUE(ReadCommandKeyEvent().IsExtended(key::F1));
+  EXPECT_TRUE(ReadCommandKeyEvent().IsPlain(0xFC));
+}
+
 }  // namespace
 }  // namespace morvane

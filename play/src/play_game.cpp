@@ -93,7 +93,7 @@ struct AreaRun {
 // Reads one key of the loop and acts on it. Returns true when the area has to start again.
 bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
   PlayState& s = run.state;
-  const KeyEvent k = ReadKeyEvent();
+  const KeyEvent k = ReadCommandKeyEvent();
   int dx = 0, dy = 0;
   const bool walk = k.extended;  // arrows walk, W S D A carry
   if (k.extended) {

@@ -168,6 +168,14 @@ TEST_F(PlayGameTest, F1RestartsTheLayoutAndKeepsTheTime) {
   Play("Gast", false, false);
 }
 
+// Alt+1 as an xterm inside a multiplexer sends it ("±") restarts as F1 does; a pasted "d" is
+// no move.
+TEST_F(PlayGameTest, PlusMinusRestartsAndAPasteDoesNotMove) {
+  AddArea(Corridor("#S.BT#"));
+  h_.Right().Paste("d").Check([&] { ExpectPlayer(3, 2, 1); }).Key(0xF1).Check([&] { ExpectPlayer(2, 2, 1); }).Esc();
+  Play("Gast", false, false);
+}
+
 TEST_F(PlayGameTest, RetryResumesAtTheTimeOfTheFatalKey) {
   AddArea(Corridor("#SLBT#"));
   h_.Advance(500)

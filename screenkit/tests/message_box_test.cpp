@@ -229,6 +229,8 @@ TEST(AskPassword, TypingEditingAndTheTenthCell) {
       {"Esc and Tab are characters", [](Headless& h) { h.Esc().Tab(); }, "\x1b\t", 2},
       {"an arrow is two characters", [](Headless& h) { h.Up(); }, std::string("\0H", 2), 2},
       {"a paste is typed", [](Headless& h) { h.Keys("a").Paste("b c").Keys("d"); }, "ab cd", 5},
+      {"\xB1 and \xB2 (Alt+1 and Alt+2 inside a multiplexer) are characters",
+       [](Headless& h) { h.Key(0xF1).Key(0xFD); }, "\xF1\xFD", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

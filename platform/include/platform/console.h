@@ -51,6 +51,11 @@ struct KeyEvent {
   constexpr bool IsPasted() const { return extended && code == key::Pasted; }
 };
 KeyEvent ReadKeyEvent();
+// ReadKeyEvent for the screens that take no text (play, the area editor): an xterm that cannot be
+// told to send Esc before a key typed with Alt (inside a multiplexer) sets the key's eighth bit,
+// so that Alt+1 and Alt+2 arrive as "±" and "²" (B1 and B2 hex in Latin-1 and in Unicode); here
+// they count as Alt+1 and Alt+2, which are F1 and F2.
+KeyEvent ReadCommandKeyEvent();
 std::uint8_t ReadKey();
 std::uint8_t ReadKeyOrPaste(bool& pasted);
 bool KeyPressed(int maxWaitMs = 10);
