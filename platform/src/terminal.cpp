@@ -3,6 +3,10 @@
 // model is drawn centred, each cell one or two terminal columns wide, and TerminalWriter writes
 // only what changed since the frame before. A terminal smaller than 40 x 25 shows a notice
 // instead. Keys are read as raw bytes and decoded by KeyDecoder; ncurses reads no input.
+//
+// While the game runs it sets a few modes of the terminal and gives them back at every end (Stop
+// runs at the normal end, on a termination signal and at the abnormal end) and while Ctrl-Z has
+// stopped it: mouse reports, bracketed paste and xterm's Alt mode.
 #include "platform/terminal.h"
 
 #include <langinfo.h>
@@ -140,7 +144,60 @@ bool XtermMetaMode() { return RawCapability("smm") == "\033[?1034h"; }
 constexpr const char* kAltSendsEscape = "\033[?1036s\033[?1036h";
 constexpr const char* kAltAsBefore = "\033[?1036r";
 
+// Mouse reports (normal tracking, SGR coordinates), which the decoder drops: on the alternate
+// screen many terminals turn the wheel into arrow keys unless the program takes the reports.
+// Bracketed paste, so that the decoder can tell a paste from typed keys.
+constexpr const char* kModesOn = "\033[?1000h\033[?1006h\033[?2004h";
+constexpr const char* kModesOff = "\033[?2004l\033[?1006l\033[?1000l";
+
 constexpr const char* kTooSmallNotice = "Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
+
+// What the stop on Ctrl-Z gives back and sets again. Filled before its handler is installed and
+// only read in it, which writes them out.
+struct SignalBytes {
+  char bytes[64] = {};
+  std::size_t length = 0;
+  void Set(const std::string& s) {
+    length = std::min(s.size(), sizeof bytes);
+    std::memcpy(bytes, s.data(), length);
+  }
+};
+SignalBytes gModesOff, gModesOn;
+struct sigaction gOldTstp {};
+
+void WriteFromSignal(const SignalBytes& out) {
+  std::size_t done = 0;
+  while (done < out.length) {
+    const ssize_t n = ::write(STDOUT_FILENO, out.bytes + done, out.length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Ctrl-Z: the modes go back before ncurses gives the terminal back and stops the program (or the
+// program stops itself where ncurses does not), and come again once it goes on.
+void StopOnTstp(int sig) {
+  const int savedErrno = errno;
+  WriteFromSignal(gModesOff);
+  if ((gOldTstp.sa_flags & SA_SIGINFO) == 0 && gOldTstp.sa_handler != SIG_DFL && gOldTstp.sa_handler != SIG_IGN) {
+    gOldTstp.sa_handler(sig);
+  } else {
+    struct sigaction stop {};
+    struct sigaction mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &mine, nullptr);
+  }
+  WriteFromSignal(gModesOn);
+  errno = savedErrno;
+}
 
 class TerminalBackend : public Backend {
  public:
@@ -152,7 +209,8 @@ class TerminalBackend : public Backend {
   void Start() override {
     if (screen_) return;
     // Our own handlers first: ncurses then leaves SIGINT, SIGTERM and SIGWINCH to us and takes
-    // only SIGTSTP, which it handles by giving the terminal back and redrawing on resume.
+    // only SIGTSTP, which it handles by giving the terminal back and redrawing on resume; its
+    // handler runs inside StopOnTstp, which gives our modes back around it.
     InstallSignalHandlers();
     const Charset charset = ChooseCharset();
     InstallHandler(SIGWINCH, NoteResize, oldWinch_);
@@ -186,8 +244,14 @@ class TerminalBackend : public Backend {
     writer_ = std::make_unique<TerminalWriter>(sequences_, colours_, glyphs_);
     keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
-    altModeSet_ = XtermMetaMode();
-    if (altModeSet_) SendToTerminal(kAltSendsEscape);
+    const bool altMode = XtermMetaMode();
+    gModesOn.Set(std::string(kModesOn) + (altMode ? kAltSendsEscape : ""));
+    gModesOff.Set(std::string(kModesOff) + (altMode ? kAltAsBefore : ""));
+    SendToTerminal(std::string(gModesOn.bytes, gModesOn.length));
+    if (sigaction(SIGTSTP, nullptr, &gOldTstp) == 0 && gOldTstp.sa_handler != SIG_IGN) {
+      InstallHandler(SIGTSTP, StopOnTstp, gOldTstp);
+      tstpInstalled_ = true;
+    }
     cursorState_ = -1;
     shownValid_ = false;
     noticeShown_ = false;
@@ -199,7 +263,10 @@ class TerminalBackend : public Backend {
     // ncurses leaves from where it believes the cursor is, in the attributes it believes are set.
     int y = 0, x = 0;
     getyx(curscr, y, x);
-    SendToTerminal(sequences_.reset + sequences_.moveTo(y, x) + (altModeSet_ ? kAltAsBefore : ""));
+    if (tstpInstalled_) sigaction(SIGTSTP, &gOldTstp, nullptr);
+    tstpInstalled_ = false;
+    std::string out = sequences_.reset + sequences_.moveTo(y, x) + std::string(gModesOff.bytes, gModesOff.length);
+    SendToTerminal(out);
     keyWait_.reset();
     decoder_.reset();
     endwin();
@@ -427,7 +494,7 @@ class TerminalBackend : public Backend {
   struct sigaction oldWinch_ {};
   struct sigaction oldCont_ {};
   int colours_ = 0;
-  bool altModeSet_ = false;  // kAltSendsEscape was sent
+  bool tstpInstalled_ = false;  // StopOnTstp handles Ctrl-Z
   int cursorState_ = -1;
   // Blinking text: its phases count from the frame in which it appeared.
   std::chrono::steady_clock::time_point blinkStart_{};

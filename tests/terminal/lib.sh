@@ -29,8 +29,9 @@ TERM_WORK=""      # working directory of the program
 TERM_SESSION=""   # what the shell of the current session records (pid, status, stty.*, flags.*)
 TERM_SESSIONS=0   # sessions started so far
 TERM_SOCKET=""    # the tmux server of the current session
-# Cursor visibility, keypad modes and alternate screen, as tmux tells them of a pane.
-TERM_FLAGS_FORMAT='#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}'
+# Cursor visibility, keypad modes, alternate screen and mouse reports (normal tracking, SGR
+# coordinates), as tmux tells them of a pane.
+TERM_FLAGS_FORMAT='#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on} #{mouse_standard_flag} #{mouse_sgr_flag}'
 TERM_TIMEOUT=${TERM_TIMEOUT:-10}
 TERM_TARGET="morvane-test"
 
@@ -130,6 +131,25 @@ EOF
   term_wait_file "$TERM_SESSION/pid" "$TERM_TIMEOUT" "the program did not start"
 }
 
+# term_start_recorded COLUMNS ROWS PROGRAM [ARGS...]: term_start, with everything the session
+# shows from the program's start on recorded in $TERM_SESSION/output (the program waits for the
+# file "go", made once the recording runs).
+term_start_recorded() {
+  local columns=$1 rows=$2
+  shift 2
+  rm -f "$TERM_WORK/go"
+  term_start "$columns" "$rows" bash -c 'while [ ! -e go ]; do sleep 0.02; done; exec "$0" "$@"' "$@"
+  term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >'$TERM_SESSION/output'"
+  touch "$TERM_WORK/go"
+}
+
+# term_paste TEXT: pastes TEXT as the terminal does (its line breaks as CR), bracketed when the
+# program asked for bracketed paste.
+term_paste() {
+  term_tmux set-buffer -b morvane-test -- "$1"
+  term_tmux paste-buffer -p -d -b morvane-test -t "$TERM_TARGET"
+}
+
 # term_pid: the program's process id.
 term_pid() { cat "$TERM_SESSION/pid"; }
 
@@ -207,15 +227,15 @@ term_resume() { term_keys Enter; }
 term_flags() { term_tmux display -p -t "$TERM_TARGET" "$TERM_FLAGS_FORMAT"; }
 
 # term_expect_restored: after the program ended: the tty settings (stty -g) are those from before
-# the start, the cursor is visible as it was, the keypad modes are off again and the normal screen
-# is back.
+# the start, the cursor is visible as it was, the keypad modes and mouse reports are off again and
+# the normal screen is back.
 term_expect_restored() {
   cmp -s "$TERM_SESSION/stty.before" "$TERM_SESSION/stty.after" ||
     term_fail "tty settings changed: $(cat "$TERM_SESSION/stty.before") -> $(cat "$TERM_SESSION/stty.after")"
   local before after
   before=$(cat "$TERM_SESSION/flags.before")
   after=$(term_flags)
-  [ "$before" = "$after" ] || term_fail "terminal state (cursor keypad keypad alternate) $before -> $after"
+  [ "$before" = "$after" ] || term_fail "terminal state (cursor keypad keypad alternate mouse sgr) $before -> $after"
 }
 
 # term_expect_stopped_restored: while the program is stopped by Ctrl-Z, the tty settings are

@@ -8,19 +8,11 @@ term_init
 mkdir -p "$TERM_WORK/welt" "$TERM_WORK/user"
 cp "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.wlt "$MORVANE_BUILD_DIR"/tools/welt/MORVANE.whs "$TERM_WORK/welt/"
 
-# The program waits for the file "go" before it starts, so that everything it writes is recorded.
-start_recorded() {
-  rm -f "$TERM_WORK/go"
-  term_start 40 25 bash -c 'while [ ! -e go ]; do sleep 0.02; done; exec "$0"' "$MORVANE_BIN"
-  term_tmux pipe-pane -o -t "$TERM_TARGET" "cat >'$TERM_SESSION/output'"
-  touch "$TERM_WORK/go"
-}
-
 area_rows() { term_screen | sed -n 11,15p | cut -c1-30; }
 
 for type in xterm-256color xterm tmux-256color screen-256color linux vt100 vt220 rxvt-unicode-256color putty konsole; do
   infocmp "$type" >/dev/null 2>&1 || term_fail "no terminfo entry for $type (package ncurses-term)"
-  TERM_TYPE=$type start_recorded
+  TERM_TYPE=$type term_start_recorded 40 25 "$MORVANE_BIN"
   term_wait_for "Benutzer auswählen"
   term_wait_for "Gast"
   term_bytes 1b 4f 4d
