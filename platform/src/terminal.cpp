@@ -6,7 +6,7 @@
 //
 // While the game runs it sets a few modes of the terminal and gives them back at every end (Stop
 // runs at the normal end, on a termination signal and at the abnormal end) and while Ctrl-Z has
-// stopped it: mouse reports, bracketed paste and xterm's Alt mode.
+// stopped it: mouse reports, bracketed paste, xterm's Alt mode, and a size it asked for.
 #include "platform/terminal.h"
 
 #include <langinfo.h>
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -150,7 +151,18 @@ constexpr const char* kAltAsBefore = "\033[?1036r";
 constexpr const char* kModesOn = "\033[?1000h\033[?1006h\033[?2004h";
 constexpr const char* kModesOff = "\033[?2004l\033[?1006l\033[?1000l";
 
+// A terminal with fewer rows than the game's is asked once to grow (xterm's window operation 8,
+// which many emulators take); it is given a moment to answer before the notice comes up.
+constexpr int kGrowMomentMs = 400;
+// A size change this soon after the request is the terminal's answer to it.
+constexpr int kGrowAnswerMs = 5000;
+
+std::string SizeRequest(int rows, int columns) {
+  return "\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 constexpr const char* kTooSmallNotice = "Bitte das Terminal auf mindestens 40 x 25 Zeichen vergrößern.";
+constexpr const char* kEndNotice = "Strg+C beendet das Spiel.";
 
 // What the stop on Ctrl-Z gives back and sets again. Filled before its handler is installed and
 // only read in it, which writes them out.
@@ -162,7 +174,10 @@ struct SignalBytes {
     std::memcpy(bytes, s.data(), length);
   }
 };
-SignalBytes gModesOff, gModesOn;
+SignalBytes gModesOff, gModesOn, gSizeBefore;
+// The size the terminal took when asked to grow (0: none), for the stop to give back.
+volatile std::sig_atomic_t gGrownRows = 0, gGrownColumns = 0;
+volatile std::sig_atomic_t gSizeGivenBack = 0;  // the stop gave the size before back
 struct sigaction gOldTstp {};
 
 void WriteFromSignal(const SignalBytes& out) {
@@ -175,11 +190,23 @@ void WriteFromSignal(const SignalBytes& out) {
   }
 }
 
-// Ctrl-Z: the modes go back before ncurses gives the terminal back and stops the program (or the
-// program stops itself where ncurses does not), and come again once it goes on.
+// The terminal still has the size it took when the game asked it to grow.
+bool StillGrown() {
+  winsize size{};
+  return gGrownRows != 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row == gGrownRows &&
+         size.ws_col == gGrownColumns;
+}
+
+// Ctrl-Z: the modes and the size go back before ncurses gives the terminal back and stops the
+// program (or the program stops itself where ncurses does not), and the modes come again once it
+// goes on; the size is asked for again by the key loop.
 void StopOnTstp(int sig) {
   const int savedErrno = errno;
   WriteFromSignal(gModesOff);
+  if (StillGrown()) {
+    WriteFromSignal(gSizeBefore);
+    gSizeGivenBack = 1;
+  }
   if ((gOldTstp.sa_flags & SA_SIGINFO) == 0 && gOldTstp.sa_handler != SIG_DFL && gOldTstp.sa_handler != SIG_IGN) {
     gOldTstp.sa_handler(sig);
   } else {
@@ -256,6 +283,7 @@ class TerminalBackend : public Backend {
     shownValid_ = false;
     noticeShown_ = false;
     FollowSize();
+    if (LINES < kMinTerminalRows) AskToGrow(LINES, COLS);
   }
 
   void Stop() override {
@@ -266,7 +294,10 @@ class TerminalBackend : public Backend {
     if (tstpInstalled_) sigaction(SIGTSTP, &gOldTstp, nullptr);
     tstpInstalled_ = false;
     std::string out = sequences_.reset + sequences_.moveTo(y, x) + std::string(gModesOff.bytes, gModesOff.length);
+    if (StillGrown()) out += std::string(gSizeBefore.bytes, gSizeBefore.length);
     SendToTerminal(out);
+    gGrownRows = 0;
+    gGrownColumns = 0;
     keyWait_.reset();
     decoder_.reset();
     endwin();
@@ -390,6 +421,11 @@ class TerminalBackend : public Backend {
     gResized = 0;
     gResumed = 0;
     FollowSize();
+    // The size the stop gave back is asked for again, unless the terminal has grown meanwhile.
+    if (resumed && gSizeGivenBack) {
+      gSizeGivenBack = 0;
+      if (LINES < growRows_) AskToGrow(sizeBeforeRows_, sizeBeforeColumns_);
+    }
     if (resumed) {
       shownValid_ = false;
       noticeShown_ = false;  // the notice too is drawn again
@@ -405,7 +441,35 @@ class TerminalBackend : public Backend {
       resizeterm(size.ws_row, size.ws_col);
       untouchwin(stdscr);  // the frames are ours: ncurses' own copy is not sent
       shownValid_ = false;
+      // The first change soon after the game asked to grow is the terminal's answer; once the
+      // size has changed again, it is no longer the game's.
+      const bool grown =
+          growAsked_ && std::chrono::steady_clock::now() < growAnswerBy_ && LINES == growRows_ && COLS == growColumns_;
+      gGrownRows = grown ? LINES : 0;
+      gGrownColumns = grown ? COLS : 0;
+      growAsked_ = false;
     }
+  }
+
+  // Asks the terminal to grow to the game's rows (and columns, where it has fewer), to be given
+  // back to `rows` x `columns` at the end, and waits a moment for the new size.
+  void AskToGrow(int rows, int columns) {
+    growRows_ = kMinTerminalRows;
+    growColumns_ = std::max(COLS, kMinTerminalColumns);
+    sizeBeforeRows_ = rows;
+    sizeBeforeColumns_ = columns;
+    gSizeBefore.Set(SizeRequest(rows, columns));
+    growAsked_ = true;
+    growAnswerBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGrowAnswerMs);
+    SendToTerminal(SizeRequest(growRows_, growColumns_));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGrowMomentMs);
+    for (;;) {
+      winsize size{};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_row != LINES || size.ws_col != COLS)) break;
+      if (std::chrono::steady_clock::now() >= until || PendingTerminationSignal()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FollowSize();
   }
 
   static bool TooSmall() { return COLS < kMinTerminalColumns || LINES < kMinTerminalRows; }
@@ -450,6 +514,7 @@ class TerminalBackend : public Backend {
     std::vector<std::string> lines;  // code page 437
     WrapInto(Cp437(kTooSmallNotice), lines);
     lines.push_back("(" + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
+    WrapInto(Cp437(kEndNotice), lines);
     std::string out = sequences_.reset + sequences_.clear;
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
@@ -495,6 +560,10 @@ class TerminalBackend : public Backend {
   struct sigaction oldCont_ {};
   int colours_ = 0;
   bool tstpInstalled_ = false;  // StopOnTstp handles Ctrl-Z
+  // The size the game asked for and the one before, and until when a change answers the request.
+  bool growAsked_ = false;
+  int growRows_ = 0, growColumns_ = 0, sizeBeforeRows_ = 0, sizeBeforeColumns_ = 0;
+  std::chrono::steady_clock::time_point growAnswerBy_{};
   int cursorState_ = -1;
   // Blinking text: its phases count from the frame in which it appeared.
   std::chrono::steady_clock::time_point blinkStart_{};

@@ -174,6 +174,18 @@ term_type() { term_tmux send-keys -t "$TERM_TARGET" -l "$1"; }
 # term_resize COLUMNS ROWS: gives the terminal a new size (the program gets SIGWINCH).
 term_resize() { term_tmux resize-window -t "$TERM_TARGET" -x "$1" -y "$2"; }
 
+# term_wait_size COLUMNS ROWS: waits until the program's terminal has that size (tmux passes a
+# new size on to it a little later).
+term_wait_size() {
+  local tty tries=0
+  tty=$(term_flag pane_tty)
+  until [ "$(stty -F "$tty" size 2>/dev/null)" = "$2 $1" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt $((TERM_TIMEOUT * 20)) ] || term_fail "the terminal did not get the size $1 x $2"
+    sleep 0.05
+  done
+}
+
 # term_flag NAME: a tmux pane flag such as cursor_flag (1: cursor visible), alternate_on,
 # keypad_cursor_flag, cursor_x, cursor_y (from 0).
 term_flag() { term_tmux display -p -t "$TERM_TARGET" "#{$1}"; }

@@ -1,5 +1,7 @@
-# A terminal smaller than 40 x 25 shows a notice instead of the game; the game comes back as soon
-# as it is large enough, in the presentation that fits the new width. The cursor follows the model.
+# A terminal smaller than 40 x 25 shows a notice instead of the game, which names the way to end
+# it; the game comes back as soon as it is large enough, in the presentation that fits the new
+# width. The cursor follows the model. A terminal of fewer than 25 rows is asked once to grow and
+# given its size back at the end, where it took the size asked for and still has it.
 source "$MORVANE_TEST_LIB"
 demo="$MORVANE_BUILD_DIR/platform/terminal_demo"
 term_init
@@ -7,6 +9,7 @@ term_init
 term_start 30 20 "$demo"
 term_wait_for "mindestens 40 x 25"
 term_wait_for "(30 x 20)"
+term_wait_for "Strg+C beendet das Spiel."
 term_type "a"  # nothing to type at while the game is not shown: dropped
 # The key went in before this resize: once the new size shows, the program finds it waiting
 # while the terminal is still small (and not only after the next resize).
@@ -53,5 +56,46 @@ term_wait_for "$(term_wide "Benutzer auswählen")"
 term_resize 30 20
 term_wait_for "(30 x 20)"
 shown=$(term_screen | grep -c '[^ ]')
-[ "$shown" = 4 ] || term_fail "$shown rows in use beside the notice's 4"
+[ "$shown" = 5 ] || term_fail "$shown rows in use beside the notice's 5"
 term_pass "the notice on a cleared terminal"
+term_keys C-c
+term_wait_exit 130
+term_expect_restored
+term_pass "Ctrl-C ends the game from the notice"
+
+# An 80 x 24 terminal is asked for 25 rows once. Here (as tmux does) it keeps its size, and the
+# notice comes; a size the player then gives it is no size the game set, and is not given back.
+term_start_recorded 80 24 "$MORVANE_BIN"
+term_wait_for "(80 x 24)"
+[ "$(grep -aoE $'\e\\[8;[0-9]+;[0-9]+t' "$TERM_SESSION/output" | wc -l)" = 1 ] || term_fail "not asked once to grow"
+grep -qaF $'\e[8;25;80t' "$TERM_SESSION/output" || term_fail "not asked for 25 rows"
+term_resize 90 30
+term_wait_for "$(term_wide "Benutzer auswählen")"
+term_keys C-c
+term_wait_exit 130
+[ "$(grep -aoE $'\e\\[8;[0-9]+;[0-9]+t' "$TERM_SESSION/output" | wc -l)" = 1 ] || term_fail "a size the game did not set was given back"
+term_pass "a terminal that does not grow: the notice, no size given back"
+
+# The terminal takes the size asked for (the test resizes it as an emulator would): it gets its
+# size back while Ctrl-Z has stopped the game, is asked again on resume, and gets it back at the
+# end. The requests alone are in the recorded output: tmux itself changes no size.
+count_requests() { grep -aoF "$1" "$TERM_SESSION/output" | wc -l; }
+term_start_recorded 30 20 "$MORVANE_BIN"
+term_wait_for "(30 x 20)"
+grep -qaF $'\e[8;25;40t' "$TERM_SESSION/output" || term_fail "not asked for 40 x 25"
+term_resize 40 25
+term_wait_for "Benutzer auswählen"
+term_keys C-z
+term_wait_stopped
+[ "$(count_requests $'\e[8;20;30t')" = 1 ] || term_fail "the size not given back on Ctrl-Z"
+term_resize 30 20
+term_wait_size 30 20
+term_resume
+term_wait_for "(30 x 20)"
+term_wait_until '[ "$(count_requests "$1")" = 2 ]' $'\e[8;25;40t' "$TERM_TIMEOUT" || term_fail "not asked again on resume"
+term_resize 40 25
+term_wait_for "Benutzer auswählen"
+term_keys C-c
+term_wait_exit 130
+[ "$(count_requests $'\e[8;20;30t')" = 2 ] || term_fail "the size not given back at the end"
+term_pass "a terminal that grows: its size back on Ctrl-Z and at the end, asked again on resume"

@@ -34,6 +34,7 @@ for type in xterm-256color xterm tmux-256color screen-256color linux vt100 vt220
   term_expect_restored
   grep -qF "Benutzer ausw" "$TERM_SESSION/output" || term_fail "$type: the output was not recorded"
   grep -qF '$<' "$TERM_SESSION/output" && term_fail "$type: a padding marker was written: $(grep -aoF '$<' "$TERM_SESSION/output" | head -3)"
+  grep -qaE $'\e\\[8;[0-9]+;[0-9]+t' "$TERM_SESSION/output" && term_fail "$type: a terminal of 25 rows was asked for another size"
   # An xterm sets the eighth bit for Alt unless told to send Esc first (its mode 1036), which the
   # game asks for while it runs and puts back as it was at the end; other terminals get neither.
   if [ "$(tput -T "$type" smm 2>/dev/null)" = $'\e[?1034h' ]; then
