@@ -23,6 +23,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -148,8 +149,20 @@ constexpr const char* kAltAsBefore = "\033[?1036r";
 // Mouse reports (normal tracking, SGR coordinates), which the decoder drops: on the alternate
 // screen many terminals turn the wheel into arrow keys unless the program takes the reports.
 // Bracketed paste, so that the decoder can tell a paste from typed keys.
-constexpr const char* kModesOn = "\033[?1000h\033[?1006h\033[?2004h";
-constexpr const char* kModesOff = "\033[?2004l\033[?1006l\033[?1000l";
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+constexpr const char* kPasteOn = "\033[?2004h";
+constexpr const char* kPasteOff = "\033[?2004l";
+
+// GNU screen, while one of its windows takes mouse reports, holds an Esc typed alone until the
+// next key comes and then passes both on as one (Esc and a key: that key with Alt), so that Esc
+// would not work. Inside it (its windows have STY; a terminal of its type without tmux's TMUX may
+// be one reached through ssh) the game takes no mouse reports, and the wheel may move as before.
+bool InsideScreen() {
+  const char* type = std::getenv("TERM");
+  return std::getenv("STY") != nullptr ||
+         (type != nullptr && std::string_view(type).starts_with("screen") && std::getenv("TMUX") == nullptr);
+}
 
 // A terminal with fewer rows than the game's is asked once to grow (xterm's window operation 8,
 // which many emulators take); it is given a moment to answer before the notice comes up.
@@ -272,8 +285,9 @@ class TerminalBackend : public Backend {
     keyWait_ = std::make_unique<internal::KeyWait>(STDIN_FILENO, internal::SignalWakeDescriptor());
     wrefresh(stdscr);  // ncurses' own start-up output goes out before the first frame
     const bool altMode = XtermMetaMode();
-    gModesOn.Set(std::string(kModesOn) + (altMode ? kAltSendsEscape : ""));
-    gModesOff.Set(std::string(kModesOff) + (altMode ? kAltAsBefore : ""));
+    const bool mouse = !InsideScreen();
+    gModesOn.Set(std::string(mouse ? kMouseOn : "") + kPasteOn + (altMode ? kAltSendsEscape : ""));
+    gModesOff.Set(std::string(kPasteOff) + (mouse ? kMouseOff : "") + (altMode ? kAltAsBefore : ""));
     SendToTerminal(std::string(gModesOn.bytes, gModesOn.length));
     if (sigaction(SIGTSTP, nullptr, &gOldTstp) == 0 && gOldTstp.sa_handler != SIG_IGN) {
       InstallHandler(SIGTSTP, StopOnTstp, gOldTstp);

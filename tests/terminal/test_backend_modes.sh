@@ -1,5 +1,5 @@
 # The modes the game sets while it runs: mouse reports (normal tracking, SGR coordinates), which
-# it drops, so that the wheel does nothing; bracketed paste, which types a paste into a text field
+# it drops, so that the wheel does nothing (not inside GNU screen); bracketed paste, which types a paste into a text field
 # without its line breaks and does nothing elsewhere; xterm's Alt mode. All of them are given back
 # at every end and while Ctrl-Z has stopped the game, and set again on resume. Inside a
 # multiplexer an xterm sends Alt+1 as "±": F1 on the play screen, a character in a password field.
@@ -67,6 +67,17 @@ term_wait_exit 143
 term_expect_restored
 expect_modes "$TERM_SESSION/output" lllr "after SIGTERM"
 term_pass "given back on a signal"
+
+# Inside GNU screen (STY set), which holds a lone Esc while a window takes mouse reports, the game
+# takes none; bracketed paste stays.
+term_start_recorded 40 25 env STY=1.test "$demo"
+term_wait_for "Taste 0:."
+[ "$(mouse)" = 00 ] || term_fail "mouse reports asked for inside screen: $(mouse)"
+grep -qaF $'\e[?2004h' "$TERM_SESSION/output" || term_fail "no bracketed paste inside screen"
+term_keys q
+term_wait_exit 0
+term_expect_restored
+term_pass "no mouse reports inside screen"
 
 # The game's user form: "ab", a line break and "cd" pasted into the name make the name ABCD and
 # create no user; "±" and "²" typed into the password are two characters. A paste on the user
