@@ -117,5 +117,19 @@ TEST(Moves, PushUpAndLeftUseTheDirection) {
   EXPECT_EQ(s.grid.At(4, 4), 31);
 }
 
+// What callers must keep to is checked in test builds: a report holds at most the steps of the
+// longest move, a cell lies inside the field.
+TEST(ChecksDeathTest, ReportCapacityAndGridBounds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checks are compiled out";
+#endif
+  MoveReport report;
+  for (int i = 0; i < MoveReport::kMostSteps; ++i) report.Add(MoveStep{});
+  EXPECT_DEATH(report.Add(MoveStep{}), "check failed: count < kMostSteps");
+  AreaGrid grid;
+  EXPECT_DEATH(grid.At(0, 1), "check failed: InField");
+  EXPECT_DEATH(grid.At(kAreaColumns, kAreaRows + 1), "check failed: InField");
+}
+
 }  // namespace
 }  // namespace morvane

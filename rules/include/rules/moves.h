@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/area_grid.h"
+#include "core/check.h"
 
 namespace morvane {
 
@@ -41,10 +42,16 @@ struct MoveStep {
 };
 
 struct MoveReport {
-  std::array<MoveStep, 6> steps{};
+  // The most a move shows: holding a box, the player pushes a box off unstable ground into lava
+  // (the cell left, the collapse, the player, the box in lava, the box).
+  static constexpr int kMostSteps = 5;
+  std::array<MoveStep, kMostSteps> steps{};
   std::uint8_t count = 0;
 
-  void Add(const MoveStep& step) { steps[count++] = step; }
+  void Add(const MoveStep& step) {
+    MORVANE_CHECK(count < kMostSteps);
+    steps[count++] = step;
+  }
   int HazardCount() const;
   HazardKind HazardAt(int index) const;  // index-th hazard, 0-based
 };
