@@ -29,10 +29,10 @@ PlayState OpenField() {
 
 void BM_WalkOnFloor(benchmark::State& state) {
   PlayState s = OpenField();
-  int dx = 1;
+  MoveKey key{false, 1, 0};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Walk(s, dx, 0));
-    dx = -dx;
+    benchmark::DoNotOptimize(Press(s, key));
+    key.dx = static_cast<std::int8_t>(-key.dx);
   }
 }
 BENCHMARK(BM_WalkOnFloor);
@@ -46,7 +46,7 @@ void BM_WalkPushingBox(benchmark::State& state) {
   }();
   for (auto _ : state) {
     PlayState s = start;
-    benchmark::DoNotOptimize(Walk(s, 1, 0));
+    benchmark::DoNotOptimize(Press(s, {false, 1, 0}));
     benchmark::DoNotOptimize(s);
   }
 }
@@ -57,7 +57,7 @@ void BM_CarryPickUpAndPutDown(benchmark::State& state) {
   s.playerColumn = 19;
   s.playerRow = 20;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Carry(s, 1, 0));  // picks the box up, then puts it down again
+    benchmark::DoNotOptimize(Press(s, {true, 1, 0}));  // picks the box up, then puts it down again
   }
 }
 BENCHMARK(BM_CarryPickUpAndPutDown);
@@ -109,7 +109,7 @@ void PanelPass(Centiseconds t) {
 void BM_PanelTimeIntoModel(benchmark::State& state) {
   Centiseconds t = 360000 + 6000 + 1234;
   for (auto _ : state) PanelPass(t++);
-  benchmark::DoNotOptimize(Screen());
+  benchmark::ClobberMemory();
 }
 BENCHMARK(BM_PanelTimeIntoModel);
 
@@ -153,10 +153,8 @@ BENCHMARK(BM_BlinkPhaseToTerminalBytes);
 void BM_DrawAreaIntoModel(benchmark::State& state) {
   const AreaGrid grid = LimitArea(7);
   for (auto _ : state) {
-    std::uint8_t column = 0, row = 0;
-    bool holdsBox = false;
-    DrawArea(grid, 255, column, row, holdsBox);
-    benchmark::DoNotOptimize(column);
+    DrawArea(grid, 255);
+    benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_DrawAreaIntoModel);

@@ -5,6 +5,7 @@
 #include "editor/choose_area.h"
 #include "platform/colours.h"
 #include "platform/console.h"
+#include "rules/moves.h"
 #include "screenkit/draw_area.h"
 #include "screenkit/message_box.h"
 #include "storage/world_file.h"
@@ -102,8 +103,11 @@ bool EditArea(AreaGrid& grid, std::uint8_t number, std::uint8_t& x, std::uint8_t
   SetCursorShape(CursorShown);
   EditExit exit;
   do {
-    bool holdsBox = false;
-    DrawArea(grid, number, x, y, holdsBox);
+    DrawArea(grid, number);
+    if (const StartCell start = FindStart(grid); start.found) {
+      x = start.column;  // the cursor starts on the start cell
+      y = start.row;
+    }
     KeyHelp();
     exit = EditCells(grid, x, y);
     if (exit == EditExit::Drop) break;

@@ -1,4 +1,4 @@
-// Drawing a move on the play screen, and the hazard dialog.
+// Drawing a key press on the play screen, and the hazard dialog.
 #include "play/move_screen.h"
 
 #include "platform/colours.h"
@@ -38,7 +38,8 @@ MessageLines HazardLines(HazardKind kind) {
 
 }  // namespace
 
-MoveOutcome ShowMove(const MoveReport& report) {
+MoveOutcome PlayMove(PlayState& state, MoveKey key) {
+  const MoveReport report = Press(state, key);
   MoveOutcome outcome = MoveOutcome::Continue;
   for (int i = 0; i < report.count; ++i) {
     const MoveStep& step = report.steps[static_cast<std::size_t>(i)];

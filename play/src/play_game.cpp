@@ -90,39 +90,45 @@ struct AreaRun {
   Centiseconds clockStart = 0;
 };
 
-// Reads one key of the loop and acts on it. Returns true when the area has to start again.
-bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
-  PlayState& s = run.state;
-  const KeyEvent k = ReadCommandKeyEvent();
-  int dx = 0, dy = 0;
-  const bool walk = k.extended;  // arrows walk, W S D A carry
+// The move key of a key read on the play screen: the arrows walk, W, S, A, D (either case) carry.
+bool MoveKeyOf(const KeyEvent& k, MoveKey& move) {
   if (k.extended) {
     switch (k.code) {
-      case key::F1: run.accumulated = ClockNow() - run.clockStart; return true;
-      case key::Up: dy = -1; break;
-      case key::Down: dy = 1; break;
-      case key::Left: dx = -1; break;
-      case key::Right: dx = 1; break;
-      default: break;
-    }
-  } else {
-    switch (k.code) {
-      case 'W':
-      case 'w': dy = -1; break;
-      case 'S':
-      case 's': dy = 1; break;
-      case 'A':
-      case 'a': dx = -1; break;
-      case 'D':
-      case 'd': dx = 1; break;
-      case key::Esc: areaOver = true; break;
-      default: break;
+      case key::Up: move = {false, 0, -1}; return true;
+      case key::Down: move = {false, 0, 1}; return true;
+      case key::Left: move = {false, -1, 0}; return true;
+      case key::Right: move = {false, 1, 0}; return true;
+      default: return false;
     }
   }
-  // Not a move key, or one whose first cell lies outside the field.
-  if ((dx == 0 && dy == 0) || !InField(s.playerColumn + dx, s.playerRow + dy)) return false;
-  run.accumulated = ClockNow() - run.clockStart;
-  switch (ShowMove(walk ? Walk(s, dx, dy) : Carry(s, dx, dy))) {
+  switch (k.code) {
+    case 'W':
+    case 'w': move = {true, 0, -1}; return true;
+    case 'S':
+    case 's': move = {true, 0, 1}; return true;
+    case 'A':
+    case 'a': move = {true, -1, 0}; return true;
+    case 'D':
+    case 'd': move = {true, 1, 0}; return true;
+    default: return false;
+  }
+}
+
+// Reads one key of the loop and acts on it. Returns true when the area has to start again.
+bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
+  const KeyEvent k = ReadCommandKeyEvent();
+  if (k.extended && k.code == key::F1) {
+    run.accumulated = ClockNow() - run.clockStart;
+    return true;
+  }
+  if (!k.extended && k.code == key::Esc) {
+    areaOver = true;
+    return false;
+  }
+  MoveKey move;
+  if (!MoveKeyOf(k, move)) return false;
+  run.accumulated = ClockNow() - run.clockStart;  // a retry starts again from the time before the key
+  switch (PlayMove(run.state, move)) {
     case MoveOutcome::Retry: return true;
     case MoveOutcome::GiveUp:
       areaOver = true;
@@ -133,23 +139,17 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
   return false;
 }
 
-// Plays one area from its loaded grid until it is won, left or given up; F1 and a retry start it
-// again from its stored layout with the time counted so far.
-AreaEnd PlayArea(AreaRun& run) {
+// Plays one area from its loaded grid (the world's, or a saved game's) until it is won, left or
+// given up; F1 and a retry start it again from its stored layout with the time counted so far.
+AreaEnd PlayArea(AreaRun& run, AreaGrid grid) {
   PlayState& s = run.state;
   for (;;) {
     const Centiseconds bestTime = BestTime(ReadAreaHighscores(run.areaNumber));
-    s.boxesOffTarget = CountBoxesOffTarget(s.grid);
-    std::uint8_t column = 0, row = 0;
-    s.holdsBox = false;
-    DrawArea(s.grid, run.areaNumber, column, row, s.holdsBox);
-    if (column == 0) {
+    DrawArea(grid, run.areaNumber);
+    if (!StartPlay(grid, s)) {
       ShowInvalidArea();
       return AreaEnd::Invalid;
     }
-    s.playerColumn = column;
-    s.playerRow = row;
-    s.grid.At(column, row) = MakeCell(terrain::Floor, KindOf(s.grid.At(column, row)));
     DrawPanel(bestTime, s.holdsBox, run.saving);
     run.clockStart = ClockNow() - run.accumulated;
 
@@ -171,7 +171,7 @@ AreaEnd PlayArea(AreaRun& run) {
         return AreaEnd::Won;
       }
     }
-    s.grid = ReadArea(run.areaNumber);
+    grid = ReadArea(run.areaNumber);
   }
 }
 
@@ -196,6 +196,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
     }
     ++areaNumber;
     AreaRun run{user, world, areaNumber, saving, {}, 0, 0};
+    AreaGrid grid;
     if (continueSaved) {
       continueSaved = false;
       saved = ReadSavedGame(world);
@@ -203,14 +204,14 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
       // A game saved right after a win goes on with the next area; the win is entered already.
       if (CountBoxesOffTarget(saved.grid) == 0) continue;
       run.areaNumber = areaNumber;
-      run.state.grid = saved.grid;
+      grid = saved.grid;
       // A stored time from elsewhere: within what the panel shows, so that the clock cannot overflow.
       run.accumulated = std::clamp(saved.time, Centiseconds{0}, kLargestShownTime);
     } else {
-      run.state.grid = ReadArea(areaNumber);
+      grid = ReadArea(areaNumber);
     }
 
-    const AreaEnd end = PlayArea(run);
+    const AreaEnd end = PlayArea(run, grid);
     if (end == AreaEnd::Invalid) return;
     if (saving) {
       saved.areaNumber = areaNumber;

@@ -21,18 +21,18 @@ TEST(MoveScreen, DrawsTheCellsAMoveTouches) {
   PlayState s = Field(5, 5);
   s.grid.At(5, 5) = 32;
   s.grid.At(6, 5) = 24;
-  EXPECT_EQ(ShowMove(Walk(s, 1, 0)), MoveOutcome::Continue);  // push from a target onto floor
-  EXPECT_EQ(h.Cell(5, 5), (ScreenCell{' ', 7, 6, false}));    // floor of an unstable cell
-  EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));      // ☺ on the target
-  EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));    // ■ on black
+  EXPECT_EQ(PlayMove(s, {false, 1, 0}), MoveOutcome::Continue);  // push from a target onto floor
+  EXPECT_EQ(h.Cell(5, 5), (ScreenCell{' ', 7, 6, false}));       // floor of an unstable cell
+  EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));         // ☺ on the target
+  EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));       // ■ on black
 
-  EXPECT_EQ(ShowMove(Carry(s, 1, 0)), MoveOutcome::Continue);  // take it
+  EXPECT_EQ(PlayMove(s, {true, 1, 0}), MoveOutcome::Continue);  // take it
   EXPECT_EQ(h.Row(17, 32, 40), "ablegen  ");
   EXPECT_EQ(h.Cell(7, 5), (ScreenCell{2, 9, 0, false}));  // ☻
   EXPECT_EQ(h.Cell(6, 5).bg, 2);
   EXPECT_EQ(h.Cell(6, 5).glyph, ' ');
 
-  EXPECT_EQ(ShowMove(Carry(s, -1, 0)), MoveOutcome::Continue);  // put it down, step back
+  EXPECT_EQ(PlayMove(s, {true, -1, 0}), MoveOutcome::Continue);  // put it down, step back
   EXPECT_EQ(h.Row(17, 32, 40), "aufnehmen");
   EXPECT_EQ(h.Cell(7, 5), (ScreenCell{254, 5, 0, false}));
   EXPECT_EQ(h.Cell(6, 5), (ScreenCell{1, 9, 2, false}));
@@ -61,7 +61,7 @@ TEST(MoveScreen, SymbolsStayUnderThePlayerAndTheBoxes) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.playerX);
-    EXPECT_EQ(ShowMove(Walk(s, 1, 0)), MoveOutcome::Continue);
+    EXPECT_EQ(PlayMove(s, {false, 1, 0}), MoveOutcome::Continue);
     const ScreenCell& left = h.Cell(step.playerX - 1, 5);
     EXPECT_EQ(left.glyph, step.leftGlyph);
     EXPECT_EQ(left.bg, step.leftBg);
@@ -75,7 +75,7 @@ TEST(MoveScreen, SymbolsStayUnderThePlayerAndTheBoxes) {
   s = Field(4, 8);
   s.grid.At(4, 8) = 34;
   s.holdsBox = true;
-  EXPECT_EQ(ShowMove(Carry(s, 1, 0)), MoveOutcome::Continue);  // put down on the target
+  EXPECT_EQ(PlayMove(s, {true, 1, 0}), MoveOutcome::Continue);  // put down on the target
   EXPECT_EQ(h.Cell(4, 8), (ScreenCell{0xFB, 5, 2, false}));
   SetCellSymbols(CellSymbols::Auto);
 }
@@ -85,7 +85,7 @@ TEST(MoveScreen, NothingIsDrawnForAMoveThatIsNotPossible) {
   PlayState s = Field(5, 5);
   s.grid.At(6, 5) = 31;
   const TextScreen before = Screen();
-  EXPECT_EQ(ShowMove(Carry(s, 1, 0)), MoveOutcome::Continue);
+  EXPECT_EQ(PlayMove(s, {true, 1, 0}), MoveOutcome::Continue);
   EXPECT_EQ(Screen().cells, before.cells);
 }
 
@@ -96,7 +96,7 @@ MoveOutcome PushFromUnstableIntoLava() {
   s.grid.At(6, 5) = 22;
   s.grid.At(7, 5) = 33;
   MoveOutcome outcome = MoveOutcome::Continue;
-  EXPECT_EQ(RunHeadless([&] { outcome = ShowMove(Walk(s, 1, 0)); }).end, RunEnd::Returned);
+  EXPECT_EQ(RunHeadless([&] { outcome = PlayMove(s, {false, 1, 0}); }).end, RunEnd::Returned);
   return outcome;
 }
 

@@ -70,20 +70,9 @@ int Arrive(PlayState& s, MoveReport& report, bool lavaKills) {
 
 }  // namespace
 
-int MoveReport::HazardCount() const {
-  int n = 0;
-  for (int i = 0; i < count; ++i) n += steps[static_cast<std::size_t>(i)].what == MoveStep::Hazard;
-  return n;
-}
+namespace detail {
 
-HazardKind MoveReport::HazardAt(int index) const {
-  for (int i = 0; i < count; ++i) {
-    const MoveStep& step = steps[static_cast<std::size_t>(i)];
-    if (step.what == MoveStep::Hazard && index-- == 0) return step.hazard;
-  }
-  return HazardKind::WalkedIntoLava;
-}
-
+// An arrow key: a step onto floor, or a push of the box ahead onto the floor behind it.
 MoveReport Walk(PlayState& s, int dx, int dy) {
   MoveReport report;
   const int aheadTerrain = TerrainOf(s.grid.At(s.playerColumn + dx, s.playerRow + dy));
@@ -123,6 +112,8 @@ MoveReport Walk(PlayState& s, int dx, int dy) {
   return report;
 }
 
+// W, S, D, A: the box in hand put down and a step off it onto the floor ahead, or the box ahead
+// picked up.
 MoveReport Carry(PlayState& s, int dx, int dy) {
   MoveReport report;
   const int aheadTerrain = TerrainOf(s.grid.At(s.playerColumn + dx, s.playerRow + dy));
@@ -155,6 +146,45 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
   s.grid.At(s.playerColumn, s.playerRow) = MakeCell(terrain::Floor, PlayerKind(s));
   report.Add(PlayerAt(s, ground));
   return report;
+}
+
+}  // namespace detail
+
+HazardKind MoveReport::HazardAt(int index) const {
+  for (int i = 0; i < count; ++i) {
+    const MoveStep& step = steps[static_cast<std::size_t>(i)];
+    if (step.what == MoveStep::Hazard && index-- == 0) return step.hazard;
+  }
+  return HazardKind::WalkedIntoLava;
+}
+
+StartCell FindStart(const AreaGrid& grid) {
+  StartCell start;
+  for (int y = 1; y <= kAreaRows; ++y) {
+    for (int x = 1; x <= kAreaColumns; ++x) {
+      const int t = TerrainOf(grid.At(x, y));
+      if (t == terrain::Start || t == terrain::StartWithBox) {
+        start.found = true;
+        start.column = static_cast<std::uint8_t>(x);
+        start.row = static_cast<std::uint8_t>(y);
+        start.holdsBox = t == terrain::StartWithBox;
+      }
+    }
+  }
+  return start;
+}
+
+bool StartPlay(const AreaGrid& grid, PlayState& state) {
+  state.grid = grid;
+  state.boxesOffTarget = CountBoxesOffTarget(grid);  // before the start is floor: a box in hand counts
+  const StartCell start = FindStart(grid);
+  state.playerColumn = start.column;
+  state.playerRow = start.row;
+  state.holdsBox = start.holdsBox;
+  if (!start.found) return false;
+  CellCode& cell = state.grid.At(start.column, start.row);
+  cell = MakeCell(terrain::Floor, KindOf(cell));
+  return true;
 }
 
 }  // namespace morvane

@@ -85,7 +85,7 @@ TEST(Moves, RulesTable) {
     s.holdsBox = c.holdsBox;
     s.boxesOffTarget = 3;
 
-    const MoveReport r = c.carry ? Carry(s, 1, 0) : Walk(s, 1, 0);
+    const MoveReport r = Press(s, {c.carry, 1, 0});
 
     EXPECT_EQ(s.playerColumn, c.moves ? c.x + 1 : c.x);
     EXPECT_EQ(s.playerRow, kRow);
@@ -107,14 +107,107 @@ TEST(Moves, PushUpAndLeftUseTheDirection) {
   s.grid.At(5, 4) = 21;
   s.playerColumn = 5;
   s.playerRow = 5;
-  Walk(s, 0, -1);
+  Press(s, {false, 0, -1});
   EXPECT_EQ(s.playerRow, 4);
   EXPECT_EQ(s.grid.At(5, 3), 21);
   s.grid.At(4, 4) = 21;
-  Carry(s, -1, 0);
+  Press(s, {true, -1, 0});
   EXPECT_EQ(s.playerColumn, 4);
   EXPECT_TRUE(s.holdsBox);
   EXPECT_EQ(s.grid.At(4, 4), 31);
+}
+
+// A key whose first cell lies off the field does nothing, whatever lies at the edge: walking,
+// pushing, picking up and putting down, from each edge.
+TEST(Moves, KeysAgainstTheFieldsEdgeDoNothing) {
+  const struct {
+    int x, y;
+    MoveKey key;
+  } edges[] = {
+      {1, 9, {false, -1, 0}}, {kAreaColumns, 9, {false, 1, 0}}, {9, 1, {false, 0, -1}}, {9, kAreaRows, {false, 0, 1}},
+      {1, 9, {true, -1, 0}},  {kAreaColumns, 9, {true, 1, 0}},  {9, 1, {true, 0, -1}},  {9, kAreaRows, {true, 0, 1}},
+  };
+  for (const auto& e : edges) {
+    for (const bool holdsBox : {false, true}) {
+      SCOPED_TRACE(std::to_string(e.x) + "," + std::to_string(e.y) + (e.key.carry ? " carry" : " walk") +
+                   (holdsBox ? ", holding a box" : ""));
+      PlayState s;
+      s.grid.cells.fill(21);  // boxes everywhere, on floor beside the player
+      s.grid.At(e.x, e.y) = 31;
+      s.playerColumn = static_cast<std::uint8_t>(e.x);
+      s.playerRow = static_cast<std::uint8_t>(e.y);
+      s.holdsBox = holdsBox;
+      s.boxesOffTarget = 3;
+      const PlayState before = s;
+      EXPECT_EQ(Press(s, e.key).count, 0);
+      EXPECT_EQ(s.grid, before.grid);
+      EXPECT_EQ(s.playerColumn, before.playerColumn);
+      EXPECT_EQ(s.playerRow, before.playerRow);
+      EXPECT_EQ(s.holdsBox, holdsBox);
+      EXPECT_EQ(s.boxesOffTarget, 3);
+    }
+  }
+}
+
+// The player's start is the last start in drawing order: the lowest row, and within it the
+// rightmost column; a saved game's mark with a box (16x) puts the box in hand.
+TEST(Start, TheLastStartInDrawingOrder) {
+  AreaGrid grid;
+  grid.cells.fill(31);
+  grid.At(20, 3) = 11;
+  grid.At(4, 9) = 12;
+  grid.At(2, 9) = 161;
+  StartCell s = FindStart(grid);
+  EXPECT_TRUE(s.found);
+  EXPECT_EQ(s.column, 4);
+  EXPECT_EQ(s.row, 9);
+  EXPECT_FALSE(s.holdsBox);
+
+  grid.At(4, 9) = 32;
+  s = FindStart(grid);
+  EXPECT_EQ(s.column, 2);
+  EXPECT_EQ(s.row, 9);
+  EXPECT_TRUE(s.holdsBox);
+
+  s = FindStart(NewAreaGrid());  // the editor's new area
+  EXPECT_TRUE(s.found);
+  EXPECT_EQ(s.column, 1);
+  EXPECT_EQ(s.row, 1);
+  EXPECT_FALSE(s.holdsBox);
+
+  grid.cells.fill(34);
+  EXPECT_FALSE(FindStart(grid).found);
+}
+
+// Play starts on the start cell, made floor of its kind, with the boxes off target counted as the
+// grid stands (the box in hand of a saved game's mark included).
+TEST(Start, PlayStartsOnTheStartMadeFloor) {
+  const struct {
+    CellCode start, floor;
+    bool holdsBox;
+    int boxesOffTarget;  // beside boxes 21 and 24
+  } cases[] = {{11, 31, false, 1}, {12, 32, false, 1}, {14, 34, false, 1}, {161, 31, true, 2}, {164, 34, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.start));
+    AreaGrid grid;
+    grid.cells.fill(31);
+    grid.At(3, 4) = 21;
+    grid.At(8, 8) = 24;
+    grid.At(7, 5) = c.start;
+    PlayState s;
+    ASSERT_TRUE(StartPlay(grid, s));
+    EXPECT_EQ(s.playerColumn, 7);
+    EXPECT_EQ(s.playerRow, 5);
+    EXPECT_EQ(s.holdsBox, c.holdsBox);
+    EXPECT_EQ(s.boxesOffTarget, c.boxesOffTarget);
+    AreaGrid played = grid;
+    played.At(7, 5) = c.floor;
+    EXPECT_EQ(s.grid, played);
+  }
+  AreaGrid none;
+  none.cells.fill(31);
+  PlayState s;
+  EXPECT_FALSE(StartPlay(none, s));
 }
 
 // What callers must keep to is checked in test builds: a report holds at most the steps of the

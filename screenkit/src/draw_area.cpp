@@ -17,8 +17,7 @@ void WriteCell(CellCode code) {
 
 }  // namespace
 
-void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber, std::uint8_t& startColumn, std::uint8_t& startRow,
-              bool& holdsBox) {
+void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber) {
   TextBackground(colour::LightGray);
   ClrScr();
   TextColor(colour::Black);
@@ -28,16 +27,7 @@ void DrawArea(const AreaGrid& grid, std::uint8_t areaNumber, std::uint8_t& start
   TextColor(colour::White);
   for (int y = 1; y <= kAreaRows; ++y) {
     GotoXY(1, y);
-    for (int x = 1; x <= kAreaColumns; ++x) {
-      CellCode code = grid.At(x, y);
-      WriteCell(code);
-      int terrainValue = TerrainOf(code);
-      if (terrainValue == terrain::Start || terrainValue == terrain::StartWithBox) {
-        startColumn = static_cast<std::uint8_t>(x);
-        startRow = static_cast<std::uint8_t>(y);
-        holdsBox = terrainValue == terrain::StartWithBox;
-      }
-    }
+    for (int x = 1; x <= kAreaColumns; ++x) WriteCell(grid.At(x, y));
   }
 }
 

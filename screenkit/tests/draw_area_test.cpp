@@ -18,16 +18,7 @@ AreaGrid Filled(CellCode code) {
   return grid;
 }
 
-struct Start {
-  std::uint8_t column = 99, row = 99;
-  bool holdsBox = true;
-};
-
-Start Draw(const AreaGrid& grid, std::uint8_t area = 1) {
-  Start s;
-  DrawArea(grid, area, s.column, s.row, s.holdsBox);
-  return s;
-}
+void Draw(const AreaGrid& grid, std::uint8_t area = 1) { DrawArea(grid, area); }
 
 void ExpectCell(const Headless& h, int x, int y, std::uint8_t glyph, int fg, int bg) {
   const ScreenCell& cell = h.Cell(x, y);
@@ -41,10 +32,7 @@ TEST(DrawArea, NewAreaIsARedFieldWithTheStartTopLeft) {
   Headless h;
   AreaGrid grid = Filled(33);
   grid.At(1, 1) = 12;
-  Start s = Draw(grid, 7);
-  EXPECT_EQ(s.column, 1);
-  EXPECT_EQ(s.row, 1);
-  EXPECT_FALSE(s.holdsBox);
+  Draw(grid, 7);  // the start found there: rules/tests/moves_test.cpp
   ExpectCell(h, 1, 1, 0x01, 9, 6);
   ExpectCell(h, 2, 1, ' ', 15, 4);
   ExpectCell(h, 30, 25, ' ', 15, 4);
@@ -111,31 +99,18 @@ TEST(DrawArea, CodesOutsideTheTablesKeepEveryCellInItsColumn) {
   ExpectCell(h, 31, 4, ' ', 7, 7);  // nothing spilled into the panel
 }
 
-TEST(DrawArea, ReportsTheLastStartInDrawingOrder) {
+// Of several starts only the last in drawing order is the player's (rules/tests/moves_test.cpp);
+// the others stay drawn.
+TEST(DrawArea, DrawsEveryStartCell) {
   Headless h;
   AreaGrid grid = Filled(31);
   grid.At(20, 3) = 11;
   grid.At(4, 9) = 12;
   grid.At(2, 9) = 161;
-  Start s = Draw(grid);
-  EXPECT_EQ(s.column, 4);
-  EXPECT_EQ(s.row, 9);
-  EXPECT_FALSE(s.holdsBox);
-  ExpectCell(h, 20, 3, 0x01, 9, 0);  // the others stay drawn
+  Draw(grid);
+  ExpectCell(h, 20, 3, 0x01, 9, 0);
   ExpectCell(h, 2, 9, 0x02, 9, 0);
-
-  grid.At(4, 9) = 32;
-  s = Draw(grid);
-  EXPECT_EQ(s.column, 2);
-  EXPECT_TRUE(s.holdsBox);
-}
-
-TEST(DrawArea, WithoutAStartTheValuesStayAsPassedIn) {
-  Headless h;
-  Start s = Draw(Filled(34));
-  EXPECT_EQ(s.column, 99);
-  EXPECT_EQ(s.row, 99);
-  EXPECT_TRUE(s.holdsBox);
+  ExpectCell(h, 4, 9, 0x01, 9, 6);
 }
 
 TEST(DrawArea, LabelOfAreaTwoHundredFiftyFiveEndsInColumn38) {

@@ -31,7 +31,7 @@ Tried Try(AreaStudy& a, PlayState& scratch, int from, bool holdsBox, bool boxAhe
   s.playerRow = static_cast<std::uint8_t>(RowOf(from));
   s.holdsBox = holdsBox;
   s.boxesOffTarget = 1;
-  const MoveReport r = carry ? Carry(s, kDx[d], kDy[d]) : Walk(s, kDx[d], kDy[d]);
+  const MoveReport r = Press(s, {carry, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
   Tried t;
   t.made = r.count > 0 && r.HazardCount() == 0;
   t.player = CellIndex(s.playerColumn, s.playerRow);
@@ -78,7 +78,7 @@ void FloodPlayer(AreaStudy& a, PlayState& scratch, int start, bool holdsBox) {
 
 // Every key from every cell where the player may stand, as the game makes it: not at all when its
 // first cell lies off the field; the rest (a push that would put the box off the field, a lift
-// towards the edge) as Walk and Carry do it.
+// towards the edge) as Press does it.
 void LearnMoves(AreaStudy& a, PlayState& scratch) {
   for (auto* masks : {&a.walk[0], &a.walk[1], &a.bareCarry[0], &a.bareCarry[1], &a.boxWalk[0], &a.boxWalk[1],
                       &a.boxCarry[0], &a.boxCarry[1], &a.push, &a.lift, &a.carry, &a.carryPush}) {
@@ -266,25 +266,7 @@ void LearnReach(AreaStudy& a) {
 
 PreparedArea PrepareArea(const AreaGrid& grid) {
   PreparedArea p;
-  PlayState& s = p.state;
-  s.grid = grid;
-  s.boxesOffTarget = CountBoxesOffTarget(grid);
-  // The last start in drawing order (row by row, left to right) is the one the game takes.
-  for (int y = 1; y <= kAreaRows; ++y) {
-    for (int x = 1; x <= kAreaColumns; ++x) {
-      const int t = TerrainOf(grid.At(x, y));
-      if (t == terrain::Start || t == terrain::StartWithBox) {
-        p.hasStart = true;
-        s.playerColumn = static_cast<std::uint8_t>(x);
-        s.playerRow = static_cast<std::uint8_t>(y);
-        s.holdsBox = t == terrain::StartWithBox;
-      }
-    }
-  }
-  if (p.hasStart) {
-    CellCode& start = s.grid.At(s.playerColumn, s.playerRow);
-    start = MakeCell(terrain::Floor, KindOf(start));
-  }
+  p.hasStart = StartPlay(grid, p.state);
   return p;
 }
 

@@ -516,7 +516,7 @@ class Search {
     ws_.playerRow = static_cast<std::uint8_t>(RowOf(c));
     ws_.holdsBox = holds;
     ws_.boxesOffTarget = count;
-    const MoveReport report = carry ? Carry(ws_, kDx[d], kDy[d]) : Walk(ws_, kDx[d], kDy[d]);
+    const MoveReport report = Press(ws_, {carry, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
     if (report.count == 0 || report.HazardCount() > 0) {
       for (int i = 0; i < 3; ++i) {
         if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
@@ -626,11 +626,11 @@ class Search {
   }
 
   // ---- the keys of a solution ----
-  std::vector<SolverKey> Keys(std::uint32_t node) {
+  std::vector<MoveKey> Keys(std::uint32_t node) {
     std::vector<std::uint32_t> chain;
     for (std::uint32_t n = node; n != 0; n = infos_[n].parent) chain.push_back(n);
     std::reverse(chain.begin(), chain.end());
-    std::vector<SolverKey> keys;
+    std::vector<MoveKey> keys;
     std::uint32_t from = 0;
     for (const std::uint32_t n : chain) {
       const std::uint64_t* k = keys_.At(from);
@@ -640,7 +640,7 @@ class Search {
       Place(scratch_.data(), false);
       const std::uint16_t action = infos_[n].action;
       const int cell = action / 8, d = (action / 2) % 4;
-      std::vector<SolverKey> walk;
+      std::vector<MoveKey> walk;
       for (int c = cell; cameBy_[static_cast<std::size_t>(c)] >= 0;) {
         const int by = cameBy_[static_cast<std::size_t>(c)];
         walk.push_back({false, static_cast<std::int8_t>(kDx[by]), static_cast<std::int8_t>(kDy[by])});

@@ -37,7 +37,7 @@ struct PassLimits {
 struct PassResult {
   enum End : std::uint8_t { Exhausted, Stopped } end = Exhausted;
   bool found = false;  // keys holds a solution
-  std::vector<SolverKey> keys;
+  std::vector<MoveKey> keys;
   std::uint64_t states = 0;
   std::uint64_t bytes = 0;  // held at the end, the most of the pass
 };

@@ -11,24 +11,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr SolverKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, {false, 1, 0},
-                                   {true, 0, -1},  {true, 0, 1},  {true, -1, 0},  {true, 1, 0}};
+constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, {false, 1, 0},
+                                 {true, 0, -1},  {true, 0, 1},  {true, -1, 0},  {true, 1, 0}};
 
-// One key as the play screen makes it; false when it meets a hazard. A key whose first cell lies
-// off the field is not made.
-bool Press(PlayState& s, const SolverKey& key) {
-  if (!InField(s.playerColumn + key.dx, s.playerRow + key.dy)) return true;
-  const MoveReport r = key.carry ? Carry(s, key.dx, key.dy) : Walk(s, key.dx, key.dy);
-  return r.HazardCount() == 0;
-}
+// One key as the play screen makes it; false when it meets a hazard.
+bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
 
 }  // namespace
 
-bool KeysWin(const AreaGrid& grid, const std::vector<SolverKey>& keys) {
+bool KeysWin(const AreaGrid& grid, const std::vector<MoveKey>& keys) {
   solver::PreparedArea p = solver::PrepareArea(grid);
   if (!p.hasStart || keys.empty()) return false;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (!Press(p.state, keys[i])) return false;
+    if (!Harmless(p.state, keys[i])) return false;
     if (p.state.boxesOffTarget == 0) return i + 1 == keys.size();
   }
   return false;
@@ -45,9 +40,10 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   if (prepared.state.boxesOffTarget == 0) {
     // Won at the first key the game makes, if one is harmless.
     result.outcome = SolveOutcome::NoSolution;
-    for (const SolverKey& key : kAllKeys) {
+    for (const MoveKey& key : kAllKeys) {
       PlayState s = prepared.state;
-      if (!InField(s.playerColumn + key.dx, s.playerRow + key.dy) || !Press(s, key)) continue;
+      // The first harmless key whose first cell lies inside the field.
+      if (!InField(s.playerColumn + key.dx, s.playerRow + key.dy) || !Harmless(s, key)) continue;
       result.outcome = SolveOutcome::Fewest;
       result.keys = {key};
       break;
@@ -109,8 +105,8 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   return result;
 }
 
-std::string KeysText(const std::vector<SolverKey>& keys) {
-  auto letter = [](const SolverKey& k) {
+std::string KeysText(const std::vector<MoveKey>& keys) {
+  auto letter = [](const MoveKey& k) {
     if (k.dy < 0) return k.carry ? 'W' : '^';
     if (k.dy > 0) return k.carry ? 'S' : 'v';
     if (k.dx < 0) return k.carry ? 'A' : '<';

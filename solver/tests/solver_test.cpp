@@ -136,22 +136,11 @@ TEST(Solver, LiftsTowardsTheFieldsEdge) {
   }
 }
 
-// The fewest keys, found by trying every key in every state with Walk and Carry (breadth first);
+// The fewest keys, found by trying every key in every state with the game's Press (breadth first);
 // -1 when no key sequence wins.
 int FewestByTryingAll(const AreaGrid& grid) {
   PlayState start;
-  start.grid = grid;
-  start.boxesOffTarget = CountBoxesOffTarget(grid);
-  for (int y = 1; y <= kAreaRows; ++y) {
-    for (int x = 1; x <= kAreaColumns; ++x) {
-      if (TerrainOf(grid.At(x, y)) == terrain::Start) {
-        start.playerColumn = static_cast<std::uint8_t>(x);
-        start.playerRow = static_cast<std::uint8_t>(y);
-      }
-    }
-  }
-  start.grid.At(start.playerColumn, start.playerRow) =
-      MakeCell(terrain::Floor, KindOf(grid.At(start.playerColumn, start.playerRow)));
+  if (!StartPlay(grid, start)) return -1;
   auto key = [](const PlayState& s) {
     std::string k(reinterpret_cast<const char*>(s.grid.cells.data()), kAreaBytes);
     k += static_cast<char>(s.playerColumn);
@@ -168,7 +157,7 @@ int FewestByTryingAll(const AreaGrid& grid) {
       for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
         PlayState t = s;
         if (!InField(t.playerColumn + dx, t.playerRow + dy)) continue;  // the game does not make it
-        const MoveReport r = carry ? Carry(t, dx, dy) : Walk(t, dx, dy);
+        const MoveReport r = Press(t, {carry != 0, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         if (r.HazardCount() > 0) continue;
         if (t.boxesOffTarget == 0) return depth + 1;
         if (seen.insert(key(t)).second) queue.emplace_back(t, depth + 1);
@@ -268,7 +257,7 @@ TEST(Solver, NoLimitForZeroOrTimesPastTheClock) {
 
 TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {
   const AreaGrid grid = Area({"######", "#@$.^#", "######"});
-  const SolverKey right{false, 1, 0}, left{false, -1, 0}, liftRight{true, 1, 0};
+  const MoveKey right{false, 1, 0}, left{false, -1, 0}, liftRight{true, 1, 0};
   EXPECT_TRUE(KeysWin(grid, {right}));
   EXPECT_FALSE(KeysWin(grid, {right, left}));              // won before the last key
   EXPECT_FALSE(KeysWin(grid, {left}));                     // a wall: nothing happens, not won
@@ -280,9 +269,9 @@ TEST(Solver, KeysWinOnlyWhenWonAtTheLastKeyWithoutHazard) {
 }
 
 TEST(Solver, KeysTextInTheNotationOfRecordedSolutions) {
-  const std::vector<SolverKey> keys = {{false, 1, 0},  {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
-                                       {true, 0, -1},  {true, -1, 0}, {true, -1, 0}, {false, 0, -1},
-                                       {false, -1, 0}, {true, 0, 1},  {true, 1, 0}};
+  const std::vector<MoveKey> keys = {{false, 1, 0},  {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
+                                     {true, 0, -1},  {true, -1, 0}, {true, -1, 0}, {false, 0, -1},
+                                     {false, -1, 0}, {true, 0, 1},  {true, 1, 0}};
   EXPECT_EQ(KeysText(keys), "3>vW2A^<SD");
   EXPECT_EQ(KeysText({}), "");
 }

@@ -32,10 +32,21 @@ TEST(SampleWorlds, AreasArePlayableAsTheEditorSeesThemAndWallsAreShaped) {
   }
 }
 
+// Types a move key on the play screen: an arrow key, or the capital of W, S, A, D.
+void Type(Headless& h, MoveKey key) {
+  if (key.carry) {
+    h.Key(key.dy < 0 ? 'W' : key.dy > 0 ? 'S' : key.dx < 0 ? 'A' : 'D');
+  } else if (key.dy != 0) {
+    key.dy < 0 ? h.Up() : h.Down();
+  } else {
+    key.dx < 0 ? h.Left() : h.Right();
+  }
+}
+
 // Plays the built world as the guest, area after area, with the given keys of each area; each
 // area must end in the completion notice exactly at its last key, and the world in the closing
 // notice.
-void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std::vector<PlayKey>>& keysOfArea) {
+void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std::vector<MoveKey>>& keysOfArea) {
   testing::TempDir dir;
   for (const char* extension : {".wlt", ".whs"}) {
     fs::copy_file(fs::path(MORVANE_SAMPLE_WORLDS) / (world.name + extension),
@@ -46,7 +57,7 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
   auto noticeShown = [&h] { return h.Shows("Glückwunsch! Sie haben diese Area"_cp); };
   for (std::size_t n = 0; n < world.areas.size(); ++n) {
     const SampleArea& area = world.areas[n];
-    const std::vector<PlayKey>& keys = keysOfArea[n];
+    const std::vector<MoveKey>& keys = keysOfArea[n];
     h.Check([&h, &area, n] {
       const std::string label = "Area " + std::to_string(n + 1) + " ";
       EXPECT_EQ(h.Row(1, 31, 40).substr(0, label.size()), label) << area.title << " did not start where it should\n"
@@ -58,11 +69,7 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
           EXPECT_FALSE(noticeShown()) << world.name << " area " << n + 1 << " is won before its last key";
         });
       }
-      if (keys[i].arrow) {
-        h.Ext(keys[i].code);
-      } else {
-        h.Key(keys[i].code);
-      }
+      Type(h, keys[i]);
     }
     h.Check([&, n] {
       EXPECT_TRUE(noticeShown()) << world.name << " area " << n + 1 << " (" << area.title
@@ -82,7 +89,7 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
 TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {
   for (const fs::path& text : SampleTexts()) {
     const SampleWorld world = Load(text);
-    std::vector<std::vector<PlayKey>> keys;
+    std::vector<std::vector<MoveKey>> keys;
     for (const SampleArea& area : world.areas) keys.push_back(area.solution);
     WinEveryAreaOnThePlayScreen(world, keys);
   }
@@ -115,7 +122,7 @@ TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
     if (world.name == "MORVANE") {
       EXPECT_EQ(table.size(), world.areas.size());
     }
-    std::vector<std::vector<PlayKey>> keysOfArea;
+    std::vector<std::vector<MoveKey>> keysOfArea;
     for (std::size_t n = 0; n < world.areas.size(); ++n) {
       const SampleArea& area = world.areas[n];
       const SolveResult r = SolveArea(area.grid, limits);
@@ -126,7 +133,7 @@ TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
                                                    std::to_string(area.solution.size()), std::to_string(r.keys.size())};
         EXPECT_EQ(table[n], expected) << "worlds/README.md, fewest keys";
       }
-      std::vector<PlayKey> keys;
+      std::vector<MoveKey> keys;
       EXPECT_TRUE(ParseKeys(KeysText(r.keys), keys)) << KeysText(r.keys);
       EXPECT_EQ(keys.size(), r.keys.size());
       keysOfArea.push_back(keys);

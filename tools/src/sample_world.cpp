@@ -1,7 +1,6 @@
 #include "tools/sample_world.h"
 
 #include "core/cp437.h"
-#include "platform/keys.h"
 #include "rules/area_census.h"
 #include "rules/name_filters.h"
 #include "storage/world_file.h"  // kWorldAreasMax
@@ -81,7 +80,7 @@ bool SampleCellCode(char c, CellCode& code) {
   return true;
 }
 
-bool ParseKeys(std::string_view text, std::vector<PlayKey>& keys) {
+bool ParseKeys(std::string_view text, std::vector<MoveKey>& keys) {
   keys.clear();
   int count = 0;
   for (char c : text) {
@@ -90,19 +89,19 @@ bool ParseKeys(std::string_view text, std::vector<PlayKey>& keys) {
       if (count > 1000) return false;
       continue;
     }
-    PlayKey k;
+    MoveKey k;
     switch (c) {
       case ' ':
         if (count != 0) return false;
         continue;
-      case '^': k = {true, key::Up}; break;
-      case 'v': k = {true, key::Down}; break;
-      case '<': k = {true, key::Left}; break;
-      case '>': k = {true, key::Right}; break;
-      case 'W':
-      case 'S':
-      case 'A':
-      case 'D': k = {false, static_cast<std::uint8_t>(c)}; break;
+      case '^': k = {false, 0, -1}; break;
+      case 'v': k = {false, 0, 1}; break;
+      case '<': k = {false, -1, 0}; break;
+      case '>': k = {false, 1, 0}; break;
+      case 'W': k = {true, 0, -1}; break;
+      case 'S': k = {true, 0, 1}; break;
+      case 'A': k = {true, -1, 0}; break;
+      case 'D': k = {true, 1, 0}; break;
       default: return false;
     }
     keys.insert(keys.end(), static_cast<std::size_t>(count == 0 ? 1 : count), k);

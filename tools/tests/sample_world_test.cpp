@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "core/cp437.h"
-#include "platform/keys.h"
 #include "sample_texts.h"
 #include "storage/world_file.h"
 #include "testing/temp_dir.h"
@@ -42,10 +41,10 @@ TEST(SampleWorlds, BuiltFilesHoldThePasswordBlockAndTheAreas) {
 }
 
 TEST(SampleWorldText, KeysWithCountsAndTheLegend) {
-  std::vector<PlayKey> keys;
+  std::vector<MoveKey> keys;
   ASSERT_TRUE(ParseKeys("3> vW 2A", keys));
-  const std::vector<PlayKey> expected = {{true, key::Right}, {true, key::Right}, {true, key::Right}, {true, key::Down},
-                                         {false, 'W'},       {false, 'A'},       {false, 'A'}};
+  const std::vector<MoveKey> expected = {{false, 1, 0}, {false, 1, 0}, {false, 1, 0}, {false, 0, 1},
+                                         {true, 0, -1}, {true, -1, 0}, {true, -1, 0}};
   EXPECT_EQ(keys, expected);
   EXPECT_FALSE(ParseKeys("2", keys));
   EXPECT_FALSE(ParseKeys(">x", keys));

@@ -1,5 +1,5 @@
 #pragma once
-// The play screen's side of a move: drawing what the rules report and asking at each hazard.
+// The play screen's side of a key press: drawing what the rules report and asking at each hazard.
 #include <cstdint>
 
 #include "rules/moves.h"
@@ -8,8 +8,9 @@ namespace morvane {
 
 enum class MoveOutcome : std::uint8_t { Continue = 0, Retry = 1, GiveUp = 2 };
 
-// Draws the report on the play screen and asks at each hazard; the last answer decides.
-MoveOutcome ShowMove(const MoveReport& report);
+// Presses the key on the play state and shows what it did: the steps of the report, and the
+// hazard dialog at each hazard; the last answer decides.
+MoveOutcome PlayMove(PlayState& state, MoveKey key);
 
 // The hazard dialog: true for J (try the area again), false for N.
 bool AskRetry(HazardKind kind);

@@ -1,22 +1,16 @@
 #pragma once
 // The solver: whether an area can be won, and with how few key presses. It plays with the game's
-// own moves (Walk and Carry); a move that meets a hazard loses, so it is never taken, and the area
-// is won when no box is off a target (a box in hand counts as off).
+// own key presses (Press); a key that meets a hazard loses, so it is never taken, and the area is
+// won when no box is off a target (a box in hand counts as off).
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/area_grid.h"
+#include "rules/moves.h"
 
 namespace morvane {
-
-// One key press: an arrow key (Walk) or W, S, A, D (Carry), by its direction.
-struct SolverKey {
-  bool carry = false;
-  std::int8_t dx = 0, dy = 0;
-  friend bool operator==(const SolverKey&, const SolverKey&) = default;
-};
 
 // 0 means no limit for each of them; so does a time past what the clock can count (infinity).
 struct SolveLimits {
@@ -36,7 +30,7 @@ enum class SolveOutcome : std::uint8_t {
 
 struct SolveResult {
   SolveOutcome outcome = SolveOutcome::Undecided;
-  std::vector<SolverKey> keys;  // the solution (Fewest and Solved)
+  std::vector<MoveKey> keys;    // the solution (Fewest and Solved)
   std::uint64_t states = 0;     // states kept, over every pass of the search
   std::uint64_t peakBytes = 0;  // the most memory one pass held for its states, index and queue
 };
@@ -45,13 +39,13 @@ struct SolveResult {
 // hand) and searches: first a quick pass for some solution, then the proof of the fewest keys.
 SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits);
 
-// Plays the keys from the area's start with Walk and Carry, as the play screen does (a key whose
-// first cell lies outside the field is not made): true when the area is won exactly at the last
-// key and no hazard happens on the way.
-bool KeysWin(const AreaGrid& grid, const std::vector<SolverKey>& keys);
+// Plays the keys from the area's start as the play screen does (a key whose first cell lies
+// outside the field does nothing): true when the area is won exactly at the last key and no hazard
+// happens on the way.
+bool KeysWin(const AreaGrid& grid, const std::vector<MoveKey>& keys);
 
 // The keys in the notation of the sample worlds' recorded solutions: "^ v < >" arrows, "W S A D"
 // carrying, a run of equal keys written with its count before it ("3>").
-std::string KeysText(const std::vector<SolverKey>& keys);
+std::string KeysText(const std::vector<MoveKey>& keys);
 
 }  // namespace morvane

@@ -8,21 +8,15 @@
 
 #include "core/area_grid.h"
 #include "core/names.h"
+#include "rules/moves.h"
 
 namespace morvane {
-
-// One key press of a solution: an arrow key (its scan code, key::Up ...) or a letter (W, S, A, D).
-struct PlayKey {
-  bool arrow = false;
-  std::uint8_t code = 0;
-  friend bool operator==(const PlayKey&, const PlayKey&) = default;
-};
 
 struct SampleArea {
   std::string title;  // UTF-8, for people only; world files keep no titles
   int line = 0;       // where the area begins in the text
   AreaGrid grid;
-  std::vector<PlayKey> solution;
+  std::vector<MoveKey> solution;
 };
 
 struct SampleWorld {
@@ -36,7 +30,7 @@ bool SampleCellCode(char c, CellCode& code);
 
 // "^ v < >" are the arrow keys, "W S A D" pick up or put down; a number before a key repeats it;
 // blanks are ignored. False on any other character.
-bool ParseKeys(std::string_view text, std::vector<PlayKey>& keys);
+bool ParseKeys(std::string_view text, std::vector<MoveKey>& keys);
 
 // The whole text; on failure `error` names the line and what is wrong with it. Every area must
 // fit the field and be winnable (one start, as many free targets as boxes off a target).
