@@ -39,7 +39,10 @@ MessageLines HazardLines(HazardKind kind) {
 }  // namespace
 
 MoveOutcome PlayMove(PlayState& state, MoveKey key) {
+  const bool heldBox = state.holdsBox;
   const MoveReport report = Press(state, key);
+  // The label first: it names what W, S, D, A do next, before the cells and any dialog show.
+  if (state.holdsBox != heldBox) DrawCarryLabel(state.holdsBox);
   MoveOutcome outcome = MoveOutcome::Continue;
   for (int i = 0; i < report.count; ++i) {
     const MoveStep& step = report.steps[static_cast<std::size_t>(i)];
@@ -47,16 +50,17 @@ MoveOutcome PlayMove(PlayState& state, MoveKey key) {
       case MoveStep::Floor: DrawStepCell(step, terrain::Floor); break;
       case MoveStep::Player: DrawStepCell(step, step.holdsBox ? terrain::StartWithBox : terrain::Start); break;
       case MoveStep::Box: DrawStepCell(step, terrain::Box); break;
-      case MoveStep::CarryLabel:
-        TextBackground(colour::LightGray);
-        TextColor(colour::Black);
-        GotoXY(32, 17);
-        Write(step.holdsBox ? "ablegen  " : "aufnehmen");
-        break;
       case MoveStep::Hazard: outcome = AskRetry(step.hazard) ? MoveOutcome::Retry : MoveOutcome::GiveUp; break;
     }
   }
   return outcome;
+}
+
+void DrawCarryLabel(bool holdsBox) {
+  TextBackground(colour::LightGray);
+  TextColor(colour::Black);
+  GotoXY(32, 17);
+  Write(holdsBox ? "ablegen  " : "aufnehmen");  // the blanks cover the longer label
 }
 
 bool AskRetry(HazardKind kind) { return AskYesNo(HazardLines(kind), true); }

@@ -53,7 +53,7 @@ void DrawPanel(Centiseconds bestTime, bool holdsBox, bool saving) {
   WriteAt(32, 13, "bewegen");
   WriteAt(31, 15, "W,S,D,A:");
   WriteAt(32, 16, "Kiste");
-  WriteAt(32, 17, holdsBox ? "ablegen  " : "aufnehmen");
+  DrawCarryLabel(holdsBox);
   WriteAt(31, 19, "F1: Level");
   WriteAt(31, 20, "neustarten");
   WriteAt(31, 22, "Esc: ");

@@ -31,13 +31,6 @@ MoveStep BoxAt(int x, int y, int ground) {
   return step;
 }
 
-MoveStep Label(bool holdsBox) {
-  MoveStep step;
-  step.what = MoveStep::CarryLabel;
-  step.holdsBox = holdsBox;
-  return step;
-}
-
 MoveStep Hazard(HazardKind kind) {
   MoveStep step;
   step.what = MoveStep::Hazard;
@@ -120,7 +113,6 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
 
   if (s.holdsBox) {
     if (aheadTerrain != terrain::Floor) return report;
-    report.Add(Label(false));
     const int hereKind = PlayerKind(s);
     int ground = MoveStep::kKeepGround;
     if (hereKind == kind::Stable) ground = kind::Stable;
@@ -137,7 +129,6 @@ MoveReport Carry(PlayState& s, int dx, int dy) {
   }
 
   if (aheadTerrain != terrain::Box) return report;
-  report.Add(Label(true));
   report.Add(FloorAt(s));
   StepOn(s, dx, dy);
   if (PlayerKind(s) == kind::Target) ++s.boxesOffTarget;  // the box leaves a target, now in hand

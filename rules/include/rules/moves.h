@@ -49,18 +49,17 @@ struct MoveKey {
 // One thing a move shows, in order.
 struct MoveStep {
   enum Kind : std::uint8_t {
-    Floor,       // the player left this cell: bare ground
-    Player,      // the player, with or without a box in hand
-    Box,         // a box set down or pushed here
-    CarryLabel,  // the label at (32, 17) becomes "aufnehmen" (holdsBox false) or "ablegen  "
-    Hazard,      // the hazard dialog
+    Floor,   // the player left this cell: bare ground
+    Player,  // the player, with or without a box in hand
+    Box,     // a box set down or pushed here
+    Hazard,  // the hazard dialog
   };
   static constexpr int kKeepGround = -1;
 
   Kind what = Floor;
   std::uint8_t x = 0, y = 0;
   int ground = kKeepGround;  // the cell's kind to show beneath; kKeepGround: the ground as last shown
-  bool holdsBox = false;     // Player: which smiley; CarryLabel: which label
+  bool holdsBox = false;     // Player: which smiley
   HazardKind hazard = HazardKind::WalkedIntoLava;
 
   friend bool operator==(const MoveStep&, const MoveStep&) = default;
