@@ -3,6 +3,7 @@
 // proved by the solver, whose keys win there too.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -108,39 +109,73 @@ std::vector<std::vector<std::string>> FewestKeysTable() {
   return rows;
 }
 
-// The solver proves the fewest keys of every area (within a cap on its states, not on time, so
-// that the sanitizers' slowness does not matter), no more than the recorded solution and as the
-// README of worlds/ gives them; its keys, written in the recorded solutions' notation and read
-// back, win on the play screen.
-TEST(SampleWorlds, SolverFindsTheFewestKeysOfEveryArea) {
+// Every area of every sample world, each a test of its own, so that the searches run side by side.
+struct SampleAreaParam {
+  std::filesystem::path text;
+  std::size_t index;  // 0-based
+};
+
+std::vector<SampleAreaParam> EverySampleArea() {
+  std::vector<SampleAreaParam> params;
+  for (const fs::path& text : SampleTexts()) {
+    SampleWorld world;
+    std::string error;
+    if (!ParseSampleWorld(ReadText(text), world, error)) continue;  // the tests of the texts say why
+    for (std::size_t n = 0; n < world.areas.size(); ++n) params.push_back({text, n});
+  }
+  return params;
+}
+
+class SampleWorldArea : public ::testing::TestWithParam<SampleAreaParam> {};
+
+TEST(SampleWorlds, FewestKeysTableHasARowPerArea) {
+  for (const fs::path& text : SampleTexts()) {
+    const SampleWorld world = Load(text);
+    if (world.name == "MORVANE") {
+      EXPECT_EQ(FewestKeysTable().size(), world.areas.size());
+    }
+  }
+}
+
+// The solver proves the fewest keys of the area (within a cap on its states, not on time, so that
+// the sanitizers' slowness does not matter), no more than the recorded solution and as the README
+// of worlds/ gives them; its keys, written in the recorded solutions' notation and read back, win
+// on the play screen (the world played through with the recorded keys of the other areas).
+TEST_P(SampleWorldArea, SolverFindsTheFewestKeys) {
   SolveLimits limits;
   limits.seconds = 0;
   limits.maxStates = 4'000'000;
   const std::vector<std::vector<std::string>> table = FewestKeysTable();
-  for (const fs::path& text : SampleTexts()) {
-    const SampleWorld world = Load(text);
-    if (world.name == "MORVANE") {
-      EXPECT_EQ(table.size(), world.areas.size());
-    }
-    std::vector<std::vector<MoveKey>> keysOfArea;
-    for (std::size_t n = 0; n < world.areas.size(); ++n) {
-      const SampleArea& area = world.areas[n];
-      const SolveResult r = SolveArea(area.grid, limits);
-      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << world.name << " area " << n + 1 << " after " << r.states;
-      EXPECT_LE(r.keys.size(), area.solution.size()) << world.name << " area " << n + 1;
-      if (world.name == "MORVANE" && n < table.size()) {
-        const std::vector<std::string> expected = {std::to_string(n + 1), area.title,
-                                                   std::to_string(area.solution.size()), std::to_string(r.keys.size())};
-        EXPECT_EQ(table[n], expected) << "worlds/README.md, fewest keys";
-      }
-      std::vector<MoveKey> keys;
-      EXPECT_TRUE(ParseKeys(KeysText(r.keys), keys)) << KeysText(r.keys);
-      EXPECT_EQ(keys.size(), r.keys.size());
-      keysOfArea.push_back(keys);
-    }
-    WinEveryAreaOnThePlayScreen(world, keysOfArea);
+  const SampleWorld world = Load(GetParam().text);
+  const std::size_t n = GetParam().index;
+  ASSERT_LT(n, world.areas.size());
+  const SampleArea& area = world.areas[n];
+  const SolveResult r = SolveArea(area.grid, limits);
+  EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << world.name << " area " << n + 1 << " after " << r.states;
+  EXPECT_LE(r.keys.size(), area.solution.size()) << world.name << " area " << n + 1;
+  if (world.name == "MORVANE" && n < table.size()) {
+    const std::vector<std::string> expected = {std::to_string(n + 1), area.title, std::to_string(area.solution.size()),
+                                               std::to_string(r.keys.size())};
+    EXPECT_EQ(table[n], expected) << "worlds/README.md, fewest keys";
   }
+  std::vector<MoveKey> keys;
+  EXPECT_TRUE(ParseKeys(KeysText(r.keys), keys)) << KeysText(r.keys);
+  EXPECT_EQ(keys.size(), r.keys.size());
+  std::vector<std::vector<MoveKey>> keysOfArea;
+  for (const SampleArea& other : world.areas) keysOfArea.push_back(other.solution);
+  keysOfArea[n] = keys;
+  WinEveryAreaOnThePlayScreen(world, keysOfArea);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryArea, SampleWorldArea, ::testing::ValuesIn(EverySampleArea()),
+                         [](const ::testing::TestParamInfo<SampleAreaParam>& info) {
+                           std::string name =
+                               info.param.text.stem().string() + "_" + std::to_string(info.param.index + 1);
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace morvane
