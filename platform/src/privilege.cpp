@@ -41,7 +41,7 @@ bool HasGroupRight() { return gHasGroupRight; }
 GroupRight::GroupRight() {
   if (gHasGroupRight && gHeld++ == 0) {
     // Should it fail, the call that follows runs with the player's own rights and fails there.
-    (void)::setresgid(static_cast<gid_t>(-1), gSavedGroup, static_cast<gid_t>(-1));
+    (void)!::setresgid(static_cast<gid_t>(-1), gSavedGroup, static_cast<gid_t>(-1));
   }
 }
 
