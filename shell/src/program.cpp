@@ -32,12 +32,59 @@ StartOptions ReadStartOptions(const std::vector<std::string>& arguments, const c
   for (const std::string& argument : arguments) {
     if (argument == "--symbols") {
       options.symbols = CellSymbols::On;
+    } else if (argument == "--help" || argument == "--version") {
+      options.answer = argument == "--help" ? StartAnswer::Help : StartAnswer::Version;
+      return options;
     } else {
-      options.error = "Morvane: Unbekanntes Argument \"" + argument + "\". Aufruf: morvane [--symbols]";
+      options.error =
+          "Morvane: Unbekanntes Argument \"" + argument + "\". Aufruf: morvane [--symbols], Hilfe: morvane --help";
       return options;
     }
   }
   return options;
+}
+
+#ifndef MORVANE_VERSION
+#error "MORVANE_VERSION is the package's version (from debian/changelog)"
+#endif
+
+std::string VersionText(const std::string& sharedDir) {
+  return std::string(sharedDir.empty() ? "morvane" : "morvane-shared") + " " MORVANE_VERSION "\n";
+}
+
+std::string HelpText(const std::string& sharedDir) {
+  const std::string program = sharedDir.empty() ? "morvane" : "morvane-shared";
+  std::string text = "Morvane " MORVANE_VERSION
+                     ": Kisten auf Ziele schieben, auf einem Textbildschirm von 40 × 25 Zeichen.\n\n"
+                     "Aufruf: " +
+                     program + " [--symbols]\n        " + program +
+                     " --help | --version\n\n"
+                     "  --symbols  Zeichen für den Boden (instabil, Lava, Ziel), für Terminals ohne\n"
+                     "             Farben; MORVANE_SYMBOLS=1 schaltet sie ein, =0 aus\n"
+                     "  --help     diese Hilfe\n"
+                     "  --version  die Version\n\n";
+  if (sharedDir.empty()) {
+    text +=
+        "Das Spiel liest und schreibt seine Dateien in den Verzeichnissen welt (Welten)\n"
+        "und user (Benutzer) des Verzeichnisses, in dem es gestartet wird. morvane-play\n"
+        "legt ~/.local/share/morvane mit den Beispielwelten an und startet es dort.\n\n";
+  } else {
+    text += "Das Spiel teilt seine Dateien mit allen Spielern des Rechners, in " + sharedDir + ".\n\n";
+  }
+  text +=
+      "Benutzer und Welt wählen: Tab wechselt zwischen dem oberen Feld und der Liste,\n"
+      "  ↑ ↓ wählen, Enter bestätigt; \"Gast\" spielt, ohne zu speichern.\n"
+      "Neuer Benutzer, neue Welt: Name (Großbuchstaben, Ziffern, _ ~), ↑ ↓ zwischen\n"
+      "  Name, Passwort und Wiederholung, Enter legt an, Esc geht zurück.\n"
+      "Hauptmenü: ↑ ↓ wählen, Enter öffnet, Esc verlässt ein Untermenü.\n"
+      "Spielen: Pfeiltasten gehen und schieben, W S D A heben die Kiste oben, unten,\n"
+      "  rechts, links auf oder legen sie ab; F1 beginnt die Area neu, Esc beendet\n"
+      "  das Spiel (und speichert es).\n\n"
+      "Beenden: \"Exit\" oder Esc im Hauptmenü; Strg+C beendet das Spiel jederzeit,\n"
+      "ohne zu speichern.\n"
+      "Alles Weitere: man " +
+      program + "\n";
+  return text;
 }
 
 namespace {
@@ -61,17 +108,23 @@ bool IsTerminalName(const char* name) {
   return name != nullptr && name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
 }
 
-// The symbols mode from the arguments and MORVANE_SYMBOLS; false (and the line on standard error)
-// for an argument that is not known.
-bool TakeStartOptions(int argc, char** argv) {
+// The symbols mode from the arguments and MORVANE_SYMBOLS. -1 when the game is to be played;
+// otherwise the exit status, after the answer to --help or --version on standard output, or the
+// line on standard error for an argument that is not known (2).
+int TakeStartOptions(int argc, char** argv, const std::string& sharedDir) {
   const StartOptions options = ReadStartOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                                                 std::getenv("MORVANE_SYMBOLS"));
   if (!options.error.empty()) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
-    return false;
+    return 2;
+  }
+  if (options.answer != StartAnswer::Play) {
+    const std::string text = options.answer == StartAnswer::Help ? HelpText(sharedDir) : VersionText(sharedDir);
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
   }
   SetCellSymbols(options.symbols);
-  return true;
+  return -1;
 }
 
 }  // namespace
@@ -94,7 +147,7 @@ std::string SharedDirectoryProblem(const std::string& dir) {
 }
 
 int RunProgram(int argc, char** argv) {
-  if (!TakeStartOptions(argc, argv)) return 2;
+  if (int status = TakeStartOptions(argc, argv, ""); status >= 0) return status;
   // Checked before the terminal is touched: without these the selection screens could not be left.
   if (std::string missing = MissingDirectories("."); !missing.empty()) {
     std::fprintf(stderr, "%s\n", missing.c_str());
@@ -112,13 +165,13 @@ int RunSharedProgram(int argc, char** argv, const std::string& dir) {
   // as a plain name, and the switch of the symbols mode, which chooses no file.
   KeepOnlyEnvironment({"TERM", "MORVANE_SYMBOLS"});
   if (!IsTerminalName(std::getenv("TERM"))) ::unsetenv("TERM");
+  if (int status = TakeStartOptions(argc, argv, dir); status >= 0) return status;
   if (!LiftFileSizeLimit()) {
     std::fprintf(
         stderr,
         "Morvane: Mit einer Grenze der Dateigröße (ulimit -f) kann das Spiel seine Dateien nicht ganz schreiben.\n");
     return 1;
   }
-  if (!TakeStartOptions(argc, argv)) return 2;
   if (std::string problem = SharedDirectoryProblem(dir); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;

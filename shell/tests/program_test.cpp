@@ -44,10 +44,52 @@ TEST(StartOptions, SymbolsFromTheArgumentAndTheVariable) {
 }
 
 TEST(StartOptions, AnUnknownArgumentIsNamed) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"-s"}, {"--symbols", "welt"}, {"--Symbols"}, {""}}) {
-    const StartOptions options = ReadStartOptions(arguments, "1");
-    EXPECT_EQ(options.error, "Morvane: Unbekanntes Argument \"" + arguments.back() + "\". Aufruf: morvane [--symbols]");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string named;
+  } cases[] = {
+      {{"-s"}, "-s"}, {{"--symbols", "welt"}, "welt"}, {{"--Symbols"}, "--Symbols"},
+      {{""}, ""},     {{"-h", "--help"}, "-h"},
+  };
+  for (const auto& c : cases) {
+    const StartOptions options = ReadStartOptions(c.arguments, "1");
+    EXPECT_EQ(options.error,
+              "Morvane: Unbekanntes Argument \"" + c.named + "\". Aufruf: morvane [--symbols], Hilfe: morvane --help");
+    EXPECT_EQ(options.answer, StartAnswer::Play);
+  }
+}
+
+TEST(StartOptions, HelpAndVersionAnswerInTheirOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    StartAnswer answer;
+  } cases[] = {
+      {{"--help"}, StartAnswer::Help},
+      {{"--version"}, StartAnswer::Version},
+      {{"--symbols", "--help"}, StartAnswer::Help},
+      {{"--version", "--help"}, StartAnswer::Version},
+      {{"--help", "--bogus"}, StartAnswer::Help},  // what follows the answer is not looked at
+      {{"--symbols"}, StartAnswer::Play},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const StartOptions options = ReadStartOptions(c.arguments, nullptr);
+    EXPECT_EQ(options.answer, c.answer);
+    EXPECT_EQ(options.error, "");
+  }
+}
+
+TEST(StartOptions, TheHelpNamesTheOptionsTheFirstKeysAndTheEnd) {
+  for (const std::string& shared : {std::string(), std::string("/var/games/morvane")}) {
+    const std::string help = HelpText(shared);
+    const std::string program = shared.empty() ? "morvane" : "morvane-shared";
+    for (const std::string& part : {"Aufruf: " + program + " [--symbols]", std::string("--help"),
+                                    std::string("--version"), std::string("Tab wechselt"), std::string("Hauptmenü"),
+                                    std::string("Beenden: \"Exit\" oder Esc"), "man " + program}) {
+      EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(help.find(shared.empty() ? "/var/games" : "~/.local"), std::string::npos);
+    EXPECT_EQ(VersionText(shared), program + " " MORVANE_VERSION "\n");
   }
 }
 

@@ -95,7 +95,25 @@ for run in "$MORVANE_BIN" "${launcher[*]}"; do
   (cd "$TERM_SCRATCH" && $run --symbol </dev/null >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err") || status=$?
   [ "$status" = 2 ] || term_fail "$run --symbol: status $status, expected 2"
   [ ! -s "$TERM_SCRATCH/out" ] || term_fail "$run --symbol wrote to standard output"
-  [ "$(cat "$TERM_SCRATCH/err")" = 'Morvane: Unbekanntes Argument "--symbol". Aufruf: morvane [--symbols]' ] ||
+  [ "$(cat "$TERM_SCRATCH/err")" = 'Morvane: Unbekanntes Argument "--symbol". Aufruf: morvane [--symbols], Hilfe: morvane --help' ] ||
     term_fail "$run --symbol: $(cat "$TERM_SCRATCH/err")"
 done
 term_pass "an unknown argument is named, status 2"
+
+# --help and --version answer on standard output with status 0, before the terminal or the game
+# directories are looked at; morvane-play makes no game directory for them.
+fresh=(env -u XDG_DATA_HOME HOME="$TERM_SCRATCH/fresh-home" "$TERM_SCRATCH/prefix/bin/morvane-play")
+for run in "$MORVANE_BIN" "${fresh[*]}"; do
+  for option in --help --version "--symbols --help"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$TERM_SCRATCH" && $run $option </dev/null >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err") || status=$?
+    [ "$status" = 0 ] && [ ! -s "$TERM_SCRATCH/err" ] || term_fail "$run $option: status $status, $(cat "$TERM_SCRATCH/err")"
+    case $option in
+      --version) grep -qx 'morvane [0-9][0-9.]*.*' "$TERM_SCRATCH/out" ;;
+      *) head -1 "$TERM_SCRATCH/out" | grep -q '^Morvane [0-9]' && grep -q 'Beenden:' "$TERM_SCRATCH/out" ;;
+    esac || term_fail "$run $option wrote: $(cat "$TERM_SCRATCH/out")"
+  done
+done
+[ ! -e "$TERM_SCRATCH/fresh-home" ] || term_fail "morvane-play --help made $(find "$TERM_SCRATCH/fresh-home")"
+term_pass "--help and --version: status 0, no terminal, no game directory"
