@@ -6,12 +6,12 @@
 set -eu
 
 base="make build-essential cmake ninja-build g++ libncurses-dev"
-tests="libgtest-dev libgmock-dev libbenchmark-dev tmux python3 ncurses-term"
+tests="libgtest-dev libgmock-dev libbenchmark-dev tmux python3 ncurses-term groff-base man-db"
 fuzz="clang-14 libclang-rt-14-dev"
 format="make clang-format-14 git"
-# dpkg-buildpackage with debhelper, the unit tests of the package build, and the checks of the
-# package: lintian, the AppStream and desktop-entry validators.
-deb="dpkg-dev debhelper fakeroot libgtest-dev libgmock-dev lintian appstream desktop-file-utils"
+# dpkg-buildpackage with debhelper, the unit tests of the package build (the man pages' among
+# them), and the checks of the package: lintian, the AppStream and desktop-entry validators.
+deb="dpkg-dev debhelper fakeroot libgtest-dev libgmock-dev groff-base man-db lintian appstream desktop-file-utils"
 
 say() { printf 'make.sh: %s\n' "$*" >&2; }
 

@@ -27,7 +27,7 @@ stub make 'echo "make $*" >>"$STUB_LOG"'
 stub sudo 'echo "sudo $*" >>"$STUB_LOG"; [ "$1" = -n ] || exit 9; [ -n "$STUB_SUDO_OK" ] || exit 1; shift; exec "$@"'
 
 everything="make build-essential cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev \
-tmux python3 ncurses-term clang-14 libclang-rt-14-dev dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils"
+tmux python3 ncurses-term groff-base man-db clang-14 libclang-rt-14-dev dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils"
 without() {  # the full list less the given packages
   out=
   for p in $everything; do
