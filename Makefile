@@ -2,9 +2,10 @@
 # make test  - sanitizer build, then every test through ctest
 # make stress - sanitizer build, then the long kill test: STRESS_RUNS (default 300) sessions
 #              killed at random moments, STRESS_SEED (default: the time) printed to repeat a failure
-# make install PREFIX=...  - release build, then a CMake install under PREFIX
+# make install PREFIX=...  - release build, then a CMake install under PREFIX (below DESTDIR, if set)
 # make install SHARED=1    - the same with morvane-shared, setgid GAMES_GROUP (games), and its game
-#                            directory SHARED_DIR (/var/games/morvane) laid out; run as root
+#                            directory SHARED_DIR (/var/games/morvane) laid out (below DESTDIR, if
+#                            set); as root, else these steps are printed as the commands to run
 # make shared-test         - as root: the shared game installed into a staging root, played by two
 #                            test users in a real terminal (tests/shared/shared_test.sh)
 # make format - clang-format-14 on every C++ source; make format-check only tells which differ
@@ -17,6 +18,7 @@ RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
 PREFIX      ?= /usr/local
 DEB_DIR     ?= build/deb
+DESTDIR     ?=
 FUZZ_DIR    ?= build/fuzz
 SHARED      ?= 0
 SHARED_DIR  ?= /var/games/morvane
@@ -56,11 +58,10 @@ stress: test-build
 	  --runs $(STRESS_RUNS) --seconds 600 $(if $(STRESS_SEED),--seed $(STRESS_SEED))
 
 install: release
-	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 ifeq ($(SHARED),1)
-	chgrp $(GAMES_GROUP) "$(PREFIX)/games/morvane-shared"
-	chmod 2755 "$(PREFIX)/games/morvane-shared"
-	sh scripts/setup-shared-dir.sh "$(SHARED_DIR)" $(GAMES_GROUP) "$(PREFIX)/share/games/morvane/welt"
+	sh scripts/install-shared.sh "$(DESTDIR)$(PREFIX)/games" "$(DESTDIR)$(SHARED_DIR)" "$(GAMES_GROUP)" \
+	  "$(DESTDIR)$(PREFIX)/share/games/morvane/welt"
 endif
 
 shared-test:

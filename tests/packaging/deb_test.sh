@@ -13,14 +13,17 @@ term_init
 
 root="$TERM_SCRATCH/root"
 dpkg -x "$deb" "$root" || term_fail "dpkg -x $deb failed"
-for f in usr/games/morvane usr/games/morvane-shared usr/games/morvane-import usr/games/morvane-solve usr/games/morvane-play \
+for f in usr/games/morvane usr/games/morvane-shared usr/bin/morvane-import usr/bin/morvane-solve usr/games/morvane-play \
   usr/share/games/morvane/welt/MORVANE.wlt usr/share/games/morvane/welt/MORVANE.whs \
   usr/share/man/man6/morvane.6.gz usr/share/man/man6/morvane-play.6.gz usr/share/man/man6/morvane-import.6.gz \
-  usr/share/man/man6/morvane-solve.6.gz usr/share/man/man6/morvane-shared.6.gz \
+  usr/share/man/man6/morvane-solve.6.gz usr/share/man/man6/morvane-shared.6.gz usr/share/man/man5/morvane.5.gz \
   usr/share/applications/invalid.morvane.Morvane.desktop usr/share/metainfo/invalid.morvane.Morvane.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/invalid.morvane.Morvane.svg usr/share/doc/morvane/copyright; do
-  [ -e "$root/$f" ] || term_fail "not in the package: $f"
+  usr/share/icons/hicolor/scalable/apps/invalid.morvane.Morvane.svg usr/share/doc/morvane/copyright \
+  usr/share/doc/morvane/README.md usr/share/doc/morvane/worlds/README.md; do
+  [ -e "$root/$f" ] || [ -e "$root/$f.gz" ] || term_fail "not in the package: $f"  # the larger documents compressed
 done
+grep -qx 'Exec=/usr/games/morvane-play' "$root/usr/share/applications/invalid.morvane.Morvane.desktop" ||
+  term_fail "the menu entry does not start /usr/games/morvane-play"
 shared_entry=$(dpkg -c "$deb" | grep ' \./usr/games/morvane-shared$')
 case $shared_entry in
   "-rwxr-sr-x root/games "*) ;;

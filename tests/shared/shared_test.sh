@@ -284,13 +284,13 @@ term_pass "neither player reaches the game's files with the account's own rights
 printf '#####\n#@$.#\n#####\n' >"$TERM_SCRATCH/levels.txt"
 chmod 0644 "$TERM_SCRATCH/levels.txt"
 echo "neu" >"$TERM_SCRATCH/password"
-"$games/morvane-import" --shared --password-file "$TERM_SCRATCH/password" NEU "$TERM_SCRATCH/levels.txt" \
+"$stage/usr/bin/morvane-import" --shared --password-file "$TERM_SCRATCH/password" NEU "$TERM_SCRATCH/levels.txt" \
   >"$TERM_SCRATCH/import.out" 2>&1 || term_fail "root's import failed: $(cat "$TERM_SCRATCH/import.out")"
 expect_modes "root:$group 640" "$dir/welt/NEU.wlt"
 expect_modes "root:$group 660" "$dir/welt/NEU.whs"
 cp "$TERM_SCRATCH/levels.txt" "$stage/home/morvane-t1/levels.txt"
 status=0
-echo "neu" | as_user_run morvane-t1 "$games/morvane-import" --shared NEU2 "$stage/home/morvane-t1/levels.txt" \
+echo "neu" | as_user_run morvane-t1 "$stage/usr/bin/morvane-import" --shared NEU2 "$stage/home/morvane-t1/levels.txt" \
   >"$TERM_SCRATCH/import.out" 2>&1 || status=$?
 [ "$status" = 1 ] && grep -q "welt: access denied" "$TERM_SCRATCH/import.out" ||
   term_fail "a player outside the group imported: status $status, $(cat "$TERM_SCRATCH/import.out")"

@@ -5,12 +5,16 @@ source "$MORVANE_TEST_LIB"
 term_init
 prefix="$TERM_SCRATCH/prefix"
 cmake --install "$MORVANE_BUILD_DIR" --prefix "$prefix" >/dev/null || term_fail "install failed"
-for f in games/morvane games/morvane-import games/morvane-solve games/morvane-play share/man/man6/morvane.6 \
-  share/man/man6/morvane-play.6 share/man/man6/morvane-import.6 share/man/man6/morvane-solve.6 \
+for f in games/morvane bin/morvane-import bin/morvane-solve games/morvane-play share/man/man6/morvane.6 \
+  share/man/man6/morvane-play.6 share/man/man6/morvane-import.6 share/man/man6/morvane-solve.6 share/man/man5/morvane.5 \
+  share/doc/morvane/README.md share/doc/morvane/worlds/README.md \
   share/games/morvane/welt/MORVANE.wlt share/games/morvane/welt/MORVANE.whs \
   share/applications/invalid.morvane.Morvane.desktop share/metainfo/invalid.morvane.Morvane.metainfo.xml; do
   [ -e "$prefix/$f" ] || term_fail "not installed: $f"
 done
+# The menu entry names the launcher by its full path: PREFIX/games is on nobody's PATH.
+grep -qxF "Exec=$prefix/games/morvane-play" "$prefix/share/applications/invalid.morvane.Morvane.desktop" ||
+  term_fail "menu entry: $(grep Exec "$prefix/share/applications/invalid.morvane.Morvane.desktop")"
 term_pass "install"
 
 term_first_launch "$prefix/games/morvane-play" "$prefix/share/games/morvane/welt"
@@ -58,7 +62,7 @@ term_pass "the game directory is private to its player"
 
 # Import with the password typed on the terminal: twice for a new world, never shown.
 printf '; Erster Versuch\n#####\n#@$.#\n#####\n\n; Zu gross\n%s\n' "$(printf '#%.0s' $(seq 31))" >"$TERM_SCRATCH/levels.txt"
-term_start 100 10 "$prefix/games/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt"
+term_start 100 10 "$prefix/bin/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt"
 term_wait_for "Password for the new world KISTEN:"
 term_type "Geheim"
 term_keys Enter
@@ -76,7 +80,7 @@ term_pass "importing with the password asked for on the terminal"
 # A wrong password, given on standard input, is refused and changes nothing.
 before=$(cksum <"$xdg/morvane/welt/KISTEN.wlt")
 status=0
-echo "geheim" | "$prefix/games/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt" \
+echo "geheim" | "$prefix/bin/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/levels.txt" \
   >"$TERM_SCRATCH/out" 2>"$TERM_SCRATCH/err" || status=$?
 [ "$status" = 1 ] && grep -q "wrong password" "$TERM_SCRATCH/err" || term_fail "wrong password: status $status"
 [ "$(cksum <"$xdg/morvane/welt/KISTEN.wlt")" = "$before" ] || term_fail "a refused import changed the world"
