@@ -55,7 +55,7 @@ std::string VersionText(const std::string& sharedDir) {
 std::string HelpText(const std::string& sharedDir) {
   const std::string program = sharedDir.empty() ? "morvane" : "morvane-shared";
   std::string text = "Morvane " MORVANE_VERSION
-                     ": Kisten auf Ziele schieben, auf einem Textbildschirm von 40 × 25 Zeichen.\n\n"
+                     ": Kisten auf Ziele schieben, auf einem Textbildschirm von 40 × 25.\n\n"
                      "Aufruf: " +
                      program + " [--symbols]\n        " + program +
                      " --help | --version\n\n"
@@ -69,7 +69,7 @@ std::string HelpText(const std::string& sharedDir) {
         "und user (Benutzer) des Verzeichnisses, in dem es gestartet wird. morvane-play\n"
         "legt ~/.local/share/morvane mit den Beispielwelten an und startet es dort.\n\n";
   } else {
-    text += "Das Spiel teilt seine Dateien mit allen Spielern des Rechners, in " + sharedDir + ".\n\n";
+    text += "Das Spiel teilt seine Dateien in " + sharedDir + "\nmit allen Spielern des Rechners.\n\n";
   }
   text +=
       "Benutzer und Welt wählen: Tab wechselt zwischen dem oberen Feld und der Liste,\n"
@@ -79,7 +79,7 @@ std::string HelpText(const std::string& sharedDir) {
       "Hauptmenü: ↑ ↓ wählen, Enter öffnet, Esc verlässt ein Untermenü.\n"
       "Spielen: Pfeiltasten gehen und schieben, W S D A heben die Kiste oben, unten,\n"
       "  rechts, links auf oder legen sie ab; F1 beginnt die Area neu, Esc beendet\n"
-      "  das Spiel (und speichert es).\n\n"
+      "  das Spiel (und speichert es, wenn gespeichert wird).\n\n"
       "Beenden: \"Exit\" oder Esc im Hauptmenü; Strg+C beendet das Spiel jederzeit,\n"
       "ohne zu speichern.\n"
       "Alles Weitere: man " +
