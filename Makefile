@@ -12,7 +12,8 @@
 # make fuzz  - clang libFuzzer build, then each fuzz target for FUZZ_SECONDS (default 20)
 # make deb   - the Debian package in build/deb (dpkg-buildpackage on a copy of the tree), then
 #              lintian and the validators of the desktop entry and the AppStream metadata
-# make deb-test - make deb, then the unpacked package's morvane-play in a real terminal
+# make deb-test - make deb, then the unpacked package's morvane-play in a real terminal, and the
+#                package's own test (debian/tests)
 JOBS        ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
@@ -89,8 +90,8 @@ deb:
 	  | tar -xf - -C $(DEB_DIR)/morvane
 	cd $(DEB_DIR)/morvane && dpkg-buildpackage -us -uc -j$(JOBS)
 	lintian --fail-on error,warning --display-info $(DEB_DIR)/*.changes
-	appstreamcli validate --no-net data/*.metainfo.xml
-	desktop-file-validate data/*.desktop
+	appstreamcli validate --no-net $(DEB_DIR)/morvane/debian/morvane/usr/share/metainfo/*.metainfo.xml
+	desktop-file-validate $(DEB_DIR)/morvane/debian/morvane/usr/share/applications/*.desktop
 
 deb-test: deb
 	bash tests/packaging/deb_test.sh $(DEB_DIR)/morvane_*.deb

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The built Debian package, unpacked with dpkg -x into a scratch root: it holds the programs
-# (morvane-shared setgid games), the sample worlds, the man pages and the desktop files where they
-# belong; its maintainer scripts lay out and remove the shared game directory; its morvane-play
-# starts morvane-shared, and without that one, started in a real terminal with a fresh home, makes
-# the player's game directory with the sample worlds and shows the first screen.
+# (morvane-shared setgid games, the tools in /usr/bin), the sample worlds, the man pages, the
+# documentation and the desktop files where they belong; its maintainer scripts lay out and remove
+# the shared game directory; its morvane-play starts morvane-shared, and without that one, started
+# in a real terminal with a fresh home, makes the player's game directory with the sample worlds
+# and shows the first screen; the package's own test (debian/tests) passes on it.
 # usage: tests/packaging/deb_test.sh PACKAGE.deb
 deb=$(readlink -f "${1:?usage: deb_test.sh PACKAGE.deb}")
 export MORVANE_TEST_LIB
@@ -81,3 +82,6 @@ term_first_launch "$root/usr/games/morvane-play" "$root/usr/share/games/morvane/
 term_signal TERM
 term_wait_exit 143
 term_pass "the unpacked morvane-play sets up ~/.local/share/morvane and shows the first screen"
+
+MORVANE_GAMES="$root/usr/games" bash "$(dirname "$0")/../../debian/tests/play-area" ||
+  term_fail "the package's own test (debian/tests/play-area) failed on the unpacked package"
