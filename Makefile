@@ -14,6 +14,8 @@
 #              lintian and the validators of the desktop entry and the AppStream metadata
 # make deb-test - make deb, then the unpacked package's morvane-play in a real terminal, and the
 #                package's own test (debian/tests)
+# make reproducible - the package built twice, in two folders with the clock days apart (faketime),
+#                and the two compared byte for byte
 JOBS        ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR    ?= build/test
@@ -32,7 +34,8 @@ FUZZ_CXX    ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_FLAGS  := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
 SANITIZE    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: play release test test-build stress install shared-test fuzz fuzz-build format format-check deb deb-test clean
+.PHONY: play release test test-build stress install shared-test fuzz fuzz-build format format-check deb deb-test \
+  reproducible clean
 
 release:
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -95,6 +98,9 @@ deb:
 
 deb-test: deb
 	bash tests/packaging/deb_test.sh $(DEB_DIR)/morvane_*.deb
+
+reproducible:
+	JOBS=$(JOBS) sh tests/packaging/reproducible_test.sh build/reproducible-a "$${TMPDIR:-/tmp}/morvane-reproducible-b"
 
 clean:
 	rm -rf build

@@ -26,9 +26,10 @@ for arg in "$@"; do
     format | format-check) needed="$needed $format" ;;
     deb) needed="$needed $base $deb" ;;
     deb-test) needed="$needed $base $deb tmux" ;;
+    reproducible) needed="$needed $base $deb faketime" ;;
     shared-test) needed="$needed $base tmux" ;;
     *)
-      say "unknown target '$arg' (play, release, test, test-build, stress, install, shared-test, fuzz, fuzz-build, format, format-check, deb, deb-test, clean)"
+      say "unknown target '$arg' (play, release, test, test-build, stress, install, shared-test, fuzz, fuzz-build, format, format-check, deb, deb-test, reproducible, clean)"
       exit 2
       ;;
   esac
