@@ -23,8 +23,9 @@ build() {  # build DIR [COMMAND PREFIX...]
 
 build "$a" env
 # libfaketime shifts the clock only (no shared memory, the monotonic clock left alone), so that
-# the package's timing tests still hold.
-build "$b/one/level/deeper" env FAKETIME_DISABLE_SHM=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '+77h' \
+# the package's timing tests still hold; man-db's sandbox, which forbids what libfaketime does,
+# is off for the test of the man pages.
+build "$b/one/level/deeper" env FAKETIME_DISABLE_SHM=1 FAKETIME_DONT_FAKE_MONOTONIC=1 MAN_DISABLE_SECCOMP=1 faketime -f '+77h' \
   env TZ=Pacific/Kiritimati LANG=de_DE.UTF-8 sh -c 'umask 002; exec "$@"' sh
 b=$b/one/level/deeper
 
