@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "screenkit/message_box.h"
 #include "screenkit/screen_mode.h"
+#include "storage/end_on_failure.h"
 #include "storage/game_files.h"
 
 namespace morvane {
@@ -38,14 +39,17 @@ bool ShowOutcome(const FileOutcome& outcome) {
     case FileEnd::OpenFailed: ShowFileOpenError(code, KindText(outcome)); break;
     case FileEnd::DeleteFailed: ShowDeleteError(code, KindText(outcome)); break;
     case FileEnd::RenameFailed: ShowRenameError(code, KindText(outcome)); break;
-    case FileEnd::NotAWorld:
-    case FileEnd::TooManyAreas:
     case FileEnd::ReadFailed:
     case FileEnd::WriteFailed:
-      // Only the tools' whole-world operations report these (and AppendArea the full world, which
-      // the editor shows itself); a failed read or write of the game's own operations is the
-      // abnormal end with its error number, and so is this.
-      MORVANE_ABNORMAL_END(outcome.code);
+    case FileEnd::LockFailed:
+    case FileEnd::OutOfMemory:
+    // Only the tools' whole-world operations report these two (and AppendArea the full world, which
+    // the editor shows itself).
+    case FileEnd::NotAWorld:
+    case FileEnd::TooManyAreas:
+      // A failed access leaves nothing the game could go on with: the abnormal end with its error
+      // number, at the place in storage where it failed.
+      EndOnFailure(outcome);
   }
   if (outcome.fatal) FatalFileStop();
   return false;

@@ -2,10 +2,15 @@
 
 #include <vector>
 
-#include "record_io.h"
-
 namespace morvane {
 namespace {
+
+FileOutcome LockFailure(int code, CallSite where = CallSite::Here()) {
+  return FileOutcome::Failed(FileEnd::LockFailed, FileKind::World, code, where);
+}
+FileOutcome SyncFailure(int code, CallSite where = CallSite::Here()) {
+  return FileOutcome::Failed(FileEnd::WriteFailed, FileKind::World, code, where);
+}
 
 struct Held {
   FileHandle* file;
@@ -24,7 +29,8 @@ Held* Find(FileHandle& file) {
 
 }  // namespace
 
-FileLockScope::FileLockScope(FileHandle& f, LockKind kind, bool (*replaced)(), void (*reopen)()) : file(&f) {
+FileLockScope::FileLockScope(FileHandle& f, LockKind kind, FileResult<bool> (*replaced)(), FileOutcome (*reopen)())
+    : file(&f) {
   if (!f.IsOpen()) return;  // the operation's own access reports the closed file
   if (Held* held = Find(f)) {
     ++held->depth;
@@ -32,11 +38,21 @@ FileLockScope::FileLockScope(FileHandle& f, LockKind kind, bool (*replaced)(), v
   }
   for (;;) {
     if (int code = FileLock(f, kind == LockKind::Shared ? FileLockMode::Shared : FileLockMode::Exclusive)) {
-      record_io::Fail(code);
+      outcome = LockFailure(code);
+      return;
     }
-    if (replaced == nullptr || !replaced()) break;
+    if (replaced == nullptr) break;
+    const FileResult<bool> isReplaced = replaced();
+    if (isReplaced && !isReplaced.value) break;
     FileLock(f, FileLockMode::Unlock);
-    reopen();
+    if (!isReplaced) {
+      outcome = isReplaced.outcome;
+      return;
+    }
+    if (FileOutcome reopened = reopen(); !reopened) {
+      outcome = reopened;
+      return;
+    }
     if (!f.IsOpen()) return;
   }
   gHeld.push_back({&f, f.fd, 1});
@@ -58,7 +74,7 @@ SharedNamesLock::SharedNamesLock() {
   if (DirectoryOpen(dir_, "user") != 0) return;
   if (int code = FileLock(dir_, FileLockMode::Exclusive)) {
     DirectoryClose(dir_);
-    record_io::Fail(code);
+    outcome = LockFailure(code);
   }
 }
 
@@ -66,20 +82,22 @@ void SharedNamesLock::Release() {
   DirectoryClose(dir_);  // gives the lock back
 }
 
-void SharedNamesLock::SyncUserDirectory() {
-  if (!dir_.IsOpen()) return;
+FileOutcome SharedNamesLock::SyncUserDirectory() {
+  if (!dir_.IsOpen()) return {};
   if (int code = FileSync(dir_)) {
     Release();
-    record_io::Fail(code);
+    return SyncFailure(code);
   }
+  return {};
 }
 
-void SyncDirectory(const std::string& dir) {
+FileOutcome SyncDirectory(const std::string& dir) {
   FileHandle handle;
-  if (DirectoryOpen(handle, dir) != 0) return;
+  if (DirectoryOpen(handle, dir) != 0) return {};
   const int code = FileSync(handle);
   DirectoryClose(handle);
-  if (code != 0) record_io::Fail(code);
+  if (code != 0) return SyncFailure(code);
+  return {};
 }
 
 void ForgetLocks(FileHandle& file) {

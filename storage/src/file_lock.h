@@ -5,9 +5,12 @@
 // changes a file holds it exclusively from its first read to its last write, so that what it
 // read is still on disk when it writes. Scopes nest: an inner scope inside an outer one of the
 // same file takes nothing (an exclusive scope inside a shared one is a mistake of the caller).
+// A lock that cannot be taken is the scope's outcome (LockFailed); the operation then gives it up
+// and returns that outcome.
 #include <string>
 
 #include "platform/files.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
@@ -16,13 +19,15 @@ enum class LockKind { Shared, Exclusive };
 struct FileLockScope {
   // `replaced`, when given, is asked once the lock is granted whether the file was replaced on disk
   // meanwhile (another instance rebuilt it); then `reopen` opens the files anew and the lock is
-  // taken on the new one.
-  FileLockScope(FileHandle& file, LockKind kind, bool (*replaced)() = nullptr, void (*reopen)() = nullptr);
+  // taken on the new one. A failure of either is the scope's outcome, with no lock held.
+  FileLockScope(FileHandle& file, LockKind kind, FileResult<bool> (*replaced)() = nullptr,
+                FileOutcome (*reopen)() = nullptr);
   ~FileLockScope();
   FileLockScope(const FileLockScope&) = delete;
   FileLockScope& operator=(const FileLockScope&) = delete;
 
   FileHandle* file;
+  FileOutcome outcome;  // Done when the lock is held (or the file is closed: nothing to lock)
 };
 
 // The user's lock (on the data file, for all three files), following files that another instance
@@ -35,7 +40,7 @@ FileLockScope LockUserFiles(LockKind kind);
 // creation or renaming under it). Held on the directory `user`. It comes last: a user's or a
 // world's lock is taken before it, never while it is held, and nothing waits for a key under it.
 // Without a directory to lock the operation goes on unlocked; it meets the missing directory
-// itself.
+// itself. A lock that cannot be taken is `outcome` (LockFailed), with nothing held.
 class SharedNamesLock {
  public:
   SharedNamesLock();
@@ -43,15 +48,18 @@ class SharedNamesLock {
   SharedNamesLock(const SharedNamesLock&) = delete;
   SharedNamesLock& operator=(const SharedNamesLock&) = delete;
   void Release();
-  // Makes the renames, deletes and new files in `user` durable (a sync of the directory).
-  void SyncUserDirectory();
+  // Makes the renames, deletes and new files in `user` durable (a sync of the directory); on a
+  // failure the lock is given back.
+  FileOutcome SyncUserDirectory();
+
+  FileOutcome outcome;
 
  private:
   FileHandle dir_;
 };
 
-// Makes the renames and deletes in the directory durable; a failure is the abnormal end.
-void SyncDirectory(const std::string& dir);
+// Makes the renames and deletes in the directory durable.
+FileOutcome SyncDirectory(const std::string& dir);
 
 // A handle that is closed while a scope of it is open loses its lock with the close; the scope
 // then gives nothing back.

@@ -5,6 +5,7 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/fingerprints.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -27,10 +28,11 @@ bool IsEnteredTime(Centiseconds time) { return time > 0; }
 
 AreaHighscores ReadAreaHighscores(std::uint8_t n) {
   FileLockScope lock(WorldFileHandle(), LockKind::Shared);
+  EndOnFailure(lock.outcome);
   FileHandle& file = WorldHighscoreHandle();
-  if (Size(file) < n) return {};
+  if (EndOnFailure(Size(file)) < n) return {};
   HighscoreRecord record;
-  Read(file, n - 1, record.data(), 1);
+  EndOnFailure(Read(file, n - 1, record.data(), 1));
   if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != AreaFingerprint(n)) return {};
   AreaHighscores entries;
   std::size_t filled = 0;
@@ -50,12 +52,14 @@ void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
     PutInt32(at + kNameBytes, entries[i].time);
   }
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   PutFingerprint(record.data() + kHighscoreEntriesBytes, AreaFingerprint(n));
-  Write(WorldHighscoreHandle(), n - 1, record.data(), 1);
+  EndOnFailure(Write(WorldHighscoreHandle(), n - 1, record.data(), 1));
 }
 
 void UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscores&)>& change) {
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   AreaHighscores entries = ReadAreaHighscores(n);
   change(entries);
   WriteAreaHighscores(n, entries);
@@ -63,12 +67,13 @@ void UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscore
 
 UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   std::int32_t entry = FindWorldEntry(world);
   if (entry < 0) return {};
   UserToc toc = ReadUserToc(entry);
   if (toc[n] == 0) return {};
   BestTimesBlock block;
-  Read(UserDataHandle(), toc[n], block.data(), block.size());
+  EndOnFailure(Read(UserDataHandle(), toc[n], block.data(), block.size()));
   if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
   UserBestTimes times{};
   std::size_t filled = 0;
@@ -88,6 +93,7 @@ void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestT
 
 void UpdateUserBestTimes(const NameString& world, std::uint8_t n, const std::function<void(UserBestTimes&)>& change) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   UserBestTimes times = ReadUserBestTimes(world, n);
   change(times);
   WriteUserBestTimes(world, n, times);

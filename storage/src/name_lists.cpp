@@ -5,6 +5,7 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/user_files.h"
 
@@ -38,11 +39,12 @@ void ListUsers(NameList& list) { ListFolder(list, kUserDirectory, kUserExtension
 void ListUserWorlds(NameList& list) {
   NewNameList(list);
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   FileHandle& index = UserIndexHandle();
-  std::int64_t records = record_io::Size(index);
+  std::int64_t records = EndOnFailure(record_io::Size(index));
   std::array<std::uint8_t, record_io::kIndexRecordBytes> record;
   for (std::int64_t at = 0; at < records; ++at) {
-    record_io::Read(index, at, record.data(), 1);
+    EndOnFailure(record_io::Read(index, at, record.data(), 1));
     AppendName(list, record_io::GetName(record.data()));
   }
 }

@@ -2,8 +2,6 @@
 
 #include <sys/mman.h>
 
-#include "record_io.h"
-
 namespace morvane {
 
 constexpr int kHeapOverflow = 203;
@@ -11,7 +9,11 @@ constexpr int kHeapOverflow = 203;
 PageBuffer::PageBuffer(std::size_t bytes) : size_(bytes) {
   if (bytes == 0) return;
   void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) record_io::Fail(kHeapOverflow);
+  if (memory == MAP_FAILED) {
+    size_ = 0;
+    outcome = FileOutcome::Failed(FileEnd::OutOfMemory, FileKind::User, kHeapOverflow);
+    return;
+  }
   bytes_ = static_cast<std::uint8_t*>(memory);
   madvise(memory, bytes, MADV_HUGEPAGE);
 }

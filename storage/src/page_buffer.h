@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "storage/outcome.h"
+
 namespace morvane {
 
 class PageBuffer {
  public:
-  // `bytes` bytes, not cleared; the abnormal end with 203 (heap overflow) when the system has none.
+  // `bytes` bytes, not cleared. When the system has none, `outcome` is OutOfMemory with 203 (heap
+  // overflow) and the buffer is empty.
   explicit PageBuffer(std::size_t bytes);
   ~PageBuffer();
   PageBuffer(const PageBuffer&) = delete;
@@ -18,6 +21,8 @@ class PageBuffer {
   std::uint8_t* data() { return bytes_; }
   const std::uint8_t* data() const { return bytes_; }
   std::size_t size() const { return size_; }
+
+  FileOutcome outcome;
 
  private:
   std::uint8_t* bytes_ = nullptr;

@@ -5,46 +5,49 @@
 #include <cstring>
 
 #include "file_lock.h"
-#include "platform/process.h"
 
 namespace morvane::record_io {
 
-void Fail(int code, CallSite where) { AbnormalEnd(code, where.file_name(), static_cast<int>(where.line())); }
-
-void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where) {
-  if (at < 0) Fail(kReadError, where);
-  if (int code = FileSeek(file, at)) Fail(code, where);
-  if (int code = FileRead(file, buffer, records)) Fail(code, where);
+FileOutcome Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where) {
+  if (at < 0) return ReadFailure(kReadError, where);
+  if (int code = FileSeek(file, at)) return ReadFailure(code, where);
+  if (int code = FileRead(file, buffer, records)) return ReadFailure(code, where);
+  return {};
 }
 
-void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, CallSite where) {
-  if (at < 0) Fail(kReadError, where);
-  const std::int64_t before = Size(file, where);
-  if (int code = FileSeek(file, at)) Fail(code, where);
+FileOutcome Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, CallSite where) {
+  if (at < 0) return WriteFailure(kReadError, where);
+  const FileResult<std::int64_t> before = Size(file, where);
+  if (!before) return before.outcome;
+  if (int code = FileSeek(file, at)) return WriteFailure(code, where);
   if (int code = FileWrite(file, buffer, records)) {
     // A write that was to make the file longer may have failed part-way (a full disk): what it
     // put behind the old end is cut off again, so that the file ends with its whole records.
-    if (at + static_cast<std::int64_t>(records) > before) FileTruncate(file, before);
-    Fail(code, where);
+    if (at + static_cast<std::int64_t>(records) > before.value) FileTruncate(file, before.value);
+    return WriteFailure(code, where);
   }
+  return {};
 }
 
-std::int64_t Size(FileHandle& file, CallSite where) {
+FileResult<std::int64_t> Size(FileHandle& file, CallSite where) {
   std::int64_t records = 0;
-  if (int code = FileSize(file, records)) Fail(code, where);
-  return records;
+  if (int code = FileSize(file, records)) return {ReadFailure(code, where)};
+  return {{}, records};
 }
 
-std::int32_t AppendOffset(FileHandle& file, CallSite where) {
-  std::int64_t size = Size(file, where);
-  if (size > INT32_MAX) Fail(kWriteError, where);  // no slot could hold the offset of a record written there
-  return static_cast<std::int32_t>(size);
+FileResult<std::int32_t> AppendOffset(FileHandle& file, CallSite where) {
+  const FileResult<std::int64_t> size = Size(file, where);
+  if (!size) return {size.outcome};
+  // No slot could hold the offset of a record written there.
+  if (size.value > INT32_MAX) return {WriteFailure(kWriteError, where)};
+  return {{}, static_cast<std::int32_t>(size.value)};
 }
 
-void Close(FileHandle& file, CallSite where) {
-  if (!file.IsOpen()) return;
+FileOutcome Close(FileHandle& file, CallSite where) {
+  if (!file.IsOpen()) return {};
   ForgetLocks(file);
-  if (int code = FileClose(file)) Fail(code, where);
+  if (int code = FileClose(file)) return WriteFailure(code, where);
+  return {};
 }
 
 void PutInt32(std::uint8_t* at, std::int32_t value) {
@@ -96,27 +99,28 @@ bool PasswordMatches(const std::uint8_t* block, std::string_view typed) {
   return block[0] <= kPasswordMax && GetPassword(block) == CutPassword(typed);
 }
 
-bool PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where) {
+FileResult<bool> PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
-  Read(file, 0, block.data(), block.size(), where);
-  return PasswordMatches(block.data(), typed);
+  if (FileOutcome read = Read(file, 0, block.data(), block.size(), where); !read) return {read};
+  return {{}, PasswordMatches(block.data(), typed)};
 }
 
-void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where) {
+FileOutcome WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   PutPassword(block.data(), password);
-  Write(file, 0, block.data(), block.size(), where);
+  return Write(file, 0, block.data(), block.size(), where);
 }
 
-void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password, CallSite where) {
+FileOutcome WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
+                                    CallSite where) {
   std::array<std::uint8_t, kPasswordBlockBytes> block{};
   PutPassword(block.data(), password);
   int code = FileSeek(file, 0);
   if (code == 0) code = FileWrite(file, block.data(), block.size());
-  if (code == 0) return;
+  if (code == 0) return {};
   FileClose(file);
   FileDelete(path);
-  Fail(code, where);
+  return WriteFailure(code, where);
 }
 
 }  // namespace morvane::record_io

@@ -1,8 +1,8 @@
 #pragma once
 // Checked file access and the byte-by-byte encoding of the records, shared by the storage
-// sources. Every failure here is the abnormal end with the failed call's error number; a
-// position before the start of a file, and a read that does not find all its bytes, end with
-// error 100.
+// sources. Every failure here comes back as the outcome with the failed call's error number and
+// the caller's place; a position before the start of a file, and a read that does not find all
+// its bytes, fail with error 100.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "core/fingerprint.h"
 #include "core/names.h"
 #include "platform/files.h"
+#include "storage/outcome.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"  // kPasswordBlockBytes
 
@@ -37,34 +38,30 @@ constexpr std::size_t kHighscoreEntryBytes = kNameBytes + 4;                    
 constexpr std::size_t kHighscoreEntriesBytes = 10 * kHighscoreEntryBytes;                    // 130
 constexpr std::uint32_t kHighscoreRecordBytes = kHighscoreEntriesBytes + kFingerprintBytes;  // 156
 
-// Where a checked call was made, for the line of the abnormal end (as std::source_location,
-// which not every compiler of the project's builds provides).
-class CallSite {
- public:
-  static constexpr CallSite Here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return CallSite(file, line);
-  }
-  constexpr const char* file_name() const { return file_; }
-  constexpr int line() const { return line_; }
-
- private:
-  constexpr CallSite(const char* file, int line) : file_(file), line_(line) {}
-  const char* file_;
-  int line_;
-};
-
-[[noreturn]] void Fail(int code, CallSite where = CallSite::Here());
+// A failed access with its error number, made at `where`.
+inline FileOutcome ReadFailure(int code, CallSite where) {
+  return FileOutcome::Failed(FileEnd::ReadFailed, FileKind::World, code, where);
+}
+inline FileOutcome WriteFailure(int code, CallSite where) {
+  return FileOutcome::Failed(FileEnd::WriteFailed, FileKind::World, code, where);
+}
+// The same outcome naming another file (a failure on a world's highscore file).
+inline FileOutcome About(FileKind file, FileOutcome outcome) {
+  outcome.file = file;
+  return outcome;
+}
 
 // `records` records of the handle's unit at record `at`. A failed write that was to make the file
-// longer leaves it with the whole records it had.
-void Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records, CallSite where = CallSite::Here());
-void Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,
-           CallSite where = CallSite::Here());
-std::int64_t Size(FileHandle& file, CallSite where = CallSite::Here());
+// longer leaves it with the whole records it had. The outcome names the caller's place.
+FileOutcome Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t records,
+                 CallSite where = CallSite::Here());
+FileOutcome Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records,
+                  CallSite where = CallSite::Here());
+FileResult<std::int64_t> Size(FileHandle& file, CallSite where = CallSite::Here());
 // The size of a byte file as an offset for a TOC slot (the offset of a record appended now).
-std::int32_t AppendOffset(FileHandle& file, CallSite where = CallSite::Here());
-// Closes an open handle; a closed one is left alone.
-void Close(FileHandle& file, CallSite where = CallSite::Here());
+FileResult<std::int32_t> AppendOffset(FileHandle& file, CallSite where = CallSite::Here());
+// Closes an open handle; a closed one is left alone. The handle is closed even when it fails.
+FileOutcome Close(FileHandle& file, CallSite where = CallSite::Here());
 
 // Little-endian signed 32-bit number.
 void PutInt32(std::uint8_t* at, std::int32_t value);
@@ -91,11 +88,11 @@ Fingerprint GetFingerprint(const std::uint8_t* at);
 // byte above 10 is none the game wrote: that block matches no typed password.
 bool PasswordMatches(const std::uint8_t* block, std::string_view typed);
 // The same for the password block at byte 0 of a world file or a user data file (unit 1).
-bool PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where = CallSite::Here());
-void WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where = CallSite::Here());
+FileResult<bool> PasswordBlockMatches(FileHandle& file, std::string_view typed, CallSite where = CallSite::Here());
+FileOutcome WritePasswordBlock(FileHandle& file, std::string_view password, CallSite where = CallSite::Here());
 // The same for a file just created at `path`: when the block cannot be written, the file is closed
-// and removed again before the abnormal end, so that no world or user is left without its password.
-void WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
-                             CallSite where = CallSite::Here());
+// and removed again, so that no world or user is left without its password.
+FileOutcome WriteFirstPasswordBlock(FileHandle& file, const std::string& path, std::string_view password,
+                                    CallSite where = CallSite::Here());
 
 }  // namespace morvane::record_io

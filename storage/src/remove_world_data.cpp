@@ -13,6 +13,7 @@
 #include "page_buffer.h"
 #include "platform/files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/user_files.h"
 
@@ -37,9 +38,9 @@ int CreateTempFiles(TempFiles& temp) {
     code = FileCreateNew(temp.toc, kTempToc, kTocRecordBytes);
     if (code == 0) {
       code = FileCreateNew(temp.index, kTempIndex, kIndexRecordBytes);
-      if (code != 0) Close(temp.toc);
+      if (code != 0) EndOnFailure(Close(temp.toc));
     }
-    if (code != 0) Close(temp.data);
+    if (code != 0) EndOnFailure(Close(temp.data));
   }
   return code;
 }
@@ -47,7 +48,7 @@ int CreateTempFiles(TempFiles& temp) {
 // A temporary file filled from its start in whole records, written in large pieces.
 class Appender {
  public:
-  explicit Appender(FileHandle& file) : file_(file) {}
+  explicit Appender(FileHandle& file) : file_(file) { EndOnFailure(pending_.outcome); }
   // The byte offset at which the next bytes land.
   std::int64_t End() const { return written_ + static_cast<std::int64_t>(used_); }
   // Room left in the piece before it is written.
@@ -62,7 +63,7 @@ class Appender {
   }
   void Flush() {
     if (used_ == 0) return;
-    Write(file_, written_ / file_.unit, pending_.data(), used_ / file_.unit);
+    EndOnFailure(Write(file_, written_ / file_.unit, pending_.data(), used_ / file_.unit));
     // The disk takes this piece while the next one is put together: the sync at the end then
     // waits for little more than the last piece.
     FileStartWriteback(file_, written_, static_cast<std::int64_t>(used_));
@@ -80,8 +81,9 @@ class Appender {
 // All records of an open file, read at once.
 class WholeFile {
  public:
-  explicit WholeFile(FileHandle& file) : bytes_(static_cast<std::size_t>(Size(file)) * file.unit) {
-    if (bytes_.size() > 0) Read(file, 0, bytes_.data(), bytes_.size() / file.unit);
+  explicit WholeFile(FileHandle& file) : bytes_(static_cast<std::size_t>(EndOnFailure(Size(file))) * file.unit) {
+    EndOnFailure(bytes_.outcome);
+    if (bytes_.size() > 0) EndOnFailure(Read(file, 0, bytes_.data(), bytes_.size() / file.unit));
   }
   const std::uint8_t* data() const { return bytes_.data(); }
   std::size_t size() const { return bytes_.size(); }
@@ -92,7 +94,9 @@ class WholeFile {
 
 // The TOC record `record` of the user's TOC file (held in `tocs`).
 UserToc TocOf(const WholeFile& tocs, std::int32_t record) {
-  if (record < 0 || (static_cast<std::size_t>(record) + 1) * kTocRecordBytes > tocs.size()) Fail(kReadError);
+  if (record < 0 || (static_cast<std::size_t>(record) + 1) * kTocRecordBytes > tocs.size()) {
+    EndOnFailure(ReadFailure(kReadError, CallSite::Here()));
+  }
   return GetToc(tocs.data() + static_cast<std::size_t>(record) * kTocRecordBytes);
 }
 
@@ -107,9 +111,11 @@ class BlockCopier {
   }
   // Appends the block of `bytes` at `offset` of the old file; returns its offset in the new one.
   std::int32_t Copy(std::int32_t offset, std::size_t bytes) {
-    if (offset < 0) Fail(kReadError);
+    if (offset < 0) EndOnFailure(ReadFailure(kReadError, CallSite::Here()));
     if (whole_) {
-      if (static_cast<std::size_t>(offset) + bytes > whole_->size()) Fail(kReadError);
+      if (static_cast<std::size_t>(offset) + bytes > whole_->size()) {
+        EndOnFailure(ReadFailure(kReadError, CallSite::Here()));
+      }
       const std::int64_t at = NewOffset();
       to_.Append(whole_->data() + offset, bytes);
       return static_cast<std::int32_t>(at);
@@ -133,12 +139,12 @@ class BlockCopier {
  private:
   std::int64_t NewOffset() const {
     const std::int64_t at = to_.End() + static_cast<std::int64_t>(runBytes_);
-    if (at > INT32_MAX) Fail(kWriteError);  // no slot could hold the offset
+    if (at > INT32_MAX) EndOnFailure(WriteFailure(kWriteError, CallSite::Here()));  // no slot could hold the offset
     return at;
   }
   // A run beyond the end of the old file ends the program with 100, as a block there does.
   void ReadRun() {
-    Read(old_, runStart_, to_.Reserve(runBytes_), runBytes_);
+    EndOnFailure(Read(old_, runStart_, to_.Reserve(runBytes_), runBytes_));
     runBytes_ = 0;
   }
 
@@ -215,8 +221,8 @@ void CopyWithout(const NameString& world, const std::array<std::uint8_t, kPasswo
 }
 
 void SyncAndClose(FileHandle& file) {
-  if (int code = FileSync(file)) Fail(code);
-  Close(file);
+  if (int code = FileSync(file)) EndOnFailure(WriteFailure(code, CallSite::Here()));
+  EndOnFailure(Close(file));
 }
 
 // The record that the complete temporary files are the new files of a user: the user's name
@@ -237,7 +243,7 @@ int WriteIntent(const NameString& user) {
   std::copy(kIntentMark.begin(), kIntentMark.end(), bytes.begin() + kNameBytes);
   FileHandle file;
   if (int code = FileCreateNew(file, kIntent, 1)) return code;
-  Write(file, 0, bytes.data(), bytes.size());
+  EndOnFailure(Write(file, 0, bytes.data(), bytes.size()));
   SyncAndClose(file);
   return 0;
 }
@@ -282,19 +288,20 @@ void FinishRemoval(SharedNamesLock& shared) {
         if (FileExists(path) && FileDelete(path) != 0) return;
         if (FileRename(kTempNames[i], path) != 0) return;
       }
-      shared.SyncUserDirectory();
+      EndOnFailure(shared.SyncUserDirectory());
     }
   }
   for (const char* name : kTempNames) {
     if (FileExists(name)) FileDelete(name);
   }
-  if (FileExists(kIntent) && FileDelete(kIntent) == 0) shared.SyncUserDirectory();
+  if (FileExists(kIntent) && FileDelete(kIntent) == 0) EndOnFailure(shared.SyncUserDirectory());
 }
 
 }  // namespace
 
 void FinishInterruptedRemoval() {
   SharedNamesLock shared;
+  EndOnFailure(shared.outcome);
   FinishRemoval(shared);
 }
 
@@ -309,13 +316,15 @@ FileOutcome RemoveWorldData(const NameString& world, const PasswordString& passw
     // Another instance of this user waits until the files are rebuilt: nothing it writes can fall
     // between the copy and the replacement.
     FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+    EndOnFailure(lock.outcome);
     std::array<std::uint8_t, kPasswordBlockBytes> passwordBlock{};
-    Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size());
+    EndOnFailure(Read(UserDataHandle(), 0, passwordBlock.data(), passwordBlock.size()));
     stored = GetPassword(passwordBlock.data());
     if (!PasswordMatches(passwordBlock.data(), password)) {
       removed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
     } else {
       SharedNamesLock shared;
+      EndOnFailure(shared.outcome);
       FinishRemoval(shared);
       TempFiles temp;
       int openCode = CreateTempFiles(temp);
@@ -332,7 +341,7 @@ FileOutcome RemoveWorldData(const NameString& world, const PasswordString& passw
       if (openCode != 0) {
         removed = FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, openCode);
       } else {
-        shared.SyncUserDirectory();
+        EndOnFailure(shared.SyncUserDirectory());
         Step(2);
         oldData = std::exchange(UserDataHandle(), FileHandle{});
         CloseUserFiles();  // the TOC and index files
@@ -349,12 +358,12 @@ FileOutcome RemoveWorldData(const NameString& world, const PasswordString& passw
           Step(6 + i);
         }
         if (removed) {
-          shared.SyncUserDirectory();  // a power loss cannot undo the renames
+          EndOnFailure(shared.SyncUserDirectory());  // a power loss cannot undo the renames
           if (int code = FileDelete(kIntent)) {
             // The files are whole; a later recovery drops the record.
             removed = FileOutcome::Failed(FileEnd::DeleteFailed, FileKind::Temporary, code).Fatal();
           } else {
-            shared.SyncUserDirectory();
+            EndOnFailure(shared.SyncUserDirectory());
           }
           Step(9);
         }

@@ -7,6 +7,7 @@
 #include "open_files.h"
 #include "platform/files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -31,7 +32,7 @@ FileOutcome RenameFiles(PathOf path, const char* dir, const NameString& from, co
     }
     done.push_back(extension);
   }
-  SyncDirectory(dir);  // a power loss cannot undo the renames
+  EndOnFailure(SyncDirectory(dir));  // a power loss cannot undo the renames
   return {};
 }
 
@@ -44,8 +45,10 @@ FileOutcome RenameUser(const NameString& newName, const PasswordString& password
   FileOutcome renamed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
   {
     FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
-    if (record_io::PasswordBlockMatches(UserDataHandle(), pw)) {
+    EndOnFailure(lock.outcome);
+    if (EndOnFailure(record_io::PasswordBlockMatches(UserDataHandle(), pw))) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
+      EndOnFailure(shared.outcome);
       if (UserNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
       } else {
@@ -67,8 +70,10 @@ FileOutcome RenameWorld(const NameString& currentName, const NameString& newName
   FileOutcome renamed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
   {
     FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);  // until the files are closed
+    EndOnFailure(lock.outcome);
     if (CheckWorldPassword(password)) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
+      EndOnFailure(shared.outcome);
       if (WorldNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
       } else {

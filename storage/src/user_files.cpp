@@ -9,6 +9,7 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/fingerprints.h"
 #include "storage/game_paths.h"
 #include "storage/world_file.h"
@@ -40,7 +41,7 @@ std::int32_t IndexToc(const IndexRecord& record) { return GetInt32(record.data()
 
 IndexRecord ReadIndexRecord(std::int64_t at) {
   IndexRecord record;
-  Read(gIndex, at, record.data(), 1);
+  EndOnFailure(Read(gIndex, at, record.data(), 1));
   return record;
 }
 
@@ -51,18 +52,18 @@ IndexRecord ReadIndexRecord(std::int64_t at) {
 // when no rebuild of it can be half-way (a rebuild holds that lock until the new files are named).
 bool gTocAndIndexToOpen = false;
 
-bool UserFilesReplaced() {
-  if (WhatPathHolds(gData, DataPath(gCurrentUserFileName)) == PathHolds::OtherFile) return true;
+FileResult<bool> UserFilesReplaced() {
+  if (WhatPathHolds(gData, DataPath(gCurrentUserFileName)) == PathHolds::OtherFile) return {{}, true};
   if (gTocAndIndexToOpen) {
     gTocAndIndexToOpen = false;
     int code = FileOpen(gToc, TocPath(gCurrentUserFileName), kTocRecordBytes);
     if (code == 0) code = FileOpen(gIndex, IndexPath(gCurrentUserFileName), kIndexRecordBytes);
-    if (code != 0) Fail(code);
+    if (code != 0) return {ReadFailure(code, CallSite::Here())};
   }
-  return false;
+  return {{}, false};
 }
 
-void ReopenUserFiles() {
+FileOutcome ReopenUserFiles() {
   ForgetLocks(gData);
   FileClose(gData);
   FileClose(gToc);
@@ -71,10 +72,11 @@ void ReopenUserFiles() {
   for (int attempt = 1;; ++attempt) {
     const int code = FileOpen(gData, DataPath(gCurrentUserFileName), 1);
     if (code == 0) break;
-    if (code != 2 || attempt == 1000) Fail(code);
+    if (code != 2 || attempt == 1000) return ReadFailure(code, CallSite::Here());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   gTocAndIndexToOpen = true;
+  return {};
 }
 
 // Inserts (name, toc record) into the index so that it stays sorted. The entries that sort behind
@@ -82,7 +84,7 @@ void ReopenUserFiles() {
 // first, the only write that makes the file longer (and so the one a full disk stops); then the
 // new entry and the others in one write over the places they take.
 void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
-  const std::int64_t records = Size(gIndex);
+  const std::int64_t records = EndOnFailure(Size(gIndex));
   std::int64_t at = records;
   std::vector<IndexRecord> behind;  // from the last entry back
   while (at > 0) {
@@ -97,13 +99,13 @@ void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
   std::vector<std::uint8_t> placed(entry.begin(), entry.end());  // from `at` on, in order
   for (auto it = behind.rbegin(); it != behind.rend(); ++it) placed.insert(placed.end(), it->begin(), it->end());
   const std::size_t count = placed.size() / kIndexRecordBytes;
-  Write(gIndex, records, placed.data() + (count - 1) * kIndexRecordBytes, 1);
-  if (count > 1) Write(gIndex, at, placed.data(), count - 1);
+  EndOnFailure(Write(gIndex, records, placed.data() + (count - 1) * kIndexRecordBytes, 1));
+  if (count > 1) EndOnFailure(Write(gIndex, at, placed.data(), count - 1));
 }
 
 // Appends a TOC record and then the index entry that names it.
 std::int32_t AppendWorldEntry(const NameString& name, const UserToc& toc) {
-  const std::int32_t r = AppendOffset(gToc);
+  const std::int32_t r = EndOnFailure(AppendOffset(gToc));
   WriteUserToc(r, toc);
   InsertIndexEntry(name, r);
   return r;
@@ -115,7 +117,7 @@ bool ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
   if (entry < 0) return false;
   UserToc toc = ReadUserToc(entry);
   if (toc[0] == 0) return false;
-  Read(gData, toc[0], record.data(), record.size());
+  EndOnFailure(Read(gData, toc[0], record.data(), record.size()));
   return true;
 }
 
@@ -131,18 +133,18 @@ int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
   const std::string data = DataPath(gCurrentUserFileName);
   if (int code = OpenOrCreate(gData, data, 1, create)) return code;
   if (create) {
-    WriteFirstPasswordBlock(gData, data, pw);
-  } else if (!PasswordBlockMatches(gData, pw)) {
-    Close(gData);
+    EndOnFailure(WriteFirstPasswordBlock(gData, data, pw));
+  } else if (!EndOnFailure(PasswordBlockMatches(gData, pw))) {
+    EndOnFailure(Close(gData));
     return -1;
   }
   if (int code = OpenOrCreate(gToc, TocPath(gCurrentUserFileName), kTocRecordBytes, create)) {
-    Close(gData);
+    EndOnFailure(Close(gData));
     return code;
   }
   if (int code = OpenOrCreate(gIndex, IndexPath(gCurrentUserFileName), kIndexRecordBytes, create)) {
-    Close(gData);
-    Close(gToc);
+    EndOnFailure(Close(gData));
+    EndOnFailure(Close(gToc));
     return code;
   }
   return 0;
@@ -157,9 +159,10 @@ FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordStr
     // No other instance creates or renames a user meanwhile. The name is checked again here: the
     // list it was checked against may be older than a user another instance made since.
     SharedNamesLock shared;
+    EndOnFailure(shared.outcome);
     if (UserNameTaken(gCurrentUserFileName)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
     code = OpenOrCreateUserFiles(true, CutPassword(password));
-    if (code == 0) shared.SyncUserDirectory();
+    if (code == 0) EndOnFailure(shared.SyncUserDirectory());
   } else {
     code = OpenOrCreateUserFiles(false, CutPassword(password));
   }
@@ -169,9 +172,9 @@ FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordStr
 }
 
 void CloseUserFiles() {
-  Close(gData);
-  Close(gToc);
-  Close(gIndex);
+  EndOnFailure(Close(gData));
+  EndOnFailure(Close(gToc));
+  EndOnFailure(Close(gIndex));
 }
 
 bool UserFilesOpen() { return gData.IsOpen(); }
@@ -180,23 +183,27 @@ const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  if (!PasswordBlockMatches(gData, oldPassword)) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
-  WritePasswordBlock(gData, CutPassword(newPassword));
+  EndOnFailure(lock.outcome);
+  if (!EndOnFailure(PasswordBlockMatches(gData, oldPassword))) {
+    return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
+  }
+  EndOnFailure(WritePasswordBlock(gData, CutPassword(newPassword)));
   return {};
 }
 
 std::int32_t FindWorldEntry(const NameString& world) {
   const NameString name = CutName(world);
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   std::int64_t lo = 0;
-  std::int64_t hi = Size(gIndex) - 1;
+  std::int64_t hi = EndOnFailure(Size(gIndex)) - 1;
   while (lo <= hi) {
     std::int64_t mid = lo + (hi - lo) / 2;
     IndexRecord record = ReadIndexRecord(mid);
     int order = IndexName(record).compare(name);  // unsigned bytes; a prefix sorts first
     if (order == 0) {
       std::int32_t toc = IndexToc(record);
-      if (toc < 0) Fail(kReadError);  // no record before the first one
+      if (toc < 0) EndOnFailure(ReadFailure(kReadError, CallSite::Here()));  // no record before the first one
       return toc;
     }
     if (order < 0) {
@@ -210,27 +217,31 @@ std::int32_t FindWorldEntry(const NameString& world) {
 
 std::int32_t AddWorldEntry(const NameString& world, UserToc& toc) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   toc.fill(0);
   return AppendWorldEntry(CutName(world), toc);
 }
 
 UserToc ReadUserToc(std::int32_t record) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   TocRecord bytes;
-  Read(gToc, record, bytes.data(), 1);
+  EndOnFailure(Read(gToc, record, bytes.data(), 1));
   return GetToc(bytes.data());
 }
 
 void WriteUserToc(std::int32_t record, const UserToc& toc) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   TocRecord bytes;
   PutToc(bytes.data(), toc);
-  Write(gToc, record, bytes.data(), 1);
+  EndOnFailure(Write(gToc, record, bytes.data(), 1));
 }
 
 void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size) {
   const NameString name = CutName(world);
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   // The record is on disk before any slot names it: a failure in between leaves only bytes that
   // nothing reaches.
   std::int32_t entry = FindWorldEntry(name);
@@ -238,12 +249,12 @@ void WriteUserRecord(const NameString& world, std::size_t slot, const void* byte
   if (entry >= 0) {
     toc = ReadUserToc(entry);
     if (toc[slot] != 0) {
-      Write(gData, toc[slot], bytes, size);
+      EndOnFailure(Write(gData, toc[slot], bytes, size));
       return;
     }
   }
-  toc[slot] = AppendOffset(gData);
-  Write(gData, toc[slot], bytes, size);
+  toc[slot] = EndOnFailure(AppendOffset(gData));
+  EndOnFailure(Write(gData, toc[slot], bytes, size));
   if (entry >= 0) {
     WriteUserToc(entry, toc);
   } else {
@@ -253,6 +264,7 @@ void WriteUserRecord(const NameString& world, std::size_t slot, const void* byte
 
 bool HasSavedGame(const NameString& world) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return false;
   std::uint8_t area = record[kAreaBytes];
@@ -265,6 +277,7 @@ bool HasSavedGame(const NameString& world) {
 
 SavedState ReadSavedGame(const NameString& world) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
+  EndOnFailure(lock.outcome);
   SavedState state;
   SavedGameRecord record;
   if (!ReadSavedGameRecord(world, record)) return state;

@@ -6,6 +6,7 @@
 #include "file_lock.h"
 #include "platform/files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/world_file.h"
 
@@ -63,6 +64,7 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
     return replace ? FileCreate(file, path, unit) : FileCreateNew(file, path, unit);
   };
   SharedNamesLock shared;  // no instance of the game creates or renames a world meanwhile
+  EndOnFailure(shared.outcome);
   FileHandle worldFile, scoresFile;
   if (int code = create(worldFile, world, 1)) {
     return !replace && FileExists(world) ? Failed(FileEnd::NameTaken, FileKind::World)
@@ -111,6 +113,7 @@ FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password
   FileOutcome added;
   {
     FileLockScope lock(world, LockKind::Exclusive);  // as the game's own writes of the file
+    EndOnFailure(lock.outcome);
     std::vector<AreaGrid> held;
     std::int64_t size = 0;
     std::array<std::uint8_t, kPasswordBlockBytes> block{};
@@ -151,6 +154,7 @@ FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas)
   FileOutcome read;
   {
     FileLockScope lock(world, LockKind::Shared);  // as the game's own reads of the file
+    EndOnFailure(lock.outcome);
     std::int64_t size = 0;
     read = ReadHeld(world, areas, size);
   }

@@ -5,6 +5,7 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
+#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 
 namespace morvane {
@@ -33,7 +34,7 @@ FileOutcome OpenWorld(const NameString& name) {
   if (gInstalled) code = 0;
   if (code != 0) return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   if (int code = FileOpen(gHighscore, HighscorePath(name), kHighscoreRecordBytes)) {
-    Close(gWorld);
+    EndOnFailure(Close(gWorld));
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
   }
   return {};
@@ -43,23 +44,24 @@ FileOutcome CreateWorld(const NameString& name, const PasswordString& password) 
   // No other instance creates or renames a world meanwhile. The name is checked again here: the
   // list it was checked against may be older than a world another instance made since.
   SharedNamesLock shared;
+  EndOnFailure(shared.outcome);
   if (WorldNameTaken(name)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
   gInstalled = false;
   if (int code = FileCreate(gWorld, WorldPath(name), 1)) {
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
-  WriteFirstPasswordBlock(gWorld, WorldPath(name), CutPassword(password));
+  EndOnFailure(WriteFirstPasswordBlock(gWorld, WorldPath(name), CutPassword(password)));
   if (int code = FileCreate(gHighscore, HighscorePath(name), kHighscoreRecordBytes)) {
-    Close(gWorld);
+    EndOnFailure(Close(gWorld));
     return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
   }
-  SyncDirectory(kWorldDirectory);
+  EndOnFailure(SyncDirectory(kWorldDirectory));
   return {};
 }
 
 void CloseWorld() {
-  Close(gWorld);
-  Close(gHighscore);
+  EndOnFailure(Close(gWorld));
+  EndOnFailure(Close(gHighscore));
 }
 
 bool WorldIsOpen() { return gWorld.IsOpen(); }
@@ -68,31 +70,38 @@ bool WorldIsInstalled() { return gWorld.IsOpen() && gInstalled; }
 
 bool CheckWorldPassword(const PasswordString& password) {
   FileLockScope lock(gWorld, LockKind::Shared);
-  return PasswordBlockMatches(gWorld, password);
+  EndOnFailure(lock.outcome);
+  return EndOnFailure(PasswordBlockMatches(gWorld, password));
 }
 
 FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
   if (WorldIsInstalled()) return FileOutcome::Failed(FileEnd::WorldInstalled, FileKind::World);
   FileLockScope lock(gWorld, LockKind::Exclusive);
-  if (!PasswordBlockMatches(gWorld, oldPassword)) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
-  WritePasswordBlock(gWorld, CutPassword(newPassword));
+  EndOnFailure(lock.outcome);
+  if (!EndOnFailure(PasswordBlockMatches(gWorld, oldPassword))) {
+    return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
+  }
+  EndOnFailure(WritePasswordBlock(gWorld, CutPassword(newPassword)));
   return {};
 }
 
 AreaGrid ReadArea(std::uint8_t n) {
   FileLockScope lock(gWorld, LockKind::Shared);
+  EndOnFailure(lock.outcome);
   AreaGrid grid;
-  Read(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
+  EndOnFailure(Read(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes));
   return grid;
 }
 
 void WriteArea(std::uint8_t n, const AreaGrid& grid) {
   FileLockScope lock(gWorld, LockKind::Exclusive);
-  Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes);
+  EndOnFailure(lock.outcome);
+  EndOnFailure(Write(gWorld, AreaOffset(n), grid.cells.data(), kAreaBytes));
 }
 
 FileOutcome AppendArea(const AreaGrid& grid, std::uint8_t& n) {
   FileLockScope lock(gWorld, LockKind::Exclusive);
+  EndOnFailure(lock.outcome);
   const std::uint8_t count = AreaCount();
   if (count >= kWorldAreasMax) return FileOutcome::Failed(FileEnd::TooManyAreas, FileKind::World);
   n = static_cast<std::uint8_t>(count + 1);
@@ -102,7 +111,8 @@ FileOutcome AppendArea(const AreaGrid& grid, std::uint8_t& n) {
 
 std::uint8_t AreaCount() {
   FileLockScope lock(gWorld, LockKind::Shared);
-  std::int64_t areas = (Size(gWorld) - kAreasStart) / kAreaSize;
+  EndOnFailure(lock.outcome);
+  std::int64_t areas = (EndOnFailure(Size(gWorld)) - kAreasStart) / kAreaSize;
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(areas, 0, kWorldAreasMax));
 }
 
