@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/end_on_failure.h"
 #include "storage/game_paths.h"
 #include "storage/highscores.h"
 #include "storage/user_files.h"
@@ -127,7 +128,7 @@ void MakeLimits(const std::string& dir) {
   InGameDirectory in(dir);
   MakeBigWorld();
   MakeBigUser(false);
-  CloseWorld();
+  EndOnFailure(CloseWorld());
   MakeFillers();
 }
 
@@ -136,7 +137,7 @@ void MakeScatteredBigUser(const std::string& dir) {
   InGameDirectory in(dir);
   MakeBigWorld();
   MakeBigUser(true);
-  CloseWorld();
+  EndOnFailure(CloseWorld());
 }
 
 }  // namespace morvane::bench

@@ -12,6 +12,7 @@
 #include "accounts/select_user.h"
 #include "core/name_list.h"
 #include "limits.h"
+#include "storage/end_on_failure.h"
 #include "storage/fingerprints.h"
 #include "storage/game_paths.h"
 #include "storage/highscores.h"
@@ -62,7 +63,7 @@ class Limits {
   const fs::path& ScatteredBackup() {
     if (scattered_.empty()) {
       const bool worldOpen = WorldIsOpen();
-      if (worldOpen) CloseWorld();
+      if (worldOpen) EndOnFailure(CloseWorld());
       const fs::path made = dir_.Path() / "scattered";
       MakeScatteredBigUser(made.string());
       scattered_ = made / "user";
@@ -83,27 +84,27 @@ Limits& Open() {
 
 void BM_ReadArea255(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadArea(255));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(ReadArea(255)));
 }
 BENCHMARK(BM_ReadArea255);
 
 // The area editor's save of area 255, here with the content it already has.
 void BM_WriteArea255(benchmark::State& state) {
   Open();
-  const AreaGrid grid = ReadArea(255);
-  for (auto _ : state) WriteArea(255, grid);
+  const AreaGrid grid = EndOnFailure(ReadArea(255));
+  for (auto _ : state) EndOnFailure(WriteArea(255, grid));
 }
 BENCHMARK(BM_WriteArea255);
 
 void BM_AreaFingerprint255(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(AreaFingerprint(255));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(AreaFingerprint(255)));
 }
 BENCHMARK(BM_AreaFingerprint255);
 
 void BM_WorldPrefixFingerprint255(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(WorldPrefixFingerprint(255));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(WorldPrefixFingerprint(255)));
 }
 BENCHMARK(BM_WorldPrefixFingerprint255)->Unit(benchmark::kMicrosecond);
 

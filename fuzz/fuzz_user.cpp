@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "harness.h"
+#include "storage/end_on_failure.h"
 #include "storage/game_files.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
@@ -73,18 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ListUsers(users);
     DisposeNameList(users);
     if (!OpenWorld("W") || !OpenUserFiles("ANNA", false, password)) return;
-    ReadEverything(AreaCount());
+    ReadEverything(EndOnFailure(AreaCount()));
   });
   CloseAllOpenFiles();
 
   LayOut(files);
   fuzz::RunOperations([&] {
     if (!OpenWorld("W") || !OpenUserFiles("ANNA", false, password)) return;
-    const std::uint8_t count = AreaCount();
+    const std::uint8_t count = EndOnFailure(AreaCount());
     if (count > 0) {
       UpdateUserBestTimes("W", 1, [](UserBestTimes& times) { times[4] = 1; });
       SavedState state;
-      state.grid = ReadArea(1);
+      state.grid = EndOnFailure(ReadArea(1));
       state.areaNumber = 1;
       state.time = 77;
       WriteSavedGame("W", state);

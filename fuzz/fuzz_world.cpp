@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "harness.h"
+#include "storage/end_on_failure.h"
 #include "storage/fingerprints.h"
 #include "storage/game_files.h"
 #include "storage/highscores.h"
@@ -25,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(NameCount(worlds) == 1);
     DisposeNameList(worlds);
     if (!OpenWorld("W")) return;
-    const std::uint8_t count = AreaCount();
+    const std::uint8_t count = EndOnFailure(AreaCount());
     const std::int64_t complete = files[0].size() < 11 ? 0 : (static_cast<std::int64_t>(files[0].size()) - 11) / 750;
     fuzz::Require(count == (complete > 255 ? 255 : complete));
-    CheckWorldPassword("");
+    EndOnFailure(CheckWorldPassword(""));
     for (int n = 1; n <= count; ++n) {
       const auto area = static_cast<std::uint8_t>(n);
-      const AreaGrid grid = ReadArea(area);
-      fuzz::Require(AreaFingerprint(area) == GridFingerprint(grid));
+      const AreaGrid grid = EndOnFailure(ReadArea(area));
+      fuzz::Require(EndOnFailure(AreaFingerprint(area)) == GridFingerprint(grid));
       // Every list reads closed up: entered times first, then only empty places.
       bool empty = false;
       for (const HighscoreEntry& entry : ReadAreaHighscores(area)) {
@@ -41,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(empty ? entry == HighscoreEntry{} : entry.time > 0);
       }
     }
-    fuzz::Require(WorldPrefixFingerprint(count).length == kFingerprintLength);
+    fuzz::Require(EndOnFailure(WorldPrefixFingerprint(count)).length == kFingerprintLength);
     if (count > 0) {
       UpdateAreaHighscores(count, [](AreaHighscores& list) { list.fill({"FUZZ", 1}); });
       fuzz::Require(ReadAreaHighscores(count)[9] == (HighscoreEntry{"FUZZ", 1}));
     }
-    CloseWorld();
+    EndOnFailure(CloseWorld());
   });
   CloseAllOpenFiles();
   return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "harness.h"
+#include "storage/end_on_failure.h"
 #include "storage/highscores.h"
 #include "storage/remove_world_data.h"
 #include "storage/user_files.h"
@@ -48,23 +49,23 @@ int main(int argc, char** argv) {
   fuzz::EnterGameDirectory();
   fuzz::RunOperations([] {
     fuzz::Require(static_cast<bool>(CreateWorld("W", "geheim")));
-    CloseWorld();
+    EndOnFailure(CloseWorld());
     SaveWorld("fresh");
 
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
-    for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, NewArea(static_cast<CellCode>(31 + n)));
+    for (std::uint8_t n = 1; n <= 3; ++n) EndOnFailure(WriteArea(n, NewArea(static_cast<CellCode>(31 + n))));
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
     list[1] = {"BERT", 2345};
     WriteAreaHighscores(1, list);
     WriteAreaHighscores(3, list);
-    CloseWorld();
+    EndOnFailure(CloseWorld());
     SaveWorld("three_areas");
 
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
     fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", true, "pw")));
     CloseUserFiles();
-    CloseWorld();
+    EndOnFailure(CloseWorld());
     SaveUser("fresh_user");
 
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     WriteSavedGame("ZZZ", {NewArea(34), 0, 0});
     CloseUserFiles();
     // An area changed after the lists were written: its records are stale.
-    WriteArea(1, NewArea(35));
-    CloseWorld();
+    EndOnFailure(WriteArea(1, NewArea(35)));
+    EndOnFailure(CloseWorld());
     SaveUser("three_worlds");
     SaveWorld("stale_list");
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", false, "pw")));
     fuzz::Require(static_cast<bool>(RemoveWorldData("AAA", "pw")));
     CloseUserFiles();
-    CloseWorld();
+    EndOnFailure(CloseWorld());
     SaveUser("after_removal");
   });
   return 0;

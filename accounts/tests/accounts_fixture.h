@@ -11,10 +11,13 @@
 #include "core/cp437.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
+
+using testing::ValueOf;
 
 using testing::ReadBytes;
 using testing::SizeOf;
@@ -24,7 +27,7 @@ class AccountsTest : public ::testing::Test {
  protected:
   void TearDown() override {
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
 
   static void MakeUser(const std::string& name, const std::string& password) {
@@ -33,7 +36,7 @@ class AccountsTest : public ::testing::Test {
   }
   static void MakeWorld(const std::string& name, const std::string& password) {
     ASSERT_TRUE(CreateWorld(name, password));
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
 
   // Runs a screen to its end; a script that runs out first, or keys left over, fail the test.

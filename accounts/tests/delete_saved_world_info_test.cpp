@@ -12,7 +12,7 @@ class DeleteSavedWorldInfoTest : public AccountsTest {
     MakeUser("ANNA", "pw");
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
     ASSERT_TRUE(CreateWorld("SPIEL", ""));
-    WriteArea(1, NewAreaGrid());
+    EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
     SavedState state;
     state.areaNumber = 1;
     for (const std::string& world : worlds) WriteSavedGame(world, state);

@@ -70,7 +70,7 @@ TEST_F(FileMessages, EveryOutcomeShowsItsMessageAndAFatalOneEndsTheProgram) {
       EXPECT_TRUE(screen.OutputLines().empty());
       EXPECT_EQ(OpenFileCount(), 2);
     }
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(RenameScreensTest, AnEmptyNewWorldPasswordNeedsTheCurrentOne) {
     PasswordChangeScreen(NameKind::World);
     PasswordChangeScreen(NameKind::World);
   });
-  EXPECT_TRUE(CheckWorldPassword(""));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("")));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(SelectUserTest, SelectWorldOpensAListedWorldWithoutItsPassword) {
   RunToEnd([&] { SelectWorld(world); });
   EXPECT_EQ(world, "BETA");
   EXPECT_TRUE(WorldIsOpen());
-  EXPECT_TRUE(CheckWorldPassword("x"));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("x")));
 }
 
 TEST_F(SelectUserTest, SelectWorldCreatesANewWorldAndRefusesATakenName) {
@@ -105,7 +105,7 @@ TEST_F(SelectUserTest, SelectWorldCreatesANewWorldAndRefusesATakenName) {
   EXPECT_EQ(world, "ALT2");
   EXPECT_TRUE(WorldIsOpen());
   EXPECT_EQ(SizeOf("welt/ALT2.wlt"), 11);
-  EXPECT_TRUE(CheckWorldPassword("pw"));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("pw")));
 }
 
 TEST_F(SelectUserTest, ThirteenWorldsGetTheMarks) {

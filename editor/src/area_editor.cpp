@@ -8,6 +8,7 @@
 #include "rules/moves.h"
 #include "screenkit/draw_area.h"
 #include "screenkit/message_box.h"
+#include "storage/end_on_failure.h"
 #include "storage/world_file.h"
 
 namespace morvane {
@@ -125,24 +126,29 @@ bool EditArea(AreaGrid& grid, std::uint8_t number, std::uint8_t& x, std::uint8_t
 
 void RunAreaEditor() {
   for (;;) {
-    const std::uint8_t count = AreaCount();
+    const std::uint8_t count = EndOnFailure(AreaCount());
     EditorStartScreen(count);
     const AreaChoice choice = ChooseArea(count);
     if (choice.result == ChooseResult::Leave) return;
     const bool isNew = choice.result == ChooseResult::NewArea;
-    AreaGrid grid = isNew ? NewAreaGrid() : ReadArea(choice.number);
+    AreaGrid grid = isNew ? NewAreaGrid() : EndOnFailure(ReadArea(choice.number));
     std::uint8_t number = choice.number;
     // An area without a start cell is edited from the top-left corner.
     std::uint8_t x = 1;
     std::uint8_t y = 1;
     while (EditArea(grid, number, x, y)) {
       if (!isNew) {
-        WriteArea(number, grid);
+        EndOnFailure(WriteArea(number, grid));
         break;
       }
       // The world may have grown while the area was edited (the importer, another instance): the
       // new area goes behind its last area as it is now.
-      if (AppendArea(grid, number)) break;
+      const FileResult<std::uint8_t> appended = AppendArea(grid);
+      if (appended.outcome) {
+        number = appended.value;
+        break;
+      }
+      if (appended.outcome.end != FileEnd::TooManyAreas) EndOnFailure(appended.outcome);
       ShowWorldFull();  // and the area stays open; Esc leaves it
     }
   }

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "screenkit/number_field.h"
 #include "screenkit/screen_colours.h"
+#include "storage/end_on_failure.h"
 #include "storage/world_file.h"
 
 namespace morvane {
@@ -135,6 +136,6 @@ AreaChoice ChooseArea(std::uint8_t count) {
   }
 }
 
-AreaChoice ChooseArea() { return ChooseArea(AreaCount()); }
+AreaChoice ChooseArea() { return ChooseArea(EndOnFailure(AreaCount())); }
 
 }  // namespace morvane

@@ -9,11 +9,14 @@
 #include "editor/area_editor.h"
 #include "storage/world_areas.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
 namespace {
+
+using testing::ValueOf;
 
 using testing::ReadBytes;
 using testing::SizeOf;
@@ -40,10 +43,10 @@ struct World {
     EXPECT_TRUE(CreateWorld("TEST", "GEHEIM"));
     for (int n = 1; n <= count; ++n) {
       areas.push_back(PlayableArea(static_cast<CellCode>(30 + (n % 3) + 1)));
-      WriteArea(static_cast<std::uint8_t>(n), areas.back());
+      EXPECT_TRUE(WriteArea(static_cast<std::uint8_t>(n), areas.back()));
     }
   }
-  ~World() { CloseWorld(); }
+  ~World() { EXPECT_TRUE(CloseWorld()); }
 };
 
 RunEnd RunEditor() {
@@ -73,7 +76,7 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
   h.F(2).Check([&] {
     EXPECT_TRUE(h.Shows("Die Area ist ungültig."_cp)) << h.Dump();
     EXPECT_FALSE(h.CursorVisible());
-    EXPECT_EQ(AreaCount(), 3);
+    EXPECT_EQ(ValueOf(AreaCount()), 3);
   });
   h.Enter().Check([&] {
     EXPECT_FALSE(h.Shows("Die Area ist ungültig."_cp)) << h.Dump();
@@ -88,15 +91,15 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
   ASSERT_EQ(RunEditor(), RunEnd::Returned);
   EXPECT_FALSE(h.CursorVisible());
 
-  EXPECT_EQ(AreaCount(), 4);
+  EXPECT_EQ(ValueOf(AreaCount()), 4);
   EXPECT_EQ(SizeOf(kWorldFile), 11 + 4 * 750);
   AreaGrid expected = NewAreaGrid();
   expected.At(2, 1) = 21;
   expected.At(3, 1) = 34;
-  EXPECT_EQ(ReadArea(4), expected);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadArea(static_cast<std::uint8_t>(n)), world.areas[n - 1]) << n;
+  EXPECT_EQ(ValueOf(ReadArea(4)), expected);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ValueOf(ReadArea(static_cast<std::uint8_t>(n))), world.areas[n - 1]) << n;
   EXPECT_EQ(ReadBytes(kHighscoreFile), highscoresBefore);
-  EXPECT_TRUE(CheckWorldPassword("GEHEIM"));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("GEHEIM")));
 }
 
 // Another instance of the game in the same game directory, as a process of its own: it opens the
@@ -105,7 +108,7 @@ TEST(RunAreaEditor, ANewAreaIsAppendedOnlyWhenPlayable) {
 bool AnotherInstanceSavesANewArea() {
   const pid_t child = fork();
   if (child == 0) {
-    CloseWorld();  // the handle of the parent
+    EXPECT_TRUE(CloseWorld());  // the handle of the parent
     bool ok = static_cast<bool>(OpenWorld("TEST"));
     Headless other;
     other.Enter().Right().Right().Keys("b ").Right().Keys("4 ").F(2).Esc();
@@ -131,7 +134,7 @@ TEST(RunAreaEditor, ANewAreaGoesBehindTheOneAnotherInstanceSavedMeanwhile) {
   h.Enter().Check([&] {
     EXPECT_EQ(h.Row(1, 31, 36), "Area 4");
     ASSERT_TRUE(AnotherInstanceSavesANewArea());
-    EXPECT_EQ(AreaCount(), 4);
+    EXPECT_EQ(ValueOf(AreaCount()), 4);
   });
   h.Right().Keys("b ").Right().Keys("4 ").F(2).Check([&] {
     EXPECT_TRUE(h.Shows("  5 Areas.")) << h.Dump();
@@ -139,10 +142,10 @@ TEST(RunAreaEditor, ANewAreaGoesBehindTheOneAnotherInstanceSavedMeanwhile) {
   });
   h.Esc();
   ASSERT_EQ(RunEditor(), RunEnd::Returned);
-  ASSERT_EQ(AreaCount(), 5);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadArea(static_cast<std::uint8_t>(n)), world.areas[n - 1]) << n;
-  EXPECT_EQ(ReadArea(4), NewAreaWith({{3, 21}, {4, 34}}));
-  EXPECT_EQ(ReadArea(5), NewAreaWith({{2, 21}, {3, 34}}));
+  ASSERT_EQ(ValueOf(AreaCount()), 5);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ValueOf(ReadArea(static_cast<std::uint8_t>(n))), world.areas[n - 1]) << n;
+  EXPECT_EQ(ValueOf(ReadArea(4)), NewAreaWith({{3, 21}, {4, 34}}));
+  EXPECT_EQ(ValueOf(ReadArea(5)), NewAreaWith({{2, 21}, {3, 34}}));
 }
 
 // The world reached 255 areas while the new area 255 was edited: F2 says the world is full and
@@ -174,10 +177,10 @@ TEST(RunAreaEditor, ANewAreaInAWorldThatFilledMeanwhileStaysOpen) {
   });
   h.Esc();
   ASSERT_EQ(RunEditor(), RunEnd::Returned);
-  EXPECT_EQ(AreaCount(), 255);
+  EXPECT_EQ(ValueOf(AreaCount()), 255);
   EXPECT_EQ(SizeOf(kWorldFile), 11 + 255 * 750);
-  EXPECT_EQ(ReadArea(255), added);
-  EXPECT_EQ(ReadArea(254), world.areas[253]);
+  EXPECT_EQ(ValueOf(ReadArea(255)), added);
+  EXPECT_EQ(ValueOf(ReadArea(254)), world.areas[253]);
 }
 
 TEST(RunAreaEditor, EscDropsTheChanges) {
@@ -204,20 +207,20 @@ TEST(RunAreaEditor, AnEditedAreaIsWrittenInPlace) {
   h.Down().Keys("d ").Right().Keys(" ").F(2);
   h.Esc();
   ASSERT_EQ(RunEditor(), RunEnd::Returned);
-  EXPECT_EQ(AreaCount(), 3);
+  EXPECT_EQ(ValueOf(AreaCount()), 3);
   AreaGrid expected = world.areas[1];
   expected.At(2, 3) = 131;
   expected.At(3, 3) = 131;
-  EXPECT_EQ(ReadArea(2), expected);
-  EXPECT_EQ(ReadArea(1), world.areas[0]);
-  EXPECT_EQ(ReadArea(3), world.areas[2]);
+  EXPECT_EQ(ValueOf(ReadArea(2)), expected);
+  EXPECT_EQ(ValueOf(ReadArea(1)), world.areas[0]);
+  EXPECT_EQ(ValueOf(ReadArea(3)), world.areas[2]);
 }
 
 TEST(RunAreaEditor, TheCursorGoesToTheLastStart) {
   World world(1);
   AreaGrid noStart = PlayableArea();
   noStart.At(2, 2) = 31;
-  WriteArea(2, noStart);
+  EXPECT_TRUE(WriteArea(2, noStart));
   Headless h;
   // Area 1 gets a second start further down: refused, and the cursor is on the lower one.
   h.Down().Keys("1").Enter().Down().Down().Down().Keys("a ").Up().Up().F(2).Enter().Check([&] {
@@ -232,7 +235,7 @@ TEST(RunAreaEditor, TheCursorGoesToTheLastStart) {
   });
   h.Esc().Esc();
   ASSERT_EQ(RunEditor(), RunEnd::Returned);
-  EXPECT_EQ(ReadArea(1), world.areas[0]);
+  EXPECT_EQ(ValueOf(ReadArea(1)), world.areas[0]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "screenkit/message_box.h"
 #include "screenkit/number_field.h"
 #include "screenkit/screen_colours.h"
+#include "storage/end_on_failure.h"
 #include "storage/highscores.h"
 #include "storage/world_file.h"
 
@@ -56,7 +57,7 @@ void ShowLists(const NameString& world, bool showUser, int area, int areaCount) 
 
 void HighscoreViewer(const NameString& worldName, bool showUser) {
   const NameString world = CutName(worldName);
-  const int areaCount = AreaCount();
+  const int areaCount = EndOnFailure(AreaCount());
   if (areaCount == 0) {
     ShowNoAreas();
     return;

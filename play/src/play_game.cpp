@@ -11,6 +11,7 @@
 #include "play/time_text.h"
 #include "screenkit/draw_area.h"
 #include "screenkit/message_box.h"
+#include "storage/end_on_failure.h"
 #include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -171,7 +172,7 @@ AreaEnd PlayArea(AreaRun& run, AreaGrid grid) {
         return AreaEnd::Won;
       }
     }
-    grid = ReadArea(run.areaNumber);
+    grid = EndOnFailure(ReadArea(run.areaNumber));
   }
 }
 
@@ -180,7 +181,7 @@ AreaEnd PlayArea(AreaRun& run, AreaGrid grid) {
 void PlayGame(const NameString& userName, const NameString& worldName, bool continueSaved, bool saving) {
   const NameString user = CutName(userName);
   const NameString world = CutName(worldName);
-  const std::uint8_t areaCount = AreaCount();
+  const std::uint8_t areaCount = EndOnFailure(AreaCount());
   std::uint8_t areaNumber = 0;
   SavedState saved{};
 
@@ -208,7 +209,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
       // A stored time from elsewhere: within what the panel shows, so that the clock cannot overflow.
       run.accumulated = std::clamp(saved.time, Centiseconds{0}, kLargestShownTime);
     } else {
-      grid = ReadArea(areaNumber);
+      grid = EndOnFailure(ReadArea(areaNumber));
     }
 
     const AreaEnd end = PlayArea(run, grid);
@@ -217,7 +218,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
       saved.areaNumber = areaNumber;
       if (end == AreaEnd::GaveUp) {
         // The fatal step is done already; the area starts afresh, at the time before that key.
-        saved.grid = ReadArea(areaNumber);
+        saved.grid = EndOnFailure(ReadArea(areaNumber));
         saved.time = run.accumulated;
       } else {
         const PlayState& s = run.state;

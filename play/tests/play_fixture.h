@@ -9,10 +9,13 @@
 #include "core/cp437.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
+
+using testing::ValueOf;
 
 // An area walled in everywhere but row 2, whose cells from column 1 on are given by a picture:
 // '#' wall, 'S' start, 'X' start on unstable ground, 'B' box, '*' box on a target, 'T' target,
@@ -48,10 +51,12 @@ class PlayTest : public ::testing::Test {
   }
   void TearDown() override {
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
   void Register(const NameString& name = "ANNA") { ASSERT_TRUE(OpenUserFiles(name, true, "pw")); }
-  void AddArea(const AreaGrid& grid) { WriteArea(static_cast<std::uint8_t>(AreaCount() + 1), grid); }
+  void AddArea(const AreaGrid& grid) {
+    EXPECT_TRUE(WriteArea(static_cast<std::uint8_t>(ValueOf(AreaCount()) + 1), grid));
+  }
 
   testing::TempDir dir_;
   Headless h_;

@@ -10,6 +10,7 @@
 #include "play/play_game.h"
 #include "screenkit/message_box.h"
 #include "screenkit/screen_mode.h"
+#include "storage/end_on_failure.h"
 #include "storage/game_files.h"
 #include "storage/remove_world_data.h"
 #include "storage/user_files.h"
@@ -19,7 +20,7 @@ namespace morvane {
 namespace {
 
 void CloseWorldIfOpen() {
-  if (WorldIsOpen()) CloseWorld();
+  if (WorldIsOpen()) EndOnFailure(CloseWorld());
 }
 
 void CloseUserFilesIfOpen() {
@@ -57,7 +58,7 @@ GameServices RealGameServices() {
   s.hasSavedGame = HasSavedGame;
   s.playGame = PlayGame;
   s.highscoreViewer = HighscoreViewer;
-  s.checkWorldPassword = CheckWorldPassword;
+  s.checkWorldPassword = [](const PasswordString& password) { return EndOnFailure(CheckWorldPassword(password)); };
   s.worldIsInstalled = WorldIsInstalled;
   s.runAreaEditor = [] { RunAreaEditor(); };
   s.renameScreen = RenameScreen;

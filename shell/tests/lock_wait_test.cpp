@@ -23,11 +23,14 @@
 #include "storage/game_files.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
 namespace {
+
+using testing::ValueOf;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -102,7 +105,7 @@ class LockWaitTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(CreateWorld("WELT", ""));
     grid_.cells.fill(33);
-    WriteArea(1, grid_);
+    EXPECT_TRUE(WriteArea(1, grid_));
     ASSERT_TRUE(OpenUserFiles("ANNA", true, "pw"));
     UseLockWaitNotice();
   }
@@ -138,7 +141,7 @@ TEST_F(LockWaitTest, AfterASecondTheNoticeShowsAndTheGameGoesOnWhenTheLockIsFree
     std::function<void()> operation;
     std::function<void()> check;
   } cases[] = {
-      {"welt/WELT.wlt", [this] { EXPECT_EQ(ReadArea(1), grid_); }, [] {}},
+      {"welt/WELT.wlt", [this] { EXPECT_EQ(ValueOf(ReadArea(1)), grid_); }, [] {}},
       {"user/ANNA.usr",
        [this] {
          WriteSavedGame("WELT", {grid_, 1, 500});
@@ -181,7 +184,7 @@ TEST_F(LockWaitTest, AShortWaitShowsNothing) {
   const TextScreen below = Screen();
   OtherGame other("welt/WELT.wlt", 200ms);
   // The notice would read the keys: with none in the script that ends the run.
-  const RunResult r = RunHeadless([this] { EXPECT_EQ(ReadArea(1), grid_); });
+  const RunResult r = RunHeadless([this] { EXPECT_EQ(ValueOf(ReadArea(1)), grid_); });
   EXPECT_EQ(r.end, RunEnd::Returned);
   ExpectSameScreen(Screen(), below);
 }
@@ -240,9 +243,9 @@ TEST(KeyWaits, HoldNoLock) {
   area.cells[25] = 21;
   area.cells[50] = 34;
   ASSERT_TRUE(CreateWorld("HAUS", ""));
-  WriteArea(1, area);
-  WriteArea(2, area);
-  CloseWorld();
+  EXPECT_TRUE(WriteArea(1, area));
+  EXPECT_TRUE(WriteArea(2, area));
+  EXPECT_TRUE(CloseWorld());
   Headless h;
   std::string locked;
   h.OnEveryKeyWait([&] {

@@ -43,9 +43,9 @@ FileLockScope::FileLockScope(FileHandle& f, LockKind kind, FileResult<bool> (*re
     }
     if (replaced == nullptr) break;
     const FileResult<bool> isReplaced = replaced();
-    if (isReplaced && !isReplaced.value) break;
+    if (isReplaced.outcome && !isReplaced.value) break;
     FileLock(f, FileLockMode::Unlock);
-    if (!isReplaced) {
+    if (!isReplaced.outcome) {
       outcome = isReplaced.outcome;
       return;
     }

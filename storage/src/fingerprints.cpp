@@ -15,20 +15,27 @@ Fingerprint GridFingerprint(const AreaGrid& grid) {
   return result;
 }
 
-Fingerprint AreaFingerprint(std::uint8_t n) { return GridFingerprint(ReadArea(n)); }
+FileResult<Fingerprint> AreaFingerprint(std::uint8_t n) {
+  const FileResult<AreaGrid> area = ReadArea(n);
+  if (!area.outcome) return {area.outcome};
+  return {{}, GridFingerprint(area.value)};
+}
 
-Fingerprint WorldPrefixFingerprint(std::uint8_t n) {
+FileResult<Fingerprint> WorldPrefixFingerprint(std::uint8_t n) {
   std::array<std::uint16_t, kFingerprintLength> acc;
   acc.fill(1);
   for (int a = 1; a <= n; ++a) {
-    Fingerprint f = AreaFingerprint(static_cast<std::uint8_t>(a));
+    const FileResult<Fingerprint> f = AreaFingerprint(static_cast<std::uint8_t>(a));
+    if (!f.outcome) return f;
     for (std::size_t k = 1; k <= kFingerprintLength; ++k) {
-      acc[k - 1] = static_cast<std::uint16_t>(acc[k - 1] + k * f.bytes[k - 1]);
+      acc[k - 1] = static_cast<std::uint16_t>(acc[k - 1] + k * f.value.bytes[k - 1]);
     }
   }
-  Fingerprint result;
-  result.length = kFingerprintLength;
-  for (std::size_t k = 0; k < kFingerprintLength; ++k) result.bytes[k] = static_cast<std::uint8_t>(acc[k] % 255);
+  FileResult<Fingerprint> result;
+  result.value.length = kFingerprintLength;
+  for (std::size_t k = 0; k < kFingerprintLength; ++k) {
+    result.value.bytes[k] = static_cast<std::uint8_t>(acc[k] % 255);
+  }
   return result;
 }
 

@@ -33,7 +33,7 @@ AreaHighscores ReadAreaHighscores(std::uint8_t n) {
   if (EndOnFailure(Size(file)) < n) return {};
   HighscoreRecord record;
   EndOnFailure(Read(file, n - 1, record.data(), 1));
-  if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != AreaFingerprint(n)) return {};
+  if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != EndOnFailure(AreaFingerprint(n))) return {};
   AreaHighscores entries;
   std::size_t filled = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -53,7 +53,7 @@ void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
   }
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
   EndOnFailure(lock.outcome);
-  PutFingerprint(record.data() + kHighscoreEntriesBytes, AreaFingerprint(n));
+  PutFingerprint(record.data() + kHighscoreEntriesBytes, EndOnFailure(AreaFingerprint(n)));
   EndOnFailure(Write(WorldHighscoreHandle(), n - 1, record.data(), 1));
 }
 
@@ -74,7 +74,7 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   if (toc[n] == 0) return {};
   BestTimesBlock block;
   EndOnFailure(Read(UserDataHandle(), toc[n], block.data(), block.size()));
-  if (GetFingerprint(block.data() + kBestTimesBytes) != AreaFingerprint(n)) return {};
+  if (GetFingerprint(block.data() + kBestTimesBytes) != EndOnFailure(AreaFingerprint(n))) return {};
   UserBestTimes times{};
   std::size_t filled = 0;
   for (std::size_t i = 0; i < times.size(); ++i) {
@@ -87,7 +87,7 @@ UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
 void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times) {
   BestTimesBlock block{};
   for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
-  PutFingerprint(block.data() + kBestTimesBytes, AreaFingerprint(n));
+  PutFingerprint(block.data() + kBestTimesBytes, EndOnFailure(AreaFingerprint(n)));
   WriteUserRecord(world, n, block.data(), block.size());
 }
 

@@ -18,7 +18,7 @@ FileOutcome Read(FileHandle& file, std::int64_t at, void* buffer, std::size_t re
 FileOutcome Write(FileHandle& file, std::int64_t at, const void* buffer, std::size_t records, CallSite where) {
   if (at < 0) return WriteFailure(kReadError, where);
   const FileResult<std::int64_t> before = Size(file, where);
-  if (!before) return before.outcome;
+  if (!before.outcome) return before.outcome;
   if (int code = FileSeek(file, at)) return WriteFailure(code, where);
   if (int code = FileWrite(file, buffer, records)) {
     // A write that was to make the file longer may have failed part-way (a full disk): what it
@@ -37,7 +37,7 @@ FileResult<std::int64_t> Size(FileHandle& file, CallSite where) {
 
 FileResult<std::int32_t> AppendOffset(FileHandle& file, CallSite where) {
   const FileResult<std::int64_t> size = Size(file, where);
-  if (!size) return {size.outcome};
+  if (!size.outcome) return {size.outcome};
   // No slot could hold the offset of a record written there.
   if (size.value > INT32_MAX) return {WriteFailure(kWriteError, where)};
   return {{}, static_cast<std::int32_t>(size.value)};

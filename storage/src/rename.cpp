@@ -71,13 +71,13 @@ FileOutcome RenameWorld(const NameString& currentName, const NameString& newName
   {
     FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);  // until the files are closed
     EndOnFailure(lock.outcome);
-    if (CheckWorldPassword(password)) {
+    if (EndOnFailure(CheckWorldPassword(password))) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
       EndOnFailure(shared.outcome);
       if (WorldNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
       } else {
-        CloseWorld();
+        EndOnFailure(CloseWorld());
         renamed = RenameFiles(WorldFilePath, kWorldDirectory, oldName, name, kWorldExtensions, FileKind::World);
       }
     }

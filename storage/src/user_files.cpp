@@ -271,8 +271,8 @@ bool HasSavedGame(const NameString& world) {
   if (area == 0) return false;
   // A game saved in an area the world no longer reaches (its name now belongs to another world)
   // cannot be continued.
-  if (area > AreaCount()) return false;
-  return GetFingerprint(record.data() + kSavedStateBytes) == WorldPrefixFingerprint(area);
+  if (area > EndOnFailure(AreaCount())) return false;
+  return GetFingerprint(record.data() + kSavedStateBytes) == EndOnFailure(WorldPrefixFingerprint(area));
 }
 
 SavedState ReadSavedGame(const NameString& world) {
@@ -292,7 +292,7 @@ void WriteSavedGame(const NameString& world, const SavedState& state) {
   std::memcpy(record.data(), state.grid.cells.data(), kAreaBytes);
   record[kAreaBytes] = state.areaNumber;
   PutInt32(record.data() + kAreaBytes + 1, state.time);
-  PutFingerprint(record.data() + kSavedStateBytes, WorldPrefixFingerprint(state.areaNumber));
+  PutFingerprint(record.data() + kSavedStateBytes, EndOnFailure(WorldPrefixFingerprint(state.areaNumber)));
 
   WriteUserRecord(world, 0, record.data(), record.size());
 }

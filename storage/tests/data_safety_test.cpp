@@ -72,12 +72,12 @@ class DataSafety : public StorageTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(CreateWorld("WELT", "wpw"));
-    WriteArea(1, FilledGrid(31));
+    EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
     ASSERT_TRUE(OpenUserFiles("ANNA", true, "pw"));
     WriteUserBestTimes("WELT", 1, {700, 0, 0, 0, 0});
     WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
       EXPECT_FALSE(fs::is_symlink(c.link));
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     fs::remove(c.link);
     if (c.op == Op::Login) fs::rename("user/ANNA.real", c.link);
     Restore(files);
@@ -155,7 +155,7 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
     EXPECT_EQ(FindWorldEntry("GONE"), -1);
     EXPECT_TRUE(RenameUser("BERTA", "pw"));
     EXPECT_TRUE(RenameWorld("WELT", "NEU", "wpw"));
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     EXPECT_TRUE(CreateWorld("ZWEI", "z"));
   });
   EXPECT_EQ(run.end, RunEnd::Returned);
@@ -201,7 +201,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
       EXPECT_FALSE(fs::exists(temp)) << temp;
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
   });
   char byte;
   ASSERT_EQ(read(inBox[0], &byte, 1), 1);
-  const pid_t reader = InChild([](Headless&) { return OpenWorld("WELT") && ReadArea(1) == FilledGrid(31); });
+  const pid_t reader = InChild([](Headless&) { return OpenWorld("WELT") && ValueOf(ReadArea(1)) == FilledGrid(31); });
   EXPECT_EQ(WaitFor(reader, 5000), 0);
   ASSERT_EQ(write(go[1], "g", 1), 1);
   EXPECT_EQ(WaitFor(waiting, 5000), 0);
@@ -236,7 +236,7 @@ TEST_F(DataSafety, NoLockIsHeldWhileABoxWaitsAndALockWaitEndsOnASignal) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   const pid_t blocked = InChild([](Headless&) {
     InstallSignalHandlers();
-    return OpenWorld("WELT") && ReadArea(1) == FilledGrid(31);
+    return OpenWorld("WELT") && ValueOf(ReadArea(1)) == FilledGrid(31);
   });
   usleep(200000);
   kill(blocked, SIGTERM);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/cp437.h"
+#include "storage/end_on_failure.h"
 #include "storage/fingerprints.h"
 #include "storage/highscores.h"
 #include "storage/name_lists.h"
@@ -156,6 +157,7 @@ struct Scenario {
   // States the rules name for a failure, besides "as before" and "complete": given the failed call,
   // the number of the failing call and the snapshots, whether the files are right.
   std::function<bool(FileCall, int, const Files& before, const Files& after, const Files& now)> namedState;
+  bool tool = false;  // one of the tools' whole-world operations, which report every failure
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -167,7 +169,7 @@ Files MakeGameFiles() {
   Headless screen;
   RunResult made = RunHeadless([] {
     EXPECT_TRUE(CreateWorld("WELT", "wpw"));
-    for (std::uint8_t n = 1; n <= 3; ++n) WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n)));
+    for (std::uint8_t n = 1; n <= 3; ++n) EXPECT_TRUE(WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n))));
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
     WriteAreaHighscores(1, list);
@@ -182,10 +184,10 @@ Files MakeGameFiles() {
     WriteUserBestTimes("WELT", 2, {1000, 0, 0, 0, 0});
     WriteSavedGame("ZZZ", state);
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     EXPECT_TRUE(CreateWorld("ZZZ", "zpw"));
-    WriteArea(1, FilledGrid(44));
-    CloseWorld();
+    EXPECT_TRUE(WriteArea(1, FilledGrid(44)));
+    EXPECT_TRUE(CloseWorld());
   });
   EXPECT_EQ(made.end, RunEnd::Returned);
   return Snapshot();
@@ -225,32 +227,40 @@ std::vector<Scenario> Scenarios() {
   return {
       {"OpenWorld", false, false, [] { return Keep(OpenWorld("WELT")); }, opening},
       {"CreateWorld", false, false, [] { return Keep(CreateWorld("NEU", "np")); }, opening, leftOver({"welt/NEU.wlt"})},
-      {"CloseWorld", true, false,
+      {"CloseWorld", true, false, [] { return Keep(CloseWorld()); }},
+      {"CheckWorldPassword", true, false,
        [] {
-         CloseWorld();
-         return true;
+         const FileResult<bool> matches = CheckWorldPassword("wpw");
+         return Keep(matches.outcome) && matches.value;
        }},
-      {"CheckWorldPassword", true, false, [] { return CheckWorldPassword("wpw"); }},
       {"ChangeWorldPassword", true, false, [] { return Keep(ChangeWorldPassword("wpw", "neu")); }},
-      {"ReadArea", true, false, [] { return ReadArea(2).cells[0] == 32; }},
-      {"WriteArea in place", true, false,
+      {"ReadArea", true, false,
        [] {
-         WriteArea(2, FilledGrid(55));
-         return true;
+         const FileResult<AreaGrid> area = ReadArea(2);
+         return Keep(area.outcome) && area.value.cells[0] == 32;
        }},
-      {"WriteArea appended", true, false,
-       [] {
-         WriteArea(4, FilledGrid(56));
-         return true;
-       }},
+      {"WriteArea in place", true, false, [] { return Keep(WriteArea(2, FilledGrid(55))); }},
+      {"WriteArea appended", true, false, [] { return Keep(WriteArea(4, FilledGrid(56))); }},
       {"AppendArea", true, false,
        [] {
-         std::uint8_t n = 0;
-         return Keep(AppendArea(FilledGrid(57), n)) && n == 4;
+         const FileResult<std::uint8_t> n = AppendArea(FilledGrid(57));
+         return Keep(n.outcome) && n.value == 4;
        }},
-      {"AreaCount", true, false, [] { return AreaCount() == 3; }},
-      {"AreaFingerprint", true, false, [] { return AreaFingerprint(2).length == 25; }},
-      {"WorldPrefixFingerprint", true, false, [] { return WorldPrefixFingerprint(3).length == 25; }},
+      {"AreaCount", true, false,
+       [] {
+         const FileResult<std::uint8_t> count = AreaCount();
+         return Keep(count.outcome) && count.value == 3;
+       }},
+      {"AreaFingerprint", true, false,
+       [] {
+         const FileResult<Fingerprint> fingerprint = AreaFingerprint(2);
+         return Keep(fingerprint.outcome) && fingerprint.value.length == 25;
+       }},
+      {"WorldPrefixFingerprint", true, false,
+       [] {
+         const FileResult<Fingerprint> fingerprint = WorldPrefixFingerprint(3);
+         return Keep(fingerprint.outcome) && fingerprint.value.length == 25;
+       }},
       {"ReadAreaHighscores", true, false, [] { return ReadAreaHighscores(2)[1].time == 2345; }},
       {"WriteAreaHighscores in place", true, false,
        [] {
@@ -362,20 +372,20 @@ std::vector<Scenario> Scenarios() {
        [] {
          return Keep(MakeWorld("NEU", "np", {FilledGrid(61), FilledGrid(62)}, false));
        },
-       reported},
+       reported, nullptr, true},
       {"AddWorldAreas", false, false,
        [] {
          return Keep(AddWorldAreas("WELT", "wpw", [](const std::vector<AreaGrid>& held) {
            return held.size() == 3 ? std::vector<AreaGrid>{FilledGrid(63)} : std::vector<AreaGrid>{};
          }));
        },
-       reported},
+       reported, nullptr, true},
       {"ReadWorldAreas", false, false,
        [] {
          std::vector<AreaGrid> areas;
          return Keep(ReadWorldAreas("WELT", areas)) && areas.size() == 3 && areas[2] == FilledGrid(33);
        },
-       reported},
+       reported, nullptr, true},
       {"RenameWorld",
        true,
        false,
@@ -435,7 +445,11 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     ClearFaults();
     if (fault) PlantFault(*fault);
     gOutcome = {};
-    run.result = RunHeadless([&] { run.value = s.run(); });
+    run.result = RunHeadless([&] {
+      run.value = s.run();
+      // As the game's call site does: a failed access the operation returned ends the program.
+      if (!s.tool && gOutcome.AccessFailed()) EndOnFailure(gOutcome);
+    });
     run.outcome = gOutcome;
     if (fault) {
       EXPECT_TRUE(AllFaultsFired());

@@ -44,27 +44,27 @@ using WorldFingerprints = StorageTest;
 
 TEST_F(WorldFingerprints, PrefixesOfNewAreasWrapAt16Bits) {
   ASSERT_TRUE(CreateWorld("FP", ""));
-  EXPECT_EQ(WorldPrefixFingerprint(0), AllBytes(1));
-  for (int n = 1; n <= 11; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
-  EXPECT_EQ(AreaFingerprint(11), GridFingerprint(NewAreaGrid()));
-  EXPECT_EQ(WorldPrefixFingerprint(1), Of({222, 230, 217, 204, 191, 178, 165, 152, 139, 126, 113, 100, 87,
-                                           74,  61,  48,  35,  22,  9,   251, 238, 225, 212, 199, 186}));
-  EXPECT_EQ(WorldPrefixFingerprint(2), Of({188, 204, 178, 152, 126, 100, 74,  48,  22,  251, 225, 199, 173,
-                                           147, 121, 95,  69,  43,  17,  246, 220, 194, 168, 142, 116}));
-  EXPECT_EQ(WorldPrefixFingerprint(11), Of({137, 225, 82, 194, 51,  163, 20,  132, 244, 101, 213, 70, 182,
-                                            39,  151, 8,  120, 232, 89,  201, 58,  170, 27,  139, 250}));
+  EXPECT_EQ(ValueOf(WorldPrefixFingerprint(0)), AllBytes(1));
+  for (int n = 1; n <= 11; ++n) ASSERT_TRUE(WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid()));
+  EXPECT_EQ(ValueOf(AreaFingerprint(11)), GridFingerprint(NewAreaGrid()));
+  EXPECT_EQ(ValueOf(WorldPrefixFingerprint(1)), Of({222, 230, 217, 204, 191, 178, 165, 152, 139, 126, 113, 100, 87,
+                                                    74,  61,  48,  35,  22,  9,   251, 238, 225, 212, 199, 186}));
+  EXPECT_EQ(ValueOf(WorldPrefixFingerprint(2)), Of({188, 204, 178, 152, 126, 100, 74,  48,  22,  251, 225, 199, 173,
+                                                    147, 121, 95,  69,  43,  17,  246, 220, 194, 168, 142, 116}));
+  EXPECT_EQ(ValueOf(WorldPrefixFingerprint(11)), Of({137, 225, 82, 194, 51,  163, 20,  132, 244, 101, 213, 70, 182,
+                                                     39,  151, 8,  120, 232, 89,  201, 58,  170, 27,  139, 250}));
 }
 
 TEST_F(WorldFingerprints, AreReadFromTheFileEveryTime) {
   ASSERT_TRUE(CreateWorld("FP", ""));
-  WriteArea(1, NewAreaGrid());
-  WriteArea(2, NewAreaGrid());
-  Fingerprint prefix1 = WorldPrefixFingerprint(1);
-  WriteArea(2, FilledGrid(0));
-  EXPECT_EQ(AreaFingerprint(2), AllBytes(1));
-  EXPECT_EQ(WorldPrefixFingerprint(1), prefix1);  // areas behind the prefix do not count
-  WriteArea(1, FilledGrid(0));
-  EXPECT_NE(WorldPrefixFingerprint(1), prefix1);
+  EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
+  EXPECT_TRUE(WriteArea(2, NewAreaGrid()));
+  Fingerprint prefix1 = ValueOf(WorldPrefixFingerprint(1));
+  EXPECT_TRUE(WriteArea(2, FilledGrid(0)));
+  EXPECT_EQ(ValueOf(AreaFingerprint(2)), AllBytes(1));
+  EXPECT_EQ(ValueOf(WorldPrefixFingerprint(1)), prefix1);  // areas behind the prefix do not count
+  EXPECT_TRUE(WriteArea(1, FilledGrid(0)));
+  EXPECT_NE(ValueOf(WorldPrefixFingerprint(1)), prefix1);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ class Highscores : public StorageTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(CreateWorld("HS", "pw"));
-    for (int n = 1; n <= 3; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid()));
   }
 
   // Sets one byte of the highscore file as another program might have written it.
   void PatchHighscoreFile(std::size_t at, std::uint8_t value) {
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     Bytes file = ReadBytes("welt/HS.whs");
     file.at(at) = value;
     WriteBytes("welt/HS.whs", file);
@@ -65,7 +65,7 @@ TEST_F(Highscores, RecordsSkippedByAWriteBeyondTheEndAreZerosAndReadEmpty) {
 
 TEST_F(Highscores, AChangedAreaWipesItsListUntilTheNextWrite) {
   WriteAreaHighscores(2, SampleList());
-  WriteArea(2, FilledGrid(31));
+  EXPECT_TRUE(WriteArea(2, FilledGrid(31)));
   EXPECT_EQ(ReadAreaHighscores(2), AreaHighscores{});
   AreaHighscores fresh;
   fresh[0] = {"NEU", 500};
@@ -151,7 +151,7 @@ TEST_F(BestTimes, BlocksAreAppendedOncePerAreaAndOverwrittenInPlace) {
 TEST_F(BestTimes, AChangedAreaWipesTheTimesOfItAlone) {
   WriteUserBestTimes("HS", 1, {100, 0, 0, 0, 0});
   WriteUserBestTimes("HS", 2, {200, 0, 0, 0, 0});
-  WriteArea(1, FilledGrid(31));
+  EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
   EXPECT_EQ(ReadUserBestTimes("HS", 1), UserBestTimes{});
   EXPECT_EQ(ReadUserBestTimes("HS", 2), (UserBestTimes{200, 0, 0, 0, 0}));
   WriteUserBestTimes("HS", 1, {300, 0, 0, 0, 0});  // the stale block is overwritten in place

@@ -49,9 +49,9 @@ TEST_F(InstalledWorld, IsPlayedAndScoredButNeitherRenamedNorGivenAPassword) {
   const Bytes world = ReadBytes(kInstalledPath);
   ASSERT_TRUE(OpenWorld("SAMPLE"));
   EXPECT_TRUE(WorldIsInstalled());
-  EXPECT_EQ(AreaCount(), 1);
-  EXPECT_EQ(ReadArea(1), FilledGrid(31));
-  EXPECT_TRUE(CheckWorldPassword(""));
+  EXPECT_EQ(ValueOf(AreaCount()), 1);
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(31));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("")));
 
   // The top-ten list is every player's: it is written as in any world.
   UpdateAreaHighscores(1, [](AreaHighscores& list) { list[0] = {"ANNA", 1234}; });
@@ -63,11 +63,11 @@ TEST_F(InstalledWorld, IsPlayedAndScoredButNeitherRenamedNorGivenAPassword) {
   EXPECT_EQ(ChangeWorldPassword("", "meins"), installed);
   EXPECT_EQ(RenameWorld("SAMPLE", "MEINS", ""), installed);
   EXPECT_TRUE(WorldIsInstalled());
-  EXPECT_EQ(ReadArea(1), FilledGrid(31));
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(31));
   EXPECT_EQ(ReadBytes(kInstalledPath), world);
   EXPECT_FALSE(std::filesystem::exists("welt/MEINS.wlt"));
   EXPECT_FALSE(std::filesystem::exists("welt/MEINS.whs"));
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
   EXPECT_FALSE(WorldIsInstalled());
 }
 
@@ -78,14 +78,14 @@ TEST_F(InstalledWorld, AWorldOfThePlayersStaysTheirsAndAnUnreadableOneIsNotOpene
   EXPECT_TRUE(RenameWorld("EIGEN", "MEINE", "pw"));
   EXPECT_FALSE(WorldIsInstalled());
   EXPECT_EQ(ReadBytes("welt/MEINE.wlt"), TextBlock("pw", 10));
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
 
   // Opened after an installed one, a world of the players' is written again.
   ASSERT_TRUE(OpenWorld("SAMPLE"));
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
   ASSERT_TRUE(OpenWorld("MEINE"));
   EXPECT_FALSE(WorldIsInstalled());
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
 
   EXPECT_EQ(OpenWorld("SECRET"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, 5));
   EXPECT_FALSE(WorldIsOpen());

@@ -20,7 +20,7 @@ class RenameTest : public StorageTest {
   }
   void MakeWorld() {
     ASSERT_TRUE(CreateWorld("ALT", "wpw"));
-    WriteArea(1, FilledGrid(31));
+    EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
   }
 
   RunResult Run(const std::function<void()>& body) { return RunHeadless(body); }
@@ -56,7 +56,7 @@ TEST_F(RenameTest, AWrongPasswordChangesNothing) {
   EXPECT_EQ(CurrentUserFileName(), "ANNA");
   EXPECT_TRUE(UserFilesOpen());
   EXPECT_TRUE(WorldIsOpen());
-  EXPECT_EQ(ReadArea(1), FilledGrid(31));
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(31));
 }
 
 TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
@@ -69,7 +69,7 @@ TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
   EXPECT_EQ(SizeOf("welt/NEU.wlt"), 761);
   EXPECT_EQ(SizeOf("welt/NEU.whs"), 0);
   EXPECT_TRUE(WorldIsOpen());
-  EXPECT_EQ(ReadArea(1), FilledGrid(31));
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(31));
 }
 
 // A name counts as taken when any of its files exists (a leftover of another user or world): the

@@ -15,6 +15,7 @@
 #include "storage/highscores.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
@@ -23,11 +24,16 @@ namespace morvane {
 using Bytes = std::vector<std::uint8_t>;
 using testing::ReadBytes;
 using testing::SizeOf;
+using testing::ValueOf;
 using testing::WriteBytes;
 
 class StorageTest : public ::testing::Test {
  protected:
   void TearDown() override { CloseAllOpenFiles(); }
+
+  // The error number of a failed access (a read, write or lock), which the game ends on; -1 for
+  // any other outcome.
+  static int AccessFailureOf(const FileOutcome& outcome) { return outcome.AccessFailed() ? outcome.code : -1; }
 
   // Runs code that must end abnormally, and returns the error number it ended with.
   int AbnormalEndOf(const std::function<void()>& body) {
@@ -39,11 +45,6 @@ class StorageTest : public ::testing::Test {
   testing::TempDir dir_;
   Headless screen_;
 };
-
-inline void PrintTo(const FileOutcome& outcome, std::ostream* os) {
-  *os << "{end " << static_cast<int>(outcome.end) << ", file " << static_cast<int>(outcome.file) << ", code "
-      << outcome.code << (outcome.fatal ? ", fatal}" : "}");
-}
 
 inline void PrintTo(const HighscoreEntry& entry, std::ostream* os) {
   *os << '{' << entry.name << ", " << entry.time << '}';

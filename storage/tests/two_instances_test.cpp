@@ -51,8 +51,8 @@ class TwoInstancesTest : public StorageTest {
   void SetUp() override {
     RunResult made = RunHeadless([] {
       ASSERT_TRUE(CreateWorld("WELT", ""));
-      WriteArea(1, FilledGrid(33));
-      CloseWorld();
+      EXPECT_TRUE(WriteArea(1, FilledGrid(33)));
+      EXPECT_TRUE(CloseWorld());
       for (const char* user : {"ANNA", "BERT"}) {
         ASSERT_TRUE(OpenUserFiles(user, true, "pw"));
         CloseUserFiles();
@@ -76,7 +76,7 @@ TEST_F(TwoInstancesTest, TwoPlayersFinishingTheSameAreaBothKeepTheirEntries) {
       });
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
@@ -99,7 +99,7 @@ TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
       }
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
@@ -133,18 +133,18 @@ TEST_F(TwoInstancesTest, TwoInstancesAppendingAreasKeepEveryArea) {
       AreaGrid grid = FilledGrid(31);
       grid.cells[0] = static_cast<CellCode>(instance);
       grid.cells[1] = static_cast<CellCode>(i);
-      std::uint8_t n = 0;
-      if (!AppendArea(grid, n) || ReadArea(n) != grid) return false;
+      const FileResult<std::uint8_t> n = AppendArea(grid);
+      if (!n.outcome || ValueOf(ReadArea(n.value)) != grid) return false;
     }
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
-  ASSERT_EQ(AreaCount(), 1 + 2 * kAreas);
-  EXPECT_EQ(ReadArea(1), FilledGrid(33));
+  ASSERT_EQ(ValueOf(AreaCount()), 1 + 2 * kAreas);
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(33));
   int next[2] = {0, 0};
   for (int n = 2; n <= 1 + 2 * kAreas; ++n) {
-    const AreaGrid grid = ReadArea(static_cast<std::uint8_t>(n));
+    const AreaGrid grid = ValueOf(ReadArea(static_cast<std::uint8_t>(n)));
     ASSERT_LT(grid.cells[0], 2) << n;
     EXPECT_EQ(grid.cells[1], next[grid.cells[0]]++) << n;
   }
@@ -170,7 +170,7 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
       }
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
@@ -197,7 +197,7 @@ TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
       if (ReadUserBestTimes("WELT", 1)[0] != mine + i || FindWorldEntry("GONE") != -1) return false;
     }
     CloseUserFiles();
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));

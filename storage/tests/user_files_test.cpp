@@ -14,7 +14,7 @@ class UserFiles : public StorageTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(CreateWorld("WELT", "pw"));
-    for (int n = 1; n <= 3; ++n) WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid());
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(WriteArea(static_cast<std::uint8_t>(n), NewAreaGrid()));
   }
 
   static SavedState State(std::uint8_t area, Centiseconds time) {
@@ -89,13 +89,13 @@ TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
   WriteBytes("user/LANG.usr", block);
   WriteBytes("user/LANG.utc", {});
   WriteBytes("user/LANG.uin", {});
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
   Bytes world = ReadBytes("welt/WELT.wlt");
   std::copy(block.begin(), block.end(), world.begin());
   WriteBytes("welt/WELT.wlt", world);
   ASSERT_TRUE(OpenWorld("WELT"));
   EXPECT_EQ(OpenUserFiles("LANG", false, "0123456789"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
-  EXPECT_FALSE(CheckWorldPassword("0123456789"));
+  EXPECT_FALSE(ValueOf(CheckWorldPassword("0123456789")));
   EXPECT_EQ(ChangeWorldPassword("0123456789", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(BytesAt("welt/WELT.wlt", 0, 11), block);
 }
@@ -163,21 +163,21 @@ TEST_F(UserFiles, ASavedGameIsAppendedOnceAndThenOverwritten) {
 TEST_F(UserFiles, ASavedGameLastsUntilAnAreaUpToItsOwnChanges) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
   WriteSavedGame("WELT", State(2, 50));
-  WriteArea(3, FilledGrid(31));
+  EXPECT_TRUE(WriteArea(3, FilledGrid(31)));
   EXPECT_TRUE(HasSavedGame("WELT"));
-  WriteArea(1, FilledGrid(31));
+  EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
   EXPECT_FALSE(HasSavedGame("WELT"));
 }
 
 TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
   WriteSavedGame("WELT", State(3, 50));
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
   // Another world now carries the name, with fewer areas.
   std::filesystem::remove("welt/WELT.wlt");
   std::filesystem::remove("welt/WELT.whs");
   ASSERT_TRUE(CreateWorld("WELT", "pw"));
-  WriteArea(1, NewAreaGrid());
+  EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
   RunResult run = RunHeadless([] { EXPECT_FALSE(HasSavedGame("WELT")); });
   EXPECT_EQ(run.end, RunEnd::Returned);
 }

@@ -13,23 +13,23 @@ using WorldFile = StorageTest;
 TEST_F(WorldFile, AFreshWorldHoldsOnlyItsPasswordAndGrowsByOneAreaPerAppend) {
   ASSERT_TRUE(CreateWorld("ALPHA", "Geheim"));
   EXPECT_TRUE(WorldIsOpen());
-  EXPECT_EQ(AreaCount(), 0);
+  EXPECT_EQ(ValueOf(AreaCount()), 0);
   EXPECT_EQ(ReadBytes("welt/ALPHA.wlt"), TextBlock("Geheim", 10));
   EXPECT_EQ(SizeOf("welt/ALPHA.whs"), 0);
 
-  WriteArea(1, NewAreaGrid());
+  EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
   EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 761);
-  EXPECT_EQ(AreaCount(), 1);
-  WriteArea(2, FilledGrid(31));
+  EXPECT_EQ(ValueOf(AreaCount()), 1);
+  EXPECT_TRUE(WriteArea(2, FilledGrid(31)));
   EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 1511);
-  EXPECT_EQ(AreaCount(), 2);
-  EXPECT_EQ(ReadArea(1), NewAreaGrid());
-  EXPECT_EQ(ReadArea(2), FilledGrid(31));
+  EXPECT_EQ(ValueOf(AreaCount()), 2);
+  EXPECT_EQ(ValueOf(ReadArea(1)), NewAreaGrid());
+  EXPECT_EQ(ValueOf(ReadArea(2)), FilledGrid(31));
 
-  WriteArea(1, FilledGrid(41));  // in place
+  EXPECT_TRUE(WriteArea(1, FilledGrid(41)));  // in place
   EXPECT_EQ(SizeOf("welt/ALPHA.wlt"), 1511);
-  EXPECT_EQ(ReadArea(1), FilledGrid(41));
-  EXPECT_EQ(ReadArea(2), FilledGrid(31));
+  EXPECT_EQ(ValueOf(ReadArea(1)), FilledGrid(41));
+  EXPECT_EQ(ValueOf(ReadArea(2)), FilledGrid(31));
 }
 
 // The name was free in the list the screen read, but another instance has made the world since
@@ -46,10 +46,10 @@ TEST_F(WorldFile, CreatingANameWhoseFilesExistIsNameTakenAndChangesNothing) {
 
 TEST_F(WorldFile, NamesAndPasswordsAreCutAndTheBytesBehindThemAreZeros) {
   ASSERT_TRUE(CreateWorld("LONGNAMEXYZ", "0123456789ABC"));
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
   EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("0123456789", 10));
   ASSERT_TRUE(OpenWorld("LONGNAME"));
-  EXPECT_TRUE(CheckWorldPassword("0123456789ABC"));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("0123456789ABC")));
   EXPECT_TRUE(ChangeWorldPassword("0123456789", "ab"));
   EXPECT_EQ(ReadBytes("welt/LONGNAME.wlt"), TextBlock("ab", 10));
 }
@@ -64,8 +64,8 @@ TEST_F(WorldFile, AreaCountFollowsTheFileSize) {
     WriteBytes("welt/SIZED.wlt", Bytes(c.size, 0));
     WriteBytes("welt/SIZED.whs", {});
     ASSERT_TRUE(OpenWorld("SIZED"));
-    EXPECT_EQ(AreaCount(), c.count) << c.size << " bytes";
-    CloseWorld();
+    EXPECT_EQ(ValueOf(AreaCount()), c.count) << c.size << " bytes";
+    EXPECT_TRUE(CloseWorld());
   }
 }
 
@@ -75,11 +75,11 @@ TEST_F(WorldFile, AreasSitAtTheirExactOffsetsUpToArea255) {
   WriteBytes("welt/BIG.wlt", file);
   WriteBytes("welt/BIG.whs", {});
   ASSERT_TRUE(OpenWorld("BIG"));
-  EXPECT_EQ(ReadArea(45), FilledGrid(45));
-  EXPECT_EQ(ReadArea(44), FilledGrid(0));
-  WriteArea(255, FilledGrid(255));
-  WriteArea(1, FilledGrid(1));
-  CloseWorld();
+  EXPECT_EQ(ValueOf(ReadArea(45)), FilledGrid(45));
+  EXPECT_EQ(ValueOf(ReadArea(44)), FilledGrid(0));
+  EXPECT_TRUE(WriteArea(255, FilledGrid(255)));
+  EXPECT_TRUE(WriteArea(1, FilledGrid(1)));
+  EXPECT_TRUE(CloseWorld());
   EXPECT_EQ(SizeOf("welt/BIG.wlt"), 190511 + 750);
   EXPECT_EQ(BytesAt("welt/BIG.wlt", 190511, 750), Bytes(750, 255));
   EXPECT_EQ(BytesAt("welt/BIG.wlt", 190510, 1), Bytes(1, 0));
@@ -91,18 +91,16 @@ TEST_F(WorldFile, AreasSitAtTheirExactOffsetsUpToArea255) {
 // (the importer, another instance) stay, and so does every area before them.
 TEST_F(WorldFile, AppendingGoesBehindTheAreasAddedMeanwhileAndStopsAt255) {
   ASSERT_TRUE(CreateWorld("GROW", "pw"));
-  WriteArea(1, FilledGrid(31));
-  std::uint8_t n = 0;
-  ASSERT_TRUE(AppendArea(FilledGrid(32), n));
-  EXPECT_EQ(n, 2);
+  EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
+  EXPECT_EQ(ValueOf(AppendArea(FilledGrid(32))), 2);
   ASSERT_TRUE(AddWorldAreas("GROW", "pw", [](const std::vector<AreaGrid>&) {
     return std::vector<AreaGrid>{FilledGrid(33), FilledGrid(34)};
   }));
-  ASSERT_TRUE(AppendArea(FilledGrid(35), n));
-  EXPECT_EQ(n, 5);
-  EXPECT_EQ(AreaCount(), 5);
-  for (std::uint8_t i = 1; i <= 5; ++i) EXPECT_EQ(ReadArea(i), FilledGrid(static_cast<CellCode>(30 + i))) << int{i};
-  CloseWorld();
+  EXPECT_EQ(ValueOf(AppendArea(FilledGrid(35))), 5);
+  EXPECT_EQ(ValueOf(AreaCount()), 5);
+  for (std::uint8_t i = 1; i <= 5; ++i)
+    EXPECT_EQ(ValueOf(ReadArea(i)), FilledGrid(static_cast<CellCode>(30 + i))) << int{i};
+  EXPECT_TRUE(CloseWorld());
 
   // A partial area at the end is written over, as by every append; a full world takes none.
   const struct {
@@ -114,9 +112,8 @@ TEST_F(WorldFile, AppendingGoesBehindTheAreasAddedMeanwhileAndStopsAt255) {
     WriteBytes("welt/SIZED.wlt", Bytes(c.size, 7));
     WriteBytes("welt/SIZED.whs", {});
     ASSERT_TRUE(OpenWorld("SIZED"));
-    n = 0;
-    const FileOutcome outcome = AppendArea(FilledGrid(41), n);
-    CloseWorld();
+    const auto [outcome, n] = AppendArea(FilledGrid(41));
+    EXPECT_TRUE(CloseWorld());
     Bytes expected(c.size, 7);
     if (c.appended) {
       EXPECT_EQ(outcome, FileOutcome{}) << c.size;
@@ -139,8 +136,8 @@ TEST_F(WorldFile, PasswordsCompareExactly) {
                {"Abc", "Ab", false}, {"", "", true},        {"", "a", false},      {"x", "", false}};
   for (const auto& c : cases) {
     ASSERT_TRUE(CreateWorld("PW", c.stored));
-    EXPECT_EQ(CheckWorldPassword(c.typed), c.equal) << '"' << c.stored << "\" vs \"" << c.typed << '"';
-    CloseWorld();
+    EXPECT_EQ(ValueOf(CheckWorldPassword(c.typed)), c.equal) << '"' << c.stored << "\" vs \"" << c.typed << '"';
+    EXPECT_TRUE(CloseWorld());
     std::filesystem::remove("welt/PW.wlt");
     std::filesystem::remove("welt/PW.whs");
   }
@@ -151,21 +148,21 @@ TEST_F(WorldFile, PasswordsWrittenByOtherProgramsAreReadByTheirLengthAlone) {
   WriteBytes("welt/OTHER.wlt", file);
   WriteBytes("welt/OTHER.whs", {});
   ASSERT_TRUE(OpenWorld("OTHER"));
-  EXPECT_TRUE(CheckWorldPassword("abc"));
-  EXPECT_FALSE(CheckWorldPassword("abcXYZ"));
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("abc")));
+  EXPECT_FALSE(ValueOf(CheckWorldPassword("abcXYZ")));
 }
 
 TEST_F(WorldFile, ChangingThePasswordNeedsTheOldOne) {
   ASSERT_TRUE(CreateWorld("W", "alt"));
-  WriteArea(1, NewAreaGrid());
+  EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
   Bytes before = ReadBytes("welt/W.wlt");
   EXPECT_EQ(ChangeWorldPassword("ALT", "neu"), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(ReadBytes("welt/W.wlt"), before);
 
   EXPECT_TRUE(ChangeWorldPassword("alt", "neu"));
-  EXPECT_TRUE(CheckWorldPassword("neu"));
-  EXPECT_FALSE(CheckWorldPassword("alt"));
-  EXPECT_EQ(ReadArea(1), NewAreaGrid());
+  EXPECT_TRUE(ValueOf(CheckWorldPassword("neu")));
+  EXPECT_FALSE(ValueOf(CheckWorldPassword("alt")));
+  EXPECT_EQ(ValueOf(ReadArea(1)), NewAreaGrid());
 }
 
 TEST_F(WorldFile, OpenFailuresNameTheFileAndLeaveNothingOpen) {
@@ -184,8 +181,8 @@ TEST_F(WorldFile, ReadingAnAreaBeyondTheEndIsFatal) {
   WriteBytes("welt/SHORT.wlt", Bytes(11 + 750 + 100, 0));
   WriteBytes("welt/SHORT.whs", {});
   ASSERT_TRUE(OpenWorld("SHORT"));
-  EXPECT_EQ(AbnormalEndOf([] { ReadArea(2); }), 100);  // partly there
-  EXPECT_EQ(AbnormalEndOf([] { ReadArea(3); }), 100);  // wholly beyond
+  EXPECT_EQ(AccessFailureOf(ReadArea(2).outcome), 100);  // partly there
+  EXPECT_EQ(AccessFailureOf(ReadArea(3).outcome), 100);  // wholly beyond
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 
 #include "editor/area_editor.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 
 namespace morvane {
 namespace {
+
+using testing::ValueOf;
 
 constexpr std::string_view kLevel =
     "#####\n"
@@ -26,8 +29,8 @@ TEST(ImportWhileEditing, TheImportedAreaAndTheNewOneAreBothKept) {
   AreaGrid first = NewAreaGrid();
   first.At(2, 1) = 21;
   first.At(3, 1) = 34;
-  WriteArea(1, first);
-  WriteArea(2, first);
+  EXPECT_TRUE(WriteArea(1, first));
+  EXPECT_TRUE(WriteArea(2, first));
 
   Headless h;
   AreaGrid imported;
@@ -36,7 +39,7 @@ TEST(ImportWhileEditing, TheImportedAreaAndTheNewOneAreBothKept) {
     std::ostringstream out, err;
     ASSERT_EQ(RunImport({".", "KISTEN", "pw", {"level.txt"}}, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "KISTEN: 1 area appended, 3 in all\n");
-    imported = ReadArea(3);
+    imported = ValueOf(ReadArea(3));
   });
   // A box below the start, its target below it.
   h.Down().Keys("b ").Down().Keys("4 ").F(2).Check([&] {
@@ -47,16 +50,16 @@ TEST(ImportWhileEditing, TheImportedAreaAndTheNewOneAreBothKept) {
   ASSERT_EQ(RunHeadless([] { RunAreaEditor(); }).end, RunEnd::Returned);
   EXPECT_TRUE(h.Exhausted());
 
-  ASSERT_EQ(AreaCount(), 4);
-  EXPECT_EQ(ReadArea(1), first);
-  EXPECT_EQ(ReadArea(2), first);
-  EXPECT_EQ(ReadArea(3), imported);
+  ASSERT_EQ(ValueOf(AreaCount()), 4);
+  EXPECT_EQ(ValueOf(ReadArea(1)), first);
+  EXPECT_EQ(ValueOf(ReadArea(2)), first);
+  EXPECT_EQ(ValueOf(ReadArea(3)), imported);
   EXPECT_NE(imported, first);
   AreaGrid made = NewAreaGrid();
   made.At(1, 2) = 21;
   made.At(1, 3) = 34;
-  EXPECT_EQ(ReadArea(4), made);
-  CloseWorld();
+  EXPECT_EQ(ValueOf(ReadArea(4)), made);
+  EXPECT_TRUE(CloseWorld());
 }
 
 }  // namespace

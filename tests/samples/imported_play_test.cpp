@@ -10,12 +10,15 @@
 #include "core/cp437.h"
 #include "play/play_game.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 
 namespace morvane {
 namespace {
+
+using testing::ValueOf;
 
 // Two boxes, each pushed onto its goal; the pushes in the common notation (lower case walks,
 // capitals push): RRRllluRR.
@@ -40,7 +43,7 @@ class ImportedPlay : public ::testing::Test {
     const RunResult r = RunHeadless([] { PlayGame("Gast", "KISTEN", false, false); });
     EXPECT_EQ(r.end, RunEnd::Returned) << h_.Dump();
     EXPECT_TRUE(h_.Exhausted());
-    CloseWorld();
+    EXPECT_TRUE(CloseWorld());
   }
   bool HazardShown() const { return h_.Shows("Die Zelle ist unter deinem und dem"_cp); }
 

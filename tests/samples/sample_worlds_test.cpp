@@ -14,11 +14,14 @@
 #include "sample_texts.h"
 #include "solver/solver.h"
 #include "storage/world_file.h"
+#include "testing/file_results.h"
 #include "testing/headless.h"
 #include "testing/temp_dir.h"
 
 namespace morvane {
 namespace {
+
+using testing::ValueOf;
 
 namespace fs = std::filesystem;
 
@@ -84,7 +87,7 @@ void WinEveryAreaOnThePlayScreen(const SampleWorld& world, const std::vector<std
   const RunResult r = RunHeadless([&] { PlayGame("Gast", world.name, false, false); });
   EXPECT_EQ(r.end, RunEnd::Returned) << h.Dump();
   EXPECT_TRUE(h.Exhausted());
-  CloseWorld();
+  EXPECT_TRUE(CloseWorld());
 }
 
 TEST(SampleWorlds, RecordedKeysWinEveryAreaOnThePlayScreen) {

@@ -4,11 +4,12 @@
 
 #include "core/area_grid.h"
 #include "core/fingerprint.h"
+#include "storage/outcome.h"
 
 namespace morvane {
 
-Fingerprint GridFingerprint(const AreaGrid& grid);   // of one grid
-Fingerprint AreaFingerprint(std::uint8_t n);         // of area n as stored in the open world
-Fingerprint WorldPrefixFingerprint(std::uint8_t n);  // of areas 1..n of the open world
+Fingerprint GridFingerprint(const AreaGrid& grid);               // of one grid
+FileResult<Fingerprint> AreaFingerprint(std::uint8_t n);         // of area n as stored in the open world
+FileResult<Fingerprint> WorldPrefixFingerprint(std::uint8_t n);  // of areas 1..n of the open world
 
 }  // namespace morvane

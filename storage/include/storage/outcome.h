@@ -67,6 +67,12 @@ struct [[nodiscard]] FileOutcome {
   CallSite site;  // where the failure arose
 
   explicit operator bool() const { return end == FileEnd::Done; }
+  // A failed access to an open file (a read, write or lock, or no memory for it): the game does
+  // not go on after one.
+  bool AccessFailed() const {
+    return end == FileEnd::ReadFailed || end == FileEnd::WriteFailed || end == FileEnd::LockFailed ||
+           end == FileEnd::OutOfMemory;
+  }
   // Two outcomes are alike when they tell the same; where each was made does not count.
   friend bool operator==(const FileOutcome& a, const FileOutcome& b) {
     return a.end == b.end && a.file == b.file && a.code == b.code && a.fatal == b.fatal;
@@ -80,12 +86,12 @@ struct [[nodiscard]] FileOutcome {
 };
 
 // What an operation that reads a value ended with, and the value (default-made when it failed).
+// It is tested through `outcome`, never as a whole: a read bool is not whether the read went
+// through.
 template <typename T>
 struct [[nodiscard]] FileResult {
   FileOutcome outcome;
   T value{};
-
-  explicit operator bool() const { return static_cast<bool>(outcome); }
 };
 
 }  // namespace morvane

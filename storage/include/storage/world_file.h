@@ -15,6 +15,10 @@ constexpr std::size_t kPasswordBlockBytes = 11;
 // The most areas a world holds (an area's number is one byte).
 constexpr int kWorldAreasMax = 255;
 
+// Every operation that reads or writes the files returns what happened: a failed access is
+// ReadFailed, WriteFailed or LockFailed with its error number and the place where it arose, and
+// the game does not go on after one (storage/end_on_failure.h).
+
 // Opens (creates) both files; on failure neither is open and the outcome names the file that could
 // not be opened (created). A world file created before its highscore file failed stays behind,
 // holding its password. A world file that the program may read but not write is opened for
@@ -22,7 +26,8 @@ constexpr int kWorldAreasMax = 255;
 // and writing as every other.
 FileOutcome OpenWorld(const NameString& name);
 FileOutcome CreateWorld(const NameString& name, const PasswordString& password);
-void CloseWorld();
+// Closes both files, the second even when the first fails (that failure is the outcome).
+FileOutcome CloseWorld();
 bool WorldIsOpen();
 // Whether the open world is one that the administrator installed for everybody to play: its world
 // file is not the program's to write (in the shared game directory it is root's, mode 0640). It is
@@ -30,20 +35,21 @@ bool WorldIsOpen();
 // password or edited; that is left to root.
 bool WorldIsInstalled();
 
-bool CheckWorldPassword(const PasswordString& password);
+// Whether the password is the world's.
+FileResult<bool> CheckWorldPassword(const PasswordString& password);
 // Done, or InvalidPassword or WorldInstalled with nothing changed.
 FileOutcome ChangeWorldPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
-AreaGrid ReadArea(std::uint8_t n);
+FileResult<AreaGrid> ReadArea(std::uint8_t n);
 // Neither of the two writes is for an installed world: its file is open for reading only, and the
-// write would be the abnormal end.
+// write fails (6).
 // Writes area n in place (n up to AreaCount() + 1).
-void WriteArea(std::uint8_t n, const AreaGrid& grid);
+FileOutcome WriteArea(std::uint8_t n, const AreaGrid& grid);
 // Adds a new area behind the last whole area of the world as it is now, counted under the world's
 // exclusive lock: another instance or the importer may have added areas since the caller last
-// counted them, and none of them is written over. `n` becomes the number the area got.
+// counted them, and none of them is written over. The value is the number the area got.
 // TooManyAreas, with nothing written, when the world holds 255 areas already.
-FileOutcome AppendArea(const AreaGrid& grid, std::uint8_t& n);
-std::uint8_t AreaCount();
+FileResult<std::uint8_t> AppendArea(const AreaGrid& grid);
+FileResult<std::uint8_t> AreaCount();
 
 }  // namespace morvane
