@@ -52,7 +52,7 @@ void MakeBigWorld() {
     for (std::size_t i = 0; i < list.size(); ++i) {
       list[i] = {FillerUser(static_cast<int>(i)), static_cast<Centiseconds>(1000 * (i + 1) + n)};
     }
-    WriteAreaHighscores(static_cast<std::uint8_t>(n), list);
+    EndOnFailure(WriteAreaHighscores(static_cast<std::uint8_t>(n), list));
   }
 }
 
@@ -73,13 +73,13 @@ void WriteSavedGameOf(const std::string& world, int seed) {
     const int area = seed % kWorldAreasMax + 1;
     saved = {LimitArea(area), static_cast<std::uint8_t>(area), 1000 + seed};
   }
-  WriteSavedGame(world, saved);
+  EndOnFailure(WriteSavedGame(world, saved));
 }
 
 void WriteBestTimesOf(const std::string& world, int n) {
   const UserBestTimes times = world == kBigWorld ? UserBestTimes{900 + n, 1900 + n, 2900 + n, 0, 0}
                                                  : UserBestTimes{500 + n, 1000 + n, 1500 + n, 2000 + n, 2500 + n};
-  WriteUserBestTimes(world, static_cast<std::uint8_t>(n), times);
+  EndOnFailure(WriteUserBestTimes(world, static_cast<std::uint8_t>(n), times));
 }
 
 // The big user's files, with the big world open: a saved game and the best times of every area for
@@ -98,13 +98,13 @@ void MakeBigUser(bool scattered) {
       for (int n = 1; n <= kWorldAreasMax; ++n) WriteBestTimesOf(worlds[w], n);
     }
   }
-  CloseUserFiles();
+  EndOnFailure(CloseUserFiles());
 }
 
 void MakeFillers() {
   for (int i = 0; i < kLimitUsers; ++i) {
     Require(static_cast<bool>(OpenUserFiles(FillerUser(i), true, "pw")), "a further user");
-    CloseUserFiles();
+    EndOnFailure(CloseUserFiles());
   }
   for (int i = 0; i < kLimitWorlds; ++i) {
     Require(static_cast<bool>(MakeWorld(FillerWorld(i), kWorldPassword, {LimitArea(1)}, true)), "a further world");

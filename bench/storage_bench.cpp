@@ -42,7 +42,7 @@ class Limits {
   }
   // Puts the big user's files back as they were made (scattered: with the blocks area by area).
   void RestoreUser(bool scattered = false) {
-    if (UserFilesOpen()) CloseUserFiles();
+    if (UserFilesOpen()) EndOnFailure(CloseUserFiles());
     const fs::path& from = scattered ? ScatteredBackup() : backup_;
     for (const char* ext : kUserExtensions) {
       fs::copy_file(from / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
@@ -111,40 +111,40 @@ BENCHMARK(BM_WorldPrefixFingerprint255)->Unit(benchmark::kMicrosecond);
 // The main menu's test whether the big world's game (in area 255) can be continued.
 void BM_HasSavedGameArea255(benchmark::State& state) {
   Open();
-  if (!HasSavedGame(kBigWorld)) state.SkipWithError("the saved game does not pass the test");
-  for (auto _ : state) benchmark::DoNotOptimize(HasSavedGame(kBigWorld));
+  if (!EndOnFailure(HasSavedGame(kBigWorld))) state.SkipWithError("the saved game does not pass the test");
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(HasSavedGame(kBigWorld)));
 }
 BENCHMARK(BM_HasSavedGameArea255)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteSavedGameArea255(benchmark::State& state) {
   Open();
-  SavedState saved = ReadSavedGame(kBigWorld);
-  for (auto _ : state) WriteSavedGame(kBigWorld, saved);
+  SavedState saved = EndOnFailure(ReadSavedGame(kBigWorld));
+  for (auto _ : state) EndOnFailure(WriteSavedGame(kBigWorld, saved));
 }
 BENCHMARK(BM_WriteSavedGameArea255)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadAreaHighscores255(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadAreaHighscores(255));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(ReadAreaHighscores(255)));
 }
 BENCHMARK(BM_ReadAreaHighscores255);
 
 void BM_ReadUserBestTimesOf1000Worlds(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadUserBestTimes(kBigWorld, 255));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(ReadUserBestTimes(kBigWorld, 255)));
 }
 BENCHMARK(BM_ReadUserBestTimesOf1000Worlds);
 
 void BM_WriteUserBestTimesOf1000Worlds(benchmark::State& state) {
   Open();
-  const UserBestTimes times = ReadUserBestTimes(kBigWorld, 255);
-  for (auto _ : state) WriteUserBestTimes(kBigWorld, 255, times);
+  const UserBestTimes times = EndOnFailure(ReadUserBestTimes(kBigWorld, 255));
+  for (auto _ : state) EndOnFailure(WriteUserBestTimes(kBigWorld, 255, times));
 }
 BENCHMARK(BM_WriteUserBestTimesOf1000Worlds);
 
 void BM_FindWorldEntryOf1000(benchmark::State& state) {
   Open();
-  for (auto _ : state) benchmark::DoNotOptimize(FindWorldEntry("W998"));
+  for (auto _ : state) benchmark::DoNotOptimize(EndOnFailure(FindWorldEntry("W998")));
 }
 BENCHMARK(BM_FindWorldEntryOf1000);
 
@@ -153,7 +153,7 @@ void BM_AddWorldEntryBefore1000(benchmark::State& state) {
   Limits& limits = Open();
   for (auto _ : state) {
     UserToc toc;
-    benchmark::DoNotOptimize(AddWorldEntry("A", toc));
+    benchmark::DoNotOptimize(EndOnFailure(AddWorldEntry("A", toc)));
     state.PauseTiming();
     limits.RestoreUser();
     state.ResumeTiming();
@@ -162,7 +162,7 @@ void BM_AddWorldEntryBefore1000(benchmark::State& state) {
 BENCHMARK(BM_AddWorldEntryBefore1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Listing names into one list again and again.
-void ListAgain(benchmark::State& state, void (*list)(NameList&)) {
+void ListAgain(benchmark::State& state, const std::function<void(NameList&)>& list) {
   Open();
   NameList names;
   for (auto _ : state) {
@@ -178,7 +178,9 @@ BENCHMARK(BM_ListUsers1001)->Unit(benchmark::kMicrosecond);
 void BM_ListWorlds1001(benchmark::State& state) { ListAgain(state, ListWorlds); }
 BENCHMARK(BM_ListWorlds1001)->Unit(benchmark::kMicrosecond);
 
-void BM_ListUserWorlds1000(benchmark::State& state) { ListAgain(state, ListUserWorlds); }
+void BM_ListUserWorlds1000(benchmark::State& state) {
+  ListAgain(state, [](NameList& list) { EndOnFailure(ListUserWorlds(list)); });
+}
 BENCHMARK(BM_ListUserWorlds1000)->Unit(benchmark::kMicrosecond);
 
 // Removing one world's data from the user with 1,000 worlds: the three files rebuilt without it

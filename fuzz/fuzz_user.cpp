@@ -36,7 +36,7 @@ PasswordString StoredPassword(const fuzz::Bytes& data) {
 
 std::vector<NameString> UserWorlds() {
   NameList list;
-  ListUserWorlds(list);
+  EndOnFailure(ListUserWorlds(list));
   std::vector<NameString> names = list.names;
   DisposeNameList(list);
   return names;
@@ -47,14 +47,14 @@ void ReadEverything(std::uint8_t count) {
   for (std::size_t i = 0; i < worlds.size() && i < 32; ++i) {
     const NameString& world = worlds[i];
     fuzz::Require(world.size() <= kNameMax);
-    FindWorldEntry(world);
-    if (HasSavedGame(world)) {
-      const SavedState state = ReadSavedGame(world);
+    EndOnFailure(FindWorldEntry(world));
+    if (EndOnFailure(HasSavedGame(world))) {
+      const SavedState state = EndOnFailure(ReadSavedGame(world));
       fuzz::Require(state.areaNumber >= 1 && state.areaNumber <= count);
     }
     for (int n = 1; n <= count && n <= 8; ++n) {
       // Read closed up: entered times first, then only empty places.
-      const UserBestTimes times = ReadUserBestTimes(world, static_cast<std::uint8_t>(n));
+      const UserBestTimes times = EndOnFailure(ReadUserBestTimes(world, static_cast<std::uint8_t>(n)));
       const auto empty = std::find_if(times.begin(), times.end(), [](Centiseconds t) { return t <= 0; });
       fuzz::Require(std::all_of(empty, times.end(), [](Centiseconds t) { return t == 0; }));
     }
@@ -83,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!OpenWorld("W") || !OpenUserFiles("ANNA", false, password)) return;
     const std::uint8_t count = EndOnFailure(AreaCount());
     if (count > 0) {
-      UpdateUserBestTimes("W", 1, [](UserBestTimes& times) { times[4] = 1; });
+      EndOnFailure(UpdateUserBestTimes("W", 1, [](UserBestTimes& times) { times[4] = 1; }));
       SavedState state;
       state.grid = EndOnFailure(ReadArea(1));
       state.areaNumber = 1;
       state.time = 77;
-      WriteSavedGame("W", state);
+      EndOnFailure(WriteSavedGame("W", state));
       // (An index out of order may hide the entry from the look-up; then there is nothing to compare.)
-      if (HasSavedGame("W")) fuzz::Require(ReadSavedGame("W") == state);
+      if (EndOnFailure(HasSavedGame("W"))) fuzz::Require(EndOnFailure(ReadSavedGame("W")) == state);
     }
     const std::vector<NameString> worlds = UserWorlds();
     // After a fatal outcome the game ends; after any other it goes on with the files open.

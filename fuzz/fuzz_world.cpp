@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(EndOnFailure(AreaFingerprint(area)) == GridFingerprint(grid));
       // Every list reads closed up: entered times first, then only empty places.
       bool empty = false;
-      for (const HighscoreEntry& entry : ReadAreaHighscores(area)) {
+      for (const HighscoreEntry& entry : EndOnFailure(ReadAreaHighscores(area))) {
         fuzz::Require(entry.name.size() <= kNameMax);
         if (entry.time <= 0) empty = true;
         fuzz::Require(empty ? entry == HighscoreEntry{} : entry.time > 0);
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Require(EndOnFailure(WorldPrefixFingerprint(count)).length == kFingerprintLength);
     if (count > 0) {
-      UpdateAreaHighscores(count, [](AreaHighscores& list) { list.fill({"FUZZ", 1}); });
-      fuzz::Require(ReadAreaHighscores(count)[9] == (HighscoreEntry{"FUZZ", 1}));
+      EndOnFailure(UpdateAreaHighscores(count, [](AreaHighscores& list) { list.fill({"FUZZ", 1}); }));
+      fuzz::Require(EndOnFailure(ReadAreaHighscores(count))[9] == (HighscoreEntry{"FUZZ", 1}));
     }
     EndOnFailure(CloseWorld());
   });

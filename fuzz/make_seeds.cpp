@@ -57,26 +57,26 @@ int main(int argc, char** argv) {
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
     list[1] = {"BERT", 2345};
-    WriteAreaHighscores(1, list);
-    WriteAreaHighscores(3, list);
+    EndOnFailure(WriteAreaHighscores(1, list));
+    EndOnFailure(WriteAreaHighscores(3, list));
     EndOnFailure(CloseWorld());
     SaveWorld("three_areas");
 
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
     fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", true, "pw")));
-    CloseUserFiles();
+    EndOnFailure(CloseUserFiles());
     EndOnFailure(CloseWorld());
     SaveUser("fresh_user");
 
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
     fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", false, "pw")));
-    WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
-    WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
-    WriteSavedGame("W", {NewArea(33), 2, 4567});
-    WriteUserBestTimes("W", 1, {800, 900, 0, 0, 0});
-    WriteUserBestTimes("W", 3, {1000, 0, 0, 0, 0});
-    WriteSavedGame("ZZZ", {NewArea(34), 0, 0});
-    CloseUserFiles();
+    EndOnFailure(WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0}));
+    EndOnFailure(WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0}));
+    EndOnFailure(WriteSavedGame("W", {NewArea(33), 2, 4567}));
+    EndOnFailure(WriteUserBestTimes("W", 1, {800, 900, 0, 0, 0}));
+    EndOnFailure(WriteUserBestTimes("W", 3, {1000, 0, 0, 0, 0}));
+    EndOnFailure(WriteSavedGame("ZZZ", {NewArea(34), 0, 0}));
+    EndOnFailure(CloseUserFiles());
     // An area changed after the lists were written: its records are stale.
     EndOnFailure(WriteArea(1, NewArea(35)));
     EndOnFailure(CloseWorld());
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     fuzz::Require(static_cast<bool>(OpenWorld("W")));
     fuzz::Require(static_cast<bool>(OpenUserFiles("ANNA", false, "pw")));
     fuzz::Require(static_cast<bool>(RemoveWorldData("AAA", "pw")));
-    CloseUserFiles();
+    EndOnFailure(CloseUserFiles());
     EndOnFailure(CloseWorld());
     SaveUser("after_removal");
   });

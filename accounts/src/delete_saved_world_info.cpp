@@ -8,6 +8,7 @@
 #include "screenkit/message_box.h"
 #include "screenkit/screen_colours.h"
 #include "screenkit/scroll_list.h"
+#include "storage/end_on_failure.h"
 #include "storage/name_lists.h"
 #include "storage/remove_world_data.h"
 
@@ -29,7 +30,7 @@ bool ConfirmDeleteWorldInfo() {
 
 void DeleteSavedWorldInfo() {
   NameList worlds;
-  ListUserWorlds(worlds);
+  EndOnFailure(ListUserWorlds(worlds));
   ScrollList list = MakeScrollList(worlds, 6, 15);
 
   Window(1, 1, 40, 25);

@@ -26,13 +26,13 @@ using testing::WriteBytes;
 class AccountsTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
   }
 
   static void MakeUser(const std::string& name, const std::string& password) {
     ASSERT_TRUE(OpenUserFiles(name, true, password));
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
   }
   static void MakeWorld(const std::string& name, const std::string& password) {
     ASSERT_TRUE(CreateWorld(name, password));

@@ -15,11 +15,11 @@ class DeleteSavedWorldInfoTest : public AccountsTest {
     EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
     SavedState state;
     state.areaNumber = 1;
-    for (const std::string& world : worlds) WriteSavedGame(world, state);
+    for (const std::string& world : worlds) ASSERT_TRUE(WriteSavedGame(world, state));
   }
   std::vector<NameString> SavedWorlds() {
     NameList list;
-    ListUserWorlds(list);
+    EXPECT_TRUE(ListUserWorlds(list));
     return list.names;
   }
 };

@@ -142,7 +142,7 @@ TEST_F(RenameScreensTest, DifferingPasswordsComeBackWithBothFieldsKept) {
       .Enter();
   RunToEnd([&] { PasswordChangeScreen(NameKind::User); });
   EXPECT_EQ(ReadBytes("user/ANNA.usr")[0], 3);
-  CloseUserFiles();
+  EXPECT_TRUE(CloseUserFiles());
   EXPECT_TRUE(OpenUserFiles("ANNA", false, "neu"));
 }
 

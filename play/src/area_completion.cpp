@@ -3,6 +3,7 @@
 #include "core/cp437.h"
 #include "platform/console.h"
 #include "play/time_text.h"
+#include "storage/end_on_failure.h"
 
 namespace morvane {
 namespace {
@@ -75,16 +76,16 @@ void AreaCompleted(Centiseconds time, std::uint8_t areaNumber, const NameString&
   UserBestTimes times{};
   int userPlace = kNoPlace;
   if (registered) {
-    UpdateUserBestTimes(world, areaNumber, [&](UserBestTimes& onDisk) {
+    EndOnFailure(UpdateUserBestTimes(world, areaNumber, [&](UserBestTimes& onDisk) {
       userPlace = RankTime(onDisk, time);
       times = onDisk;
-    });
+    }));
   }
   int worldPlace = kNoPlace;
-  UpdateAreaHighscores(areaNumber, [&](AreaHighscores& onDisk) {
+  EndOnFailure(UpdateAreaHighscores(areaNumber, [&](AreaHighscores& onDisk) {
     worldPlace = RankTime(onDisk, time, user);
     topTen = onDisk;
-  });
+  }));
 
   const CompletionNotice notice = BuildCompletionNotice(topTen, worldPlace, registered ? &times : nullptr, userPlace);
   DrawMessageBox(notice.lines, false, false, notice.highlight);

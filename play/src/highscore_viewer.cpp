@@ -30,7 +30,7 @@ void ShowLists(const NameString& world, bool showUser, int area, int areaCount) 
 
   const auto n = static_cast<std::uint8_t>(area);
   GotoXY(1, 4);
-  const AreaHighscores list = ReadAreaHighscores(n);
+  const AreaHighscores list = EndOnFailure(ReadAreaHighscores(n));
   TextColor(colour::Cyan);
   WriteLn("Globale Highscore:");
   WriteLn("Platz     Name             Zeit");
@@ -41,7 +41,7 @@ void ShowLists(const NameString& world, bool showUser, int area, int areaCount) 
     WriteLn();
   }
   if (showUser) {
-    const UserBestTimes times = ReadUserBestTimes(world, n);
+    const UserBestTimes times = EndOnFailure(ReadUserBestTimes(world, n));
     TextColor(colour::Cyan);
     Write("\n");
     WriteLn("User-Highscore:");

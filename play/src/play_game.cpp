@@ -145,7 +145,7 @@ bool HandleKey(AreaRun& run, bool& areaOver, bool& gaveUp) {
 AreaEnd PlayArea(AreaRun& run, AreaGrid grid) {
   PlayState& s = run.state;
   for (;;) {
-    const Centiseconds bestTime = BestTime(ReadAreaHighscores(run.areaNumber));
+    const Centiseconds bestTime = BestTime(EndOnFailure(ReadAreaHighscores(run.areaNumber)));
     DrawArea(grid, run.areaNumber);
     if (!StartPlay(grid, s)) {
       ShowInvalidArea();
@@ -189,7 +189,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
     if (areaNumber >= areaCount) {
       if (saving) {
         saved.areaNumber = 0;
-        WriteSavedGame(world, saved);
+        EndOnFailure(WriteSavedGame(world, saved));
       }
       SetCursorShape(CursorHidden);
       ShowWorldFinished();
@@ -200,7 +200,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
     AreaGrid grid;
     if (continueSaved) {
       continueSaved = false;
-      saved = ReadSavedGame(world);
+      saved = EndOnFailure(ReadSavedGame(world));
       areaNumber = saved.areaNumber;
       // A game saved right after a win goes on with the next area; the win is entered already.
       if (CountBoxesOffTarget(saved.grid) == 0) continue;
@@ -228,7 +228,7 @@ void PlayGame(const NameString& userName, const NameString& worldName, bool cont
         saved.grid.At(s.playerColumn, s.playerRow) =
             MakeCell(s.holdsBox ? terrain::StartWithBox : terrain::Start, here);
       }
-      WriteSavedGame(world, saved);
+      EndOnFailure(WriteSavedGame(world, saved));
     }
     if (end != AreaEnd::Won) return;
   }

@@ -15,17 +15,17 @@ TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
   // Meanwhile another player finished the area, and this user in a second instance too.
   AreaHighscores written{};
   written[0] = {"BERT", 500};
-  WriteAreaHighscores(1, written);
-  WriteUserBestTimes("WELT", 1, {900, 0, 0, 0, 0});
+  EXPECT_TRUE(WriteAreaHighscores(1, written));
+  EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {900, 0, 0, 0, 0}));
 
   h_.Check([&] { EXPECT_TRUE(h_.Shows("BERT"_cp)) << h_.Dump(); }).Enter();
   RunResult result = RunHeadless([&] { AreaCompleted(700, 1, "ANNA", "WELT"); });
   EXPECT_EQ(result.end, RunEnd::Returned);
 
-  const AreaHighscores list = ReadAreaHighscores(1);
+  const AreaHighscores list = ValueOf(ReadAreaHighscores(1));
   EXPECT_EQ(list[0], (HighscoreEntry{"BERT", 500}));
   EXPECT_EQ(list[1], (HighscoreEntry{"ANNA", 700}));
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{700, 900, 0, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{700, 900, 0, 0, 0}));
 }
 
 // A clock that ran over midnight wrote times below 0 into older files: they take no place, and no
@@ -33,8 +33,8 @@ TEST_F(CompletionOnDiskTest, EntriesWrittenWhileTheAreaWasPlayedAreKept) {
 TEST_F(CompletionOnDiskTest, OldNegativeTimesLeaveNoHoleAndLoseNothing) {
   AddArea(Corridor("SB*T"));
   Register();
-  WriteAreaHighscores(1, {{{"ALT", -8000000}, {"BERT", 30000}, {"CARL", 50000}}});
-  WriteUserBestTimes("WELT", 1, {-7, 300, 0, -1, 500});
+  EXPECT_TRUE(WriteAreaHighscores(1, {{{"ALT", -8000000}, {"BERT", 30000}, {"CARL", 50000}}}));
+  EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {-7, 300, 0, -1, 500}));
 
   h_.Check([&] {
       EXPECT_EQ(h_.Row(6, 2, 32), "    1  0h  0min  1.16s     ANNA") << h_.Dump();
@@ -49,8 +49,8 @@ TEST_F(CompletionOnDiskTest, OldNegativeTimesLeaveNoHoleAndLoseNothing) {
   RunResult result = RunHeadless([&] { AreaCompleted(116, 1, "ANNA", "WELT"); });
   EXPECT_EQ(result.end, RunEnd::Returned);
 
-  EXPECT_EQ(ReadAreaHighscores(1), (AreaHighscores{{{"ANNA", 116}, {"BERT", 30000}, {"CARL", 50000}}}));
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{116, 300, 500, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), (AreaHighscores{{{"ANNA", 116}, {"BERT", 30000}, {"CARL", 50000}}}));
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{116, 300, 500, 0, 0}));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST_F(ViewerTest, ShowsTheListsOfTheFirstArea) {
   AreaHighscores list{};
   list[0] = {"ABC", 705};
   list[1] = {"ABCDEFGH", 3723456};
-  WriteAreaHighscores(1, list);
-  WriteUserBestTimes("WELT", 1, {705, 0, 0, 0, 0});
+  EXPECT_TRUE(WriteAreaHighscores(1, list));
+  EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {705, 0, 0, 0, 0}));
   h_.Check([&] {
       EXPECT_EQ(h_.Row(1, 1, 12), "   Highscore");
       EXPECT_EQ(h_.Cell(4, 1).fg, 10);
@@ -86,7 +86,7 @@ TEST_F(ViewerTest, TheInputFieldAppendsDigitsWithinTheAreaCount) {
   AddAreas(12);
   AreaHighscores list{};
   list[0] = {"ZWOELF", 100};
-  WriteAreaHighscores(12, list);
+  EXPECT_TRUE(WriteAreaHighscores(12, list));
   h_.Keys("2")
       .Check([&] { ExpectField("12  ", 20); })
       .Keys("5")  // 125 is more than 12: ignored, not shown
@@ -121,7 +121,7 @@ TEST_F(ViewerTest, ALeadingZeroIsNotTyped) {
   AddAreas(12);
   AreaHighscores list{};
   list[0] = {"ZWOELF", 100};
-  WriteAreaHighscores(12, list);
+  EXPECT_TRUE(WriteAreaHighscores(12, list));
   h_.Backspace()
       .Keys("0")
       .Check([&] { ExpectField("    ", 18); })

@@ -50,7 +50,7 @@ class PlayTest : public ::testing::Test {
     ASSERT_TRUE(CreateWorld("WELT", "pw"));
   }
   void TearDown() override {
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
   }
   void Register(const NameString& name = "ANNA") { ASSERT_TRUE(OpenUserFiles(name, true, "pw")); }

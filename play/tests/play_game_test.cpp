@@ -59,7 +59,7 @@ TEST_F(PlayGameTest, GuestWinsTheOnlyAreaAndSeesBothNotices) {
       .Keys("x")
       .Enter();
   Play("Gast", false, false);
-  const AreaHighscores list = ReadAreaHighscores(1);
+  const AreaHighscores list = ValueOf(ReadAreaHighscores(1));
   EXPECT_EQ(list[0], (HighscoreEntry{"Gast", 1234}));
   EXPECT_EQ(list[1], HighscoreEntry{});
   EXPECT_TRUE(std::filesystem::is_empty("user"));
@@ -89,9 +89,9 @@ TEST_F(PlayGameTest, RegisteredUserGetsTheUserPartAndTheBestTimeOnThePanel) {
       .Check([&] { EXPECT_EQ(h_.Row(1, 31, 36), "Area 2"); })
       .Esc();
   Play("GAST", false, true);
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{705, 0, 0, 0, 0}));
-  EXPECT_TRUE(HasSavedGame("WELT"));
-  EXPECT_EQ(ReadSavedGame("WELT").areaNumber, 2);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{705, 0, 0, 0, 0}));
+  EXPECT_TRUE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")).areaNumber, 2);
 
   // The next game shows the best time; a slower win enters behind it.
   h_.Check([&] {
@@ -109,7 +109,7 @@ TEST_F(PlayGameTest, RegisteredUserGetsTheUserPartAndTheBestTimeOnThePanel) {
       .Enter()
       .Esc();
   Play("GAST", false, true);
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{705, 900, 0, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{705, 900, 0, 0, 0}));
 }
 
 // Lists written by a clock that ran over midnight hold times below 0: the panel shows the best
@@ -127,7 +127,7 @@ TEST_F(PlayGameTest, ThePanelShowsTheBestValidTime) {
       {{{{"ALT", -1}, {"GEIST", 0}}}, "      --- ", "       "},
   };
   for (const Case& c : cases) {
-    WriteAreaHighscores(1, c.list);
+    EXPECT_TRUE(WriteAreaHighscores(1, c.list));
     h_.Check([&] {
         EXPECT_EQ(h_.Row(4, 31, 40), c.row4) << h_.Dump();
         EXPECT_EQ(h_.Row(5, 34, 40), c.row5);
@@ -147,8 +147,8 @@ TEST_F(PlayGameTest, AWinInTheFirstHundredthEntersBothListsWithOneHundredth) {
       .Enter()
       .Enter();
   Play("ANNA", false, true);
-  EXPECT_EQ(ReadAreaHighscores(1)[0], (HighscoreEntry{"ANNA", 1}));
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{1, 0, 0, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1))[0], (HighscoreEntry{"ANNA", 1}));
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{1, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayGameTest, F1RestartsTheLayoutAndKeepsTheTime) {
@@ -195,8 +195,8 @@ TEST_F(PlayGameTest, EscSavesTheStateAndContinuingRestoresIt) {
   AddArea(Corridor("#S.B.T#"));
   h_.Right().Keys("d").Advance(6543).Esc();
   Play("ANNA", false, true);
-  ASSERT_TRUE(HasSavedGame("WELT"));
-  const SavedState saved = ReadSavedGame("WELT");
+  ASSERT_TRUE(ValueOf(HasSavedGame("WELT")));
+  const SavedState saved = ValueOf(ReadSavedGame("WELT"));
   EXPECT_EQ(saved.areaNumber, 1);
   EXPECT_EQ(saved.time, 6543);
   EXPECT_EQ(saved.grid.At(4, 2), 161);  // the player with a box, on stable ground
@@ -217,7 +217,7 @@ TEST_F(PlayGameTest, EscSavesTheStateAndContinuingRestoresIt) {
       .Advance(57)
       .Esc();
   Play("ANNA", true, true);
-  EXPECT_EQ(ReadSavedGame("WELT").time, 6600);
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")).time, 6600);
 
   // F1 in a continued game goes back to the stored layout.
   h_.F(1).Check([&] { ExpectPlayer(2, 2, 1); }).Esc();
@@ -230,7 +230,7 @@ TEST_F(PlayGameTest, GivingUpSavesTheStoredLayoutAndTheTimeBeforeTheFatalKey) {
   AddArea(area);
   h_.Right().Advance(300).Right().Advance(5000).Keys("N\r");
   Play("ANNA", false, true);
-  const SavedState saved = ReadSavedGame("WELT");
+  const SavedState saved = ValueOf(ReadSavedGame("WELT"));
   EXPECT_EQ(saved.areaNumber, 1);
   EXPECT_EQ(saved.time, 300);
   EXPECT_EQ(saved.grid, area);
@@ -250,8 +250,8 @@ TEST_F(PlayGameTest, ASavedGameOfAWonAreaGoesOnWithTheNextArea) {
   // The program ends while the second area runs: the saved game holds the won first one.
   h_.Advance(100).Right().Enter();
   EXPECT_EQ(RunHeadless([&] { PlayGame("ANNA", "WELT", false, true); }).end, RunEnd::ScriptExhausted);
-  ASSERT_TRUE(HasSavedGame("WELT"));
-  EXPECT_EQ(ReadSavedGame("WELT").areaNumber, 1);
+  ASSERT_TRUE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")).areaNumber, 1);
 
   h_.Check([&] {
       EXPECT_EQ(h_.Row(1, 31, 36), "Area 2");
@@ -260,8 +260,8 @@ TEST_F(PlayGameTest, ASavedGameOfAWonAreaGoesOnWithTheNextArea) {
       .Right()  // a key that wins nothing
       .Esc();
   Play("ANNA", true, true);
-  EXPECT_EQ(ReadAreaHighscores(1)[1], HighscoreEntry{});
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1), (UserBestTimes{100, 0, 0, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1))[1], HighscoreEntry{});
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1)), (UserBestTimes{100, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayGameTest, ASavedWinOfTheLastAreaShowsTheClosingNoticeAndEmptiesTheSavedGame) {
@@ -271,12 +271,12 @@ TEST_F(PlayGameTest, ASavedWinOfTheLastAreaShowsTheClosingNoticeAndEmptiesTheSav
   won.grid = Corridor("#.S*#");
   won.areaNumber = 1;
   won.time = 100;
-  WriteSavedGame("WELT", won);
-  ASSERT_TRUE(HasSavedGame("WELT"));
+  EXPECT_TRUE(WriteSavedGame("WELT", won));
+  ASSERT_TRUE(ValueOf(HasSavedGame("WELT")));
   h_.Check([&] { EXPECT_TRUE(h_.Shows("Sie haben alle Areas gemeistert!")); }).Enter();
   Play("ANNA", true, true);
-  EXPECT_FALSE(HasSavedGame("WELT"));
-  EXPECT_EQ(ReadAreaHighscores(1)[0], HighscoreEntry{});
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1))[0], HighscoreEntry{});
 }
 
 // A stored time is another program's as much as this one's: it is taken within 0 and the largest
@@ -288,24 +288,24 @@ TEST_F(PlayGameTest, ASavedTimeOutsideThePanelsRangeIsTakenWithinIt) {
   saved.grid = Corridor("#SBT#");
   saved.areaNumber = 1;
   saved.time = INT32_MAX;
-  WriteSavedGame("WELT", saved);
+  EXPECT_TRUE(WriteSavedGame("WELT", saved));
   h_.Advance(250).Check([&] { ExpectElapsed("99 h, 59 m", "59.99 s"); }).Esc();
   Play("ANNA", true, true);
-  EXPECT_EQ(ReadSavedGame("WELT").time, kLargestShownTime + 250);
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")).time, kLargestShownTime + 250);
 
   saved.time = -500;
-  WriteSavedGame("WELT", saved);
+  EXPECT_TRUE(WriteSavedGame("WELT", saved));
   h_.Advance(250).Right().Enter().Enter();
   Play("ANNA", true, true);
-  EXPECT_EQ(ReadAreaHighscores(1)[0], (HighscoreEntry{"ANNA", 250}));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1))[0], (HighscoreEntry{"ANNA", 250}));
 }
 
 TEST_F(PlayGameTest, AWorldWithoutAreasEndsAtOnce) {
   Register();
   h_.Check([&] { EXPECT_TRUE(h_.Shows("Sie haben alle Areas gemeistert!")); }).Enter();
   Play("ANNA", false, true);
-  EXPECT_FALSE(HasSavedGame("WELT"));
-  EXPECT_EQ(FindWorldEntry("WELT"), 0);  // the empty saved game was written
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_EQ(ValueOf(FindWorldEntry("WELT")), 0);  // the empty saved game was written
 }
 
 TEST_F(PlayGameTest, AnAreaWithoutStartIsRefused) {

@@ -24,7 +24,7 @@ void CloseWorldIfOpen() {
 }
 
 void CloseUserFilesIfOpen() {
-  if (UserFilesOpen()) CloseUserFiles();
+  if (UserFilesOpen()) EndOnFailure(CloseUserFiles());
 }
 
 void WriteClosingNotice() {
@@ -55,7 +55,7 @@ GameServices RealGameServices() {
   s.selectWorld = SelectWorld;
   s.closeWorld = CloseWorldIfOpen;
   s.closeUserFiles = CloseUserFilesIfOpen;
-  s.hasSavedGame = HasSavedGame;
+  s.hasSavedGame = [](const NameString& world) { return EndOnFailure(HasSavedGame(world)); };
   s.playGame = PlayGame;
   s.highscoreViewer = HighscoreViewer;
   s.checkWorldPassword = [](const PasswordString& password) { return EndOnFailure(CheckWorldPassword(password)); };

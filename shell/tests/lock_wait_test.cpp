@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "screenkit/screen_mode.h"
 #include "shell/game.h"
+#include "storage/end_on_failure.h"
 #include "storage/game_files.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -144,19 +145,19 @@ TEST_F(LockWaitTest, AfterASecondTheNoticeShowsAndTheGameGoesOnWhenTheLockIsFree
       {"welt/WELT.wlt", [this] { EXPECT_EQ(ValueOf(ReadArea(1)), grid_); }, [] {}},
       {"user/ANNA.usr",
        [this] {
-         WriteSavedGame("WELT", {grid_, 1, 500});
+         EXPECT_TRUE(WriteSavedGame("WELT", {grid_, 1, 500}));
        },
-       [] { EXPECT_EQ(ReadSavedGame("WELT").time, 500); }},
+       [] { EXPECT_EQ(ValueOf(ReadSavedGame("WELT")).time, 500); }},
       {"user",
        [] {
-         CloseUserFiles();
+         EXPECT_TRUE(CloseUserFiles());
          EXPECT_TRUE(OpenUserFiles("BERT", true, "pw"));
        },
        [] { EXPECT_EQ(testing::SizeOf("user/BERT.usr"), 11); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
     DrawScreenBelow();
     const TextScreen below = Screen();
@@ -214,14 +215,14 @@ TEST_F(LockWaitTest, EscAtTheStartEndsTheGameInOrder) {
 // In the middle of a game: the saved game waits for the user's lock before it writes anything; Esc
 // leaves the files as they were and closed.
 TEST_F(LockWaitTest, EscWhileAGameIsSavedLeavesTheFilesAsTheyWere) {
-  WriteSavedGame("WELT", {grid_, 1, 100});
+  EXPECT_TRUE(WriteSavedGame("WELT", {grid_, 1, 100}));
   const std::vector<std::uint8_t> data = testing::ReadBytes("user/ANNA.usr");
   const std::vector<std::uint8_t> toc = testing::ReadBytes("user/ANNA.utc");
   const std::vector<std::uint8_t> index = testing::ReadBytes("user/ANNA.uin");
   ScreenSetup();
   OtherGame other("user/ANNA.usr");
   h_.Check([&] { ExpectNoticeShown(h_); }).Keys("x").Ext(key::Up).Esc();
-  const RunResult r = RunHeadless([this] { WriteSavedGame("WELT", {grid_, 1, 200}); });
+  const RunResult r = RunHeadless([this] { EndOnFailure(WriteSavedGame("WELT", {grid_, 1, 200})); });
   EXPECT_EQ(r.end, RunEnd::Exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(h_.Exhausted());

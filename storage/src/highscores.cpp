@@ -5,7 +5,6 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
-#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/fingerprints.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -26,25 +25,29 @@ bool IsEnteredTime(Centiseconds time) { return time > 0; }
 
 }  // namespace
 
-AreaHighscores ReadAreaHighscores(std::uint8_t n) {
+FileResult<AreaHighscores> ReadAreaHighscores(std::uint8_t n) {
   FileLockScope lock(WorldFileHandle(), LockKind::Shared);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return {lock.outcome};
   FileHandle& file = WorldHighscoreHandle();
-  if (EndOnFailure(Size(file)) < n) return {};
+  const FileResult<std::int64_t> records = Size(file);
+  if (!records.outcome) return {About(FileKind::WorldHighscore, records.outcome)};
+  if (records.value < n) return {};
   HighscoreRecord record;
-  EndOnFailure(Read(file, n - 1, record.data(), 1));
-  if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != EndOnFailure(AreaFingerprint(n))) return {};
-  AreaHighscores entries;
+  if (FileOutcome read = Read(file, n - 1, record.data(), 1); !read) return {About(FileKind::WorldHighscore, read)};
+  const FileResult<Fingerprint> fingerprint = AreaFingerprint(n);
+  if (!fingerprint.outcome) return {fingerprint.outcome};
+  if (GetFingerprint(record.data() + kHighscoreEntriesBytes) != fingerprint.value) return {};
+  FileResult<AreaHighscores> entries;
   std::size_t filled = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < entries.value.size(); ++i) {
     const std::uint8_t* at = record.data() + i * kHighscoreEntryBytes;
     const Centiseconds time = GetInt32(at + kNameBytes);
-    if (IsEnteredTime(time)) entries[filled++] = {GetName(at), time};
+    if (IsEnteredTime(time)) entries.value[filled++] = {GetName(at), time};
   }
   return entries;
 }
 
-void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
+FileOutcome WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
   HighscoreRecord record{};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::uint8_t* at = record.data() + i * kHighscoreEntryBytes;
@@ -52,51 +55,60 @@ void WriteAreaHighscores(std::uint8_t n, const AreaHighscores& entries) {
     PutInt32(at + kNameBytes, entries[i].time);
   }
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
-  PutFingerprint(record.data() + kHighscoreEntriesBytes, EndOnFailure(AreaFingerprint(n)));
-  EndOnFailure(Write(WorldHighscoreHandle(), n - 1, record.data(), 1));
+  if (!lock.outcome) return lock.outcome;
+  const FileResult<Fingerprint> fingerprint = AreaFingerprint(n);
+  if (!fingerprint.outcome) return fingerprint.outcome;
+  PutFingerprint(record.data() + kHighscoreEntriesBytes, fingerprint.value);
+  return About(FileKind::WorldHighscore, Write(WorldHighscoreHandle(), n - 1, record.data(), 1));
 }
 
-void UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscores&)>& change) {
+FileOutcome UpdateAreaHighscores(std::uint8_t n, const std::function<void(AreaHighscores&)>& change) {
   FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
-  AreaHighscores entries = ReadAreaHighscores(n);
-  change(entries);
-  WriteAreaHighscores(n, entries);
+  if (!lock.outcome) return lock.outcome;
+  FileResult<AreaHighscores> entries = ReadAreaHighscores(n);
+  if (!entries.outcome) return entries.outcome;
+  change(entries.value);
+  return WriteAreaHighscores(n, entries.value);
 }
 
-UserBestTimes ReadUserBestTimes(const NameString& world, std::uint8_t n) {
+FileResult<UserBestTimes> ReadUserBestTimes(const NameString& world, std::uint8_t n) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
-  std::int32_t entry = FindWorldEntry(world);
-  if (entry < 0) return {};
-  UserToc toc = ReadUserToc(entry);
-  if (toc[n] == 0) return {};
+  if (!lock.outcome) return {lock.outcome};
+  const FileResult<std::int32_t> entry = FindWorldEntry(world);
+  if (!entry.outcome || entry.value < 0) return {entry.outcome};
+  const FileResult<UserToc> toc = ReadUserToc(entry.value);
+  if (!toc.outcome || toc.value[n] == 0) return {toc.outcome};
   BestTimesBlock block;
-  EndOnFailure(Read(UserDataHandle(), toc[n], block.data(), block.size()));
-  if (GetFingerprint(block.data() + kBestTimesBytes) != EndOnFailure(AreaFingerprint(n))) return {};
-  UserBestTimes times{};
+  if (FileOutcome read = Read(UserDataHandle(), toc.value[n], block.data(), block.size()); !read) return {read};
+  const FileResult<Fingerprint> fingerprint = AreaFingerprint(n);
+  if (!fingerprint.outcome) return {fingerprint.outcome};
+  if (GetFingerprint(block.data() + kBestTimesBytes) != fingerprint.value) return {};
+  FileResult<UserBestTimes> times;
   std::size_t filled = 0;
-  for (std::size_t i = 0; i < times.size(); ++i) {
+  for (std::size_t i = 0; i < times.value.size(); ++i) {
     const Centiseconds time = GetInt32(block.data() + 4 * i);
-    if (IsEnteredTime(time)) times[filled++] = time;
+    if (IsEnteredTime(time)) times.value[filled++] = time;
   }
   return times;
 }
 
-void WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times) {
+FileOutcome WriteUserBestTimes(const NameString& world, std::uint8_t n, const UserBestTimes& times) {
   BestTimesBlock block{};
   for (std::size_t i = 0; i < times.size(); ++i) PutInt32(block.data() + 4 * i, times[i]);
-  PutFingerprint(block.data() + kBestTimesBytes, EndOnFailure(AreaFingerprint(n)));
-  WriteUserRecord(world, n, block.data(), block.size());
+  const FileResult<Fingerprint> fingerprint = AreaFingerprint(n);
+  if (!fingerprint.outcome) return fingerprint.outcome;
+  PutFingerprint(block.data() + kBestTimesBytes, fingerprint.value);
+  return WriteUserRecord(world, n, block.data(), block.size());
 }
 
-void UpdateUserBestTimes(const NameString& world, std::uint8_t n, const std::function<void(UserBestTimes&)>& change) {
+FileOutcome UpdateUserBestTimes(const NameString& world, std::uint8_t n,
+                                const std::function<void(UserBestTimes&)>& change) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
-  UserBestTimes times = ReadUserBestTimes(world, n);
-  change(times);
-  WriteUserBestTimes(world, n, times);
+  if (!lock.outcome) return lock.outcome;
+  FileResult<UserBestTimes> times = ReadUserBestTimes(world, n);
+  if (!times.outcome) return times.outcome;
+  change(times.value);
+  return WriteUserBestTimes(world, n, times.value);
 }
 
 }  // namespace morvane

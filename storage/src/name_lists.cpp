@@ -5,7 +5,6 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
-#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/user_files.h"
 
@@ -36,17 +35,19 @@ void ListWorlds(NameList& list) { ListFolder(list, kWorldDirectory, kWorldExtens
 // whose files are never closed; no typed name can make one, so it is not offered.
 void ListUsers(NameList& list) { ListFolder(list, kUserDirectory, kUserExtensions[0], true); }
 
-void ListUserWorlds(NameList& list) {
+FileOutcome ListUserWorlds(NameList& list) {
   NewNameList(list);
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return lock.outcome;
   FileHandle& index = UserIndexHandle();
-  std::int64_t records = EndOnFailure(record_io::Size(index));
+  const FileResult<std::int64_t> records = record_io::Size(index);
+  if (!records.outcome) return records.outcome;
   std::array<std::uint8_t, record_io::kIndexRecordBytes> record;
-  for (std::int64_t at = 0; at < records; ++at) {
-    EndOnFailure(record_io::Read(index, at, record.data(), 1));
+  for (std::int64_t at = 0; at < records.value; ++at) {
+    if (FileOutcome read = record_io::Read(index, at, record.data(), 1); !read) return read;
     AppendName(list, record_io::GetName(record.data()));
   }
+  return {};
 }
 
 }  // namespace morvane

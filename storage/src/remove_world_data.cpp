@@ -344,7 +344,7 @@ FileOutcome RemoveWorldData(const NameString& world, const PasswordString& passw
         EndOnFailure(shared.SyncUserDirectory());
         Step(2);
         oldData = std::exchange(UserDataHandle(), FileHandle{});
-        CloseUserFiles();  // the TOC and index files
+        EndOnFailure(CloseUserFiles());  // the TOC and index files
         for (int i = 0; i < 3 && removed; ++i) {
           if (int code = FileDelete(UserFilePath(user, kExtensions[i]))) {
             removed = FileOutcome::Failed(FileEnd::DeleteFailed, kKinds[i], code).Fatal();

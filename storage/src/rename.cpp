@@ -52,7 +52,7 @@ FileOutcome RenameUser(const NameString& newName, const PasswordString& password
       if (UserNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
       } else {
-        CloseUserFiles();
+        EndOnFailure(CloseUserFiles());
         renamed = RenameFiles(UserFilePath, kUserDirectory, oldName, name, kUserExtensions, FileKind::User);
       }
     }

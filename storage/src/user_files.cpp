@@ -9,7 +9,6 @@
 #include "file_lock.h"
 #include "open_files.h"
 #include "record_io.h"
-#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/fingerprints.h"
 #include "storage/game_paths.h"
 #include "storage/world_file.h"
@@ -39,9 +38,9 @@ int OpenOrCreate(FileHandle& file, const std::string& path, std::uint32_t unit, 
 NameString IndexName(const IndexRecord& record) { return GetName(record.data()); }
 std::int32_t IndexToc(const IndexRecord& record) { return GetInt32(record.data() + kNameBytes); }
 
-IndexRecord ReadIndexRecord(std::int64_t at) {
-  IndexRecord record;
-  EndOnFailure(Read(gIndex, at, record.data(), 1));
+FileResult<IndexRecord> ReadIndexRecord(std::int64_t at) {
+  FileResult<IndexRecord> record;
+  record.outcome = Read(gIndex, at, record.value.data(), 1);
   return record;
 }
 
@@ -83,14 +82,16 @@ FileOutcome ReopenUserFiles() {
 // the name are read from the last one back. The last of them is written one place further on
 // first, the only write that makes the file longer (and so the one a full disk stops); then the
 // new entry and the others in one write over the places they take.
-void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
-  const std::int64_t records = EndOnFailure(Size(gIndex));
-  std::int64_t at = records;
+FileOutcome InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
+  const FileResult<std::int64_t> records = Size(gIndex);
+  if (!records.outcome) return records.outcome;
+  std::int64_t at = records.value;
   std::vector<IndexRecord> behind;  // from the last entry back
   while (at > 0) {
-    IndexRecord before = ReadIndexRecord(at - 1);
-    if (IndexName(before).compare(name) <= 0) break;
-    behind.push_back(before);
+    const FileResult<IndexRecord> before = ReadIndexRecord(at - 1);
+    if (!before.outcome) return before.outcome;
+    if (IndexName(before.value).compare(name) <= 0) break;
+    behind.push_back(before.value);
     --at;
   }
   IndexRecord entry{};
@@ -99,26 +100,30 @@ void InsertIndexEntry(const NameString& name, std::int32_t tocRecord) {
   std::vector<std::uint8_t> placed(entry.begin(), entry.end());  // from `at` on, in order
   for (auto it = behind.rbegin(); it != behind.rend(); ++it) placed.insert(placed.end(), it->begin(), it->end());
   const std::size_t count = placed.size() / kIndexRecordBytes;
-  EndOnFailure(Write(gIndex, records, placed.data() + (count - 1) * kIndexRecordBytes, 1));
-  if (count > 1) EndOnFailure(Write(gIndex, at, placed.data(), count - 1));
+  if (FileOutcome moved = Write(gIndex, records.value, placed.data() + (count - 1) * kIndexRecordBytes, 1); !moved) {
+    return moved;
+  }
+  if (count > 1) return Write(gIndex, at, placed.data(), count - 1);
+  return {};
 }
 
-// Appends a TOC record and then the index entry that names it.
-std::int32_t AppendWorldEntry(const NameString& name, const UserToc& toc) {
-  const std::int32_t r = EndOnFailure(AppendOffset(gToc));
-  WriteUserToc(r, toc);
-  InsertIndexEntry(name, r);
+// Appends a TOC record and then the index entry that names it; the value is the record's number.
+FileResult<std::int32_t> AppendWorldEntry(const NameString& name, const UserToc& toc) {
+  const FileResult<std::int32_t> r = AppendOffset(gToc);
+  if (!r.outcome) return r;
+  if (FileOutcome written = WriteUserToc(r.value, toc); !written) return {written};
+  if (FileOutcome inserted = InsertIndexEntry(name, r.value); !inserted) return {inserted};
   return r;
 }
 
-// The world's saved game as stored, or false when its TOC has no saved game.
-bool ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
-  std::int32_t entry = FindWorldEntry(world);
-  if (entry < 0) return false;
-  UserToc toc = ReadUserToc(entry);
-  if (toc[0] == 0) return false;
-  EndOnFailure(Read(gData, toc[0], record.data(), record.size()));
-  return true;
+// The world's saved game as stored; false when its TOC has no saved game.
+FileResult<bool> ReadSavedGameRecord(const NameString& world, SavedGameRecord& record) {
+  const FileResult<std::int32_t> entry = FindWorldEntry(world);
+  if (!entry.outcome || entry.value < 0) return {entry.outcome, false};
+  const FileResult<UserToc> toc = ReadUserToc(entry.value);
+  if (!toc.outcome || toc.value[0] == 0) return {toc.outcome, false};
+  if (FileOutcome read = Read(gData, toc.value[0], record.data(), record.size()); !read) return {read};
+  return {{}, true};
 }
 
 }  // namespace
@@ -127,54 +132,56 @@ FileLockScope LockUserFiles(LockKind kind) { return FileLockScope(gData, kind, U
 
 namespace {
 
-// Opens (or creates) the three files; 0, -1 after a wrong password, or the error number of the
-// failed open.
-int OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
+// Opens (or creates) the three files; on failure none is open.
+FileOutcome OpenOrCreateUserFiles(bool create, const PasswordString& pw) {
   const std::string data = DataPath(gCurrentUserFileName);
-  if (int code = OpenOrCreate(gData, data, 1, create)) return code;
+  if (int code = OpenOrCreate(gData, data, 1, create)) {
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, code);
+  }
   if (create) {
-    EndOnFailure(WriteFirstPasswordBlock(gData, data, pw));
-  } else if (!EndOnFailure(PasswordBlockMatches(gData, pw))) {
-    EndOnFailure(Close(gData));
-    return -1;
+    if (FileOutcome written = WriteFirstPasswordBlock(gData, data, pw); !written) return written;
+  } else {
+    const FileResult<bool> matches = PasswordBlockMatches(gData, pw);
+    if (!matches.outcome) {
+      static_cast<void>(Close(gData));  // the read's failure is the outcome
+      return matches.outcome;
+    }
+    if (!matches.value) {
+      if (FileOutcome closed = Close(gData); !closed) return closed;
+      return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
+    }
   }
   if (int code = OpenOrCreate(gToc, TocPath(gCurrentUserFileName), kTocRecordBytes, create)) {
-    EndOnFailure(Close(gData));
-    return code;
+    if (FileOutcome closed = Close(gData); !closed) return closed;
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, code);
   }
   if (int code = OpenOrCreate(gIndex, IndexPath(gCurrentUserFileName), kIndexRecordBytes, create)) {
-    EndOnFailure(Close(gData));
-    EndOnFailure(Close(gToc));
-    return code;
+    if (FileOutcome closed = Close(gData); !closed) return closed;
+    if (FileOutcome closed = Close(gToc); !closed) return closed;
+    return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, code);
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
 
 FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordString& password) {
   gCurrentUserFileName = CutName(name);
-  int code = 0;
-  if (create) {
-    // No other instance creates or renames a user meanwhile. The name is checked again here: the
-    // list it was checked against may be older than a user another instance made since.
-    SharedNamesLock shared;
-    EndOnFailure(shared.outcome);
-    if (UserNameTaken(gCurrentUserFileName)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
-    code = OpenOrCreateUserFiles(true, CutPassword(password));
-    if (code == 0) EndOnFailure(shared.SyncUserDirectory());
-  } else {
-    code = OpenOrCreateUserFiles(false, CutPassword(password));
-  }
-  if (code == -1) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
-  if (code != 0) return FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, code);
-  return {};
+  if (!create) return OpenOrCreateUserFiles(false, CutPassword(password));
+  // No other instance creates or renames a user meanwhile. The name is checked again here: the
+  // list it was checked against may be older than a user another instance made since.
+  SharedNamesLock shared;
+  if (!shared.outcome) return shared.outcome;
+  if (UserNameTaken(gCurrentUserFileName)) return FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
+  if (FileOutcome opened = OpenOrCreateUserFiles(true, CutPassword(password)); !opened) return opened;
+  return shared.SyncUserDirectory();
 }
 
-void CloseUserFiles() {
-  EndOnFailure(Close(gData));
-  EndOnFailure(Close(gToc));
-  EndOnFailure(Close(gIndex));
+FileOutcome CloseUserFiles() {
+  const FileOutcome data = Close(gData);
+  const FileOutcome toc = Close(gToc);
+  const FileOutcome index = Close(gIndex);
+  return !data ? data : !toc ? toc : index;
 }
 
 bool UserFilesOpen() { return gData.IsOpen(); }
@@ -183,28 +190,30 @@ const NameString& CurrentUserFileName() { return gCurrentUserFileName; }
 
 FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
-  if (!EndOnFailure(PasswordBlockMatches(gData, oldPassword))) {
-    return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
-  }
-  EndOnFailure(WritePasswordBlock(gData, CutPassword(newPassword)));
-  return {};
+  if (!lock.outcome) return lock.outcome;
+  const FileResult<bool> matches = PasswordBlockMatches(gData, oldPassword);
+  if (!matches.outcome) return matches.outcome;
+  if (!matches.value) return FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
+  return WritePasswordBlock(gData, CutPassword(newPassword));
 }
 
-std::int32_t FindWorldEntry(const NameString& world) {
+FileResult<std::int32_t> FindWorldEntry(const NameString& world) {
   const NameString name = CutName(world);
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return {lock.outcome};
+  const FileResult<std::int64_t> records = Size(gIndex);
+  if (!records.outcome) return {records.outcome};
   std::int64_t lo = 0;
-  std::int64_t hi = EndOnFailure(Size(gIndex)) - 1;
+  std::int64_t hi = records.value - 1;
   while (lo <= hi) {
     std::int64_t mid = lo + (hi - lo) / 2;
-    IndexRecord record = ReadIndexRecord(mid);
-    int order = IndexName(record).compare(name);  // unsigned bytes; a prefix sorts first
+    const FileResult<IndexRecord> record = ReadIndexRecord(mid);
+    if (!record.outcome) return {record.outcome};
+    int order = IndexName(record.value).compare(name);  // unsigned bytes; a prefix sorts first
     if (order == 0) {
-      std::int32_t toc = IndexToc(record);
-      if (toc < 0) EndOnFailure(ReadFailure(kReadError, CallSite::Here()));  // no record before the first one
-      return toc;
+      std::int32_t toc = IndexToc(record.value);
+      if (toc < 0) return {ReadFailure(kReadError, CallSite::Here())};  // no record before the first one
+      return {{}, toc};
     }
     if (order < 0) {
       lo = mid + 1;
@@ -212,89 +221,96 @@ std::int32_t FindWorldEntry(const NameString& world) {
       hi = mid - 1;
     }
   }
-  return -1;
+  return {{}, -1};
 }
 
-std::int32_t AddWorldEntry(const NameString& world, UserToc& toc) {
+FileResult<std::int32_t> AddWorldEntry(const NameString& world, UserToc& toc) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return {lock.outcome};
   toc.fill(0);
   return AppendWorldEntry(CutName(world), toc);
 }
 
-UserToc ReadUserToc(std::int32_t record) {
+FileResult<UserToc> ReadUserToc(std::int32_t record) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return {lock.outcome};
   TocRecord bytes;
-  EndOnFailure(Read(gToc, record, bytes.data(), 1));
-  return GetToc(bytes.data());
+  if (FileOutcome read = Read(gToc, record, bytes.data(), 1); !read) return {read};
+  return {{}, GetToc(bytes.data())};
 }
 
-void WriteUserToc(std::int32_t record, const UserToc& toc) {
+FileOutcome WriteUserToc(std::int32_t record, const UserToc& toc) {
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return lock.outcome;
   TocRecord bytes;
   PutToc(bytes.data(), toc);
-  EndOnFailure(Write(gToc, record, bytes.data(), 1));
+  return Write(gToc, record, bytes.data(), 1);
 }
 
-void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size) {
+FileOutcome WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size) {
   const NameString name = CutName(world);
   FileLockScope lock = LockUserFiles(LockKind::Exclusive);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return lock.outcome;
   // The record is on disk before any slot names it: a failure in between leaves only bytes that
   // nothing reaches.
-  std::int32_t entry = FindWorldEntry(name);
+  const FileResult<std::int32_t> entry = FindWorldEntry(name);
+  if (!entry.outcome) return entry.outcome;
   UserToc toc{};
-  if (entry >= 0) {
-    toc = ReadUserToc(entry);
-    if (toc[slot] != 0) {
-      EndOnFailure(Write(gData, toc[slot], bytes, size));
-      return;
-    }
+  if (entry.value >= 0) {
+    const FileResult<UserToc> read = ReadUserToc(entry.value);
+    if (!read.outcome) return read.outcome;
+    toc = read.value;
+    if (toc[slot] != 0) return Write(gData, toc[slot], bytes, size);
   }
-  toc[slot] = EndOnFailure(AppendOffset(gData));
-  EndOnFailure(Write(gData, toc[slot], bytes, size));
-  if (entry >= 0) {
-    WriteUserToc(entry, toc);
-  } else {
-    AppendWorldEntry(name, toc);
-  }
+  const FileResult<std::int32_t> offset = AppendOffset(gData);
+  if (!offset.outcome) return offset.outcome;
+  toc[slot] = offset.value;
+  if (FileOutcome written = Write(gData, toc[slot], bytes, size); !written) return written;
+  if (entry.value >= 0) return WriteUserToc(entry.value, toc);
+  return AppendWorldEntry(name, toc).outcome;
 }
 
-bool HasSavedGame(const NameString& world) {
+FileResult<bool> HasSavedGame(const NameString& world) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
+  if (!lock.outcome) return {lock.outcome};
   SavedGameRecord record;
-  if (!ReadSavedGameRecord(world, record)) return false;
+  const FileResult<bool> stored = ReadSavedGameRecord(world, record);
+  if (!stored.outcome || !stored.value) return stored;
   std::uint8_t area = record[kAreaBytes];
-  if (area == 0) return false;
+  if (area == 0) return {{}, false};
   // A game saved in an area the world no longer reaches (its name now belongs to another world)
   // cannot be continued.
-  if (area > EndOnFailure(AreaCount())) return false;
-  return GetFingerprint(record.data() + kSavedStateBytes) == EndOnFailure(WorldPrefixFingerprint(area));
+  const FileResult<std::uint8_t> count = AreaCount();
+  if (!count.outcome || area > count.value) return {count.outcome, false};
+  const FileResult<Fingerprint> fingerprint = WorldPrefixFingerprint(area);
+  if (!fingerprint.outcome) return {fingerprint.outcome};
+  return {{}, GetFingerprint(record.data() + kSavedStateBytes) == fingerprint.value};
 }
 
-SavedState ReadSavedGame(const NameString& world) {
+FileResult<SavedState> ReadSavedGame(const NameString& world) {
   FileLockScope lock = LockUserFiles(LockKind::Shared);
-  EndOnFailure(lock.outcome);
-  SavedState state;
+  if (!lock.outcome) return {lock.outcome};
+  FileResult<SavedState> state;
   SavedGameRecord record;
-  if (!ReadSavedGameRecord(world, record)) return state;
-  std::memcpy(state.grid.cells.data(), record.data(), kAreaBytes);
-  state.areaNumber = record[kAreaBytes];
-  state.time = GetInt32(record.data() + kAreaBytes + 1);
+  const FileResult<bool> stored = ReadSavedGameRecord(world, record);
+  state.outcome = stored.outcome;
+  if (!stored.outcome || !stored.value) return state;
+  std::memcpy(state.value.grid.cells.data(), record.data(), kAreaBytes);
+  state.value.areaNumber = record[kAreaBytes];
+  state.value.time = GetInt32(record.data() + kAreaBytes + 1);
   return state;
 }
 
-void WriteSavedGame(const NameString& world, const SavedState& state) {
+FileOutcome WriteSavedGame(const NameString& world, const SavedState& state) {
   SavedGameRecord record{};
   std::memcpy(record.data(), state.grid.cells.data(), kAreaBytes);
   record[kAreaBytes] = state.areaNumber;
   PutInt32(record.data() + kAreaBytes + 1, state.time);
-  PutFingerprint(record.data() + kSavedStateBytes, EndOnFailure(WorldPrefixFingerprint(state.areaNumber)));
+  const FileResult<Fingerprint> fingerprint = WorldPrefixFingerprint(state.areaNumber);
+  if (!fingerprint.outcome) return fingerprint.outcome;
+  PutFingerprint(record.data() + kSavedStateBytes, fingerprint.value);
 
-  WriteUserRecord(world, 0, record.data(), record.size());
+  return WriteUserRecord(world, 0, record.data(), record.size());
 }
 
 FileHandle& UserDataHandle() { return gData; }

@@ -74,9 +74,9 @@ class DataSafety : public StorageTest {
     ASSERT_TRUE(CreateWorld("WELT", "wpw"));
     EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
     ASSERT_TRUE(OpenUserFiles("ANNA", true, "pw"));
-    WriteUserBestTimes("WELT", 1, {700, 0, 0, 0, 0});
-    WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
-    CloseUserFiles();
+    EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {700, 0, 0, 0, 0}));
+    EXPECT_TRUE(WriteSavedGame("GONE", {FilledGrid(33), 1, 5}));
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
   }
 };
@@ -113,8 +113,8 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
           ASSERT_TRUE(OpenWorld("WELT"));
           ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
           outcome = RemoveWorldData("GONE", "pw");
-          EXPECT_EQ(FindWorldEntry("GONE"), -1);
-          EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 700);
+          EXPECT_EQ(ValueOf(FindWorldEntry("GONE")), -1);
+          EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1))[0], 700);
           break;
         case Op::CreateUser: outcome = OpenUserFiles("BOB", true, "b"); break;
         case Op::CreateWorld: outcome = CreateWorld("NEU", "n"); break;
@@ -134,7 +134,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
     if (!c.refused) {
       EXPECT_FALSE(fs::is_symlink(c.link));
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     fs::remove(c.link);
     if (c.op == Op::Login) fs::rename("user/ANNA.real", c.link);
@@ -152,7 +152,7 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
     ASSERT_TRUE(OpenWorld("WELT"));
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
     EXPECT_TRUE(RemoveWorldData("GONE", "pw"));
-    EXPECT_EQ(FindWorldEntry("GONE"), -1);
+    EXPECT_EQ(ValueOf(FindWorldEntry("GONE")), -1);
     EXPECT_TRUE(RenameUser("BERTA", "pw"));
     EXPECT_TRUE(RenameWorld("WELT", "NEU", "wpw"));
     EXPECT_TRUE(CloseWorld());
@@ -191,16 +191,16 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
       DisposeNameList(users);
       ASSERT_TRUE(OpenWorld("WELT"));
       ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-      EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 700);
+      EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1))[0], 700);
       // Before the first old file went the old files are kept; after it, the removal is done.
-      EXPECT_EQ(HasSavedGame("GONE"), step <= 2);
-      EXPECT_EQ(FindWorldEntry("GONE") >= 0, step <= 2);
+      EXPECT_EQ(ValueOf(HasSavedGame("GONE")), step <= 2);
+      EXPECT_EQ(ValueOf(FindWorldEntry("GONE")) >= 0, step <= 2);
     });
     EXPECT_EQ(run.end, RunEnd::Returned);
     for (const char* temp : {"user/temp.tsr", "user/temp.ttc", "user/temp.tin", "user/temp.tus"}) {
       EXPECT_FALSE(fs::exists(temp)) << temp;
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
   }
 }

@@ -172,18 +172,18 @@ Files MakeGameFiles() {
     for (std::uint8_t n = 1; n <= 3; ++n) EXPECT_TRUE(WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n))));
     AreaHighscores list{};
     list[0] = {"ANNA", 1234};
-    WriteAreaHighscores(1, list);
+    EXPECT_TRUE(WriteAreaHighscores(1, list));
     list[1] = {"BERT", 2345};
-    WriteAreaHighscores(2, list);
+    EXPECT_TRUE(WriteAreaHighscores(2, list));
     EXPECT_TRUE(OpenUserFiles("ANNA", true, "pw"));
-    WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0});
-    WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0});
+    EXPECT_TRUE(WriteUserBestTimes("ZZZ", 1, {500, 600, 0, 0, 0}));
+    EXPECT_TRUE(WriteUserBestTimes("AAA", 2, {700, 0, 0, 0, 0}));
     SavedState state{FilledGrid(33), 2, 4567};
-    WriteSavedGame("WELT", state);
-    WriteUserBestTimes("WELT", 1, {800, 900, 0, 0, 0});
-    WriteUserBestTimes("WELT", 2, {1000, 0, 0, 0, 0});
-    WriteSavedGame("ZZZ", state);
-    CloseUserFiles();
+    EXPECT_TRUE(WriteSavedGame("WELT", state));
+    EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {800, 900, 0, 0, 0}));
+    EXPECT_TRUE(WriteUserBestTimes("WELT", 2, {1000, 0, 0, 0, 0}));
+    EXPECT_TRUE(WriteSavedGame("ZZZ", state));
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     EXPECT_TRUE(CreateWorld("ZZZ", "zpw"));
     EXPECT_TRUE(WriteArea(1, FilledGrid(44)));
@@ -261,75 +261,76 @@ std::vector<Scenario> Scenarios() {
          const FileResult<Fingerprint> fingerprint = WorldPrefixFingerprint(3);
          return Keep(fingerprint.outcome) && fingerprint.value.length == 25;
        }},
-      {"ReadAreaHighscores", true, false, [] { return ReadAreaHighscores(2)[1].time == 2345; }},
-      {"WriteAreaHighscores in place", true, false,
+      {"ReadAreaHighscores", true, false,
        [] {
-         WriteAreaHighscores(1, {});
-         return true;
+         const FileResult<AreaHighscores> list = ReadAreaHighscores(2);
+         return Keep(list.outcome) && list.value[1].time == 2345;
        }},
-      {"WriteAreaHighscores grows", true, false,
-       [] {
-         WriteAreaHighscores(3, {});
-         return true;
-       }},
+      {"WriteAreaHighscores in place", true, false, [] { return Keep(WriteAreaHighscores(1, {})); }},
+      {"WriteAreaHighscores grows", true, false, [] { return Keep(WriteAreaHighscores(3, {})); }},
       {"UpdateAreaHighscores", true, false,
-       [] {
-         UpdateAreaHighscores(2, [](AreaHighscores& list) { list[2] = {"CARL", 3456}; });
-         return true;
-       }},
+       [] { return Keep(UpdateAreaHighscores(2, [](AreaHighscores& list) {
+              list[2] = {"CARL", 3456};
+            })); }},
       {"OpenUserFiles login", true, false, [] { return Keep(OpenUserFiles("ANNA", false, "pw")); }, opening},
       {"OpenUserFiles create", true, false, [] { return Keep(OpenUserFiles("BERT", true, "b")); }, opening,
        leftOver({"user/BERT.usr", "user/BERT.utc"})},
-      {"CloseUserFiles", true, true,
-       [] {
-         CloseUserFiles();
-         return true;
-       }},
+      {"CloseUserFiles", true, true, [] { return Keep(CloseUserFiles()); }},
       {"ChangeUserPassword", true, true, [] { return Keep(ChangeUserPassword("pw", "neu")); }},
-      {"FindWorldEntry", true, true, [] { return FindWorldEntry("WELT") >= 0 && FindWorldEntry("MMM") == -1; }},
+      {"FindWorldEntry", true, true,
+       [] {
+         const FileResult<std::int32_t> found = FindWorldEntry("WELT");
+         if (!Keep(found.outcome) || found.value < 0) return false;
+         const FileResult<std::int32_t> absent = FindWorldEntry("MMM");
+         return Keep(absent.outcome) && absent.value == -1;
+       }},
       {"AddWorldEntry", true, true,
        [] {
          UserToc toc;
-         return AddWorldEntry("MMM", toc) == 3;
+         const FileResult<std::int32_t> added = AddWorldEntry("MMM", toc);
+         return Keep(added.outcome) && added.value == 3;
        }},
-      {"HasSavedGame", true, true, [] { return HasSavedGame("WELT"); }},
-      {"ReadSavedGame", true, true, [] { return ReadSavedGame("WELT").time == 4567; }},
+      {"HasSavedGame", true, true,
+       [] {
+         const FileResult<bool> has = HasSavedGame("WELT");
+         return Keep(has.outcome) && has.value;
+       }},
+      {"ReadSavedGame", true, true,
+       [] {
+         const FileResult<SavedState> saved = ReadSavedGame("WELT");
+         return Keep(saved.outcome) && saved.value.time == 4567;
+       }},
       {"WriteSavedGame in place", true, true,
        [] {
-         WriteSavedGame("WELT", {FilledGrid(34), 3, 99});
-         return true;
+         return Keep(WriteSavedGame("WELT", {FilledGrid(34), 3, 99}));
        }},
       {"WriteSavedGame new world", true, true,
        [] {
-         WriteSavedGame("MMM", {FilledGrid(34), 1, 99});
-         return true;
+         return Keep(WriteSavedGame("MMM", {FilledGrid(34), 1, 99}));
        }},
-      {"ReadUserBestTimes", true, true, [] { return ReadUserBestTimes("WELT", 1)[0] == 800; }},
+      {"ReadUserBestTimes", true, true,
+       [] {
+         const FileResult<UserBestTimes> times = ReadUserBestTimes("WELT", 1);
+         return Keep(times.outcome) && times.value[0] == 800;
+       }},
       {"WriteUserBestTimes in place", true, true,
        [] {
-         WriteUserBestTimes("WELT", 1, {1, 2, 3, 4, 5});
-         return true;
+         return Keep(WriteUserBestTimes("WELT", 1, {1, 2, 3, 4, 5}));
        }},
       {"WriteUserBestTimes new slot", true, true,
        [] {
-         WriteUserBestTimes("WELT", 3, {1, 2, 3, 4, 5});
-         return true;
+         return Keep(WriteUserBestTimes("WELT", 3, {1, 2, 3, 4, 5}));
        }},
       {"WriteUserBestTimes new world", true, true,
        [] {
-         WriteUserBestTimes("MMM", 1, {1, 2, 3, 4, 5});
-         return true;
+         return Keep(WriteUserBestTimes("MMM", 1, {1, 2, 3, 4, 5}));
        }},
       {"UpdateUserBestTimes", true, true,
-       [] {
-         UpdateUserBestTimes("WELT", 2, [](UserBestTimes& times) { times[1] = 1500; });
-         return true;
-       }},
+       [] { return Keep(UpdateUserBestTimes("WELT", 2, [](UserBestTimes& times) { times[1] = 1500; })); }},
       {"ListUserWorlds", true, true,
        [] {
          NameList list;
-         ListUserWorlds(list);
-         const bool three = NameCount(list) == 3;
+         const bool three = Keep(ListUserWorlds(list)) && NameCount(list) == 3;
          DisposeNameList(list);
          return three;
        }},

@@ -32,14 +32,14 @@ AreaHighscores SampleList() {
 }
 
 TEST_F(Highscores, AFreshWorldReadsEmptyLists) {
-  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
-  EXPECT_EQ(ReadAreaHighscores(3), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(3)), AreaHighscores{});
 }
 
 TEST_F(Highscores, ARecordIsWrittenByteForByteAndReadBack) {
-  WriteAreaHighscores(1, SampleList());
+  EXPECT_TRUE(WriteAreaHighscores(1, SampleList()));
   ASSERT_EQ(SizeOf("welt/HS.whs"), 156);
-  EXPECT_EQ(ReadAreaHighscores(1), SampleList());
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), SampleList());
 
   Bytes expected;
   for (const HighscoreEntry& e : SampleList()) {
@@ -55,34 +55,34 @@ TEST_F(Highscores, ARecordIsWrittenByteForByteAndReadBack) {
 }
 
 TEST_F(Highscores, RecordsSkippedByAWriteBeyondTheEndAreZerosAndReadEmpty) {
-  WriteAreaHighscores(3, SampleList());
+  EXPECT_TRUE(WriteAreaHighscores(3, SampleList()));
   ASSERT_EQ(SizeOf("welt/HS.whs"), 3 * 156);
   EXPECT_EQ(BytesAt("welt/HS.whs", 0, 2 * 156), Bytes(2 * 156, 0));
-  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
-  EXPECT_EQ(ReadAreaHighscores(2), AreaHighscores{});
-  EXPECT_EQ(ReadAreaHighscores(3), SampleList());
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(2)), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(3)), SampleList());
 }
 
 TEST_F(Highscores, AChangedAreaWipesItsListUntilTheNextWrite) {
-  WriteAreaHighscores(2, SampleList());
+  EXPECT_TRUE(WriteAreaHighscores(2, SampleList()));
   EXPECT_TRUE(WriteArea(2, FilledGrid(31)));
-  EXPECT_EQ(ReadAreaHighscores(2), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(2)), AreaHighscores{});
   AreaHighscores fresh;
   fresh[0] = {"NEU", 500};
-  WriteAreaHighscores(2, fresh);
-  EXPECT_EQ(ReadAreaHighscores(2), fresh);
+  EXPECT_TRUE(WriteAreaHighscores(2, fresh));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(2)), fresh);
 }
 
 TEST_F(Highscores, AFingerprintOfAnotherLengthNeverMatches) {
-  WriteAreaHighscores(1, SampleList());
+  EXPECT_TRUE(WriteAreaHighscores(1, SampleList()));
   PatchHighscoreFile(130, 0);
-  EXPECT_EQ(ReadAreaHighscores(1), AreaHighscores{});
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), AreaHighscores{});
 }
 
 TEST_F(Highscores, NameLengthsAbove8WrittenElsewhereAreCut) {
-  WriteAreaHighscores(1, SampleList());
+  EXPECT_TRUE(WriteAreaHighscores(1, SampleList()));
   PatchHighscoreFile(0, 200);
-  AreaHighscores list = ReadAreaHighscores(1);
+  AreaHighscores list = ValueOf(ReadAreaHighscores(1));
   EXPECT_EQ(list[0].name, std::string("ANNA\0\0\0\0", 8));
   EXPECT_EQ(list[0].time, 1234);
 }
@@ -109,8 +109,8 @@ TEST_F(Highscores, OnlyTimesAbove0AreReadAndTheyAreClosedUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteAreaHighscores(1, c.stored);
-    EXPECT_EQ(ReadAreaHighscores(1), c.read);
+    EXPECT_TRUE(WriteAreaHighscores(1, c.stored));
+    EXPECT_EQ(ValueOf(ReadAreaHighscores(1)), c.read);
   }
 }
 
@@ -123,40 +123,40 @@ class BestTimes : public Highscores {
 };
 
 TEST_F(BestTimes, BlocksAreAppendedOncePerAreaAndOverwrittenInPlace) {
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), UserBestTimes{});
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), UserBestTimes{});
   const UserBestTimes first = {100, 200, 0, 0, 0};
-  WriteUserBestTimes("HS", 1, first);
+  EXPECT_TRUE(WriteUserBestTimes("HS", 1, first));
   EXPECT_EQ(SizeOf("user/KARL.usr"), 57);
-  EXPECT_EQ(FindWorldEntry("HS"), 0);
-  EXPECT_EQ(ReadUserToc(0)[1], 11);
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), first);
+  EXPECT_EQ(ValueOf(FindWorldEntry("HS")), 0);
+  EXPECT_EQ(ValueOf(ReadUserToc(0))[1], 11);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), first);
 
   const UserBestTimes second = {7, 0, 0, 0, 0};
-  WriteUserBestTimes("HS", 2, second);
+  EXPECT_TRUE(WriteUserBestTimes("HS", 2, second));
   EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
-  EXPECT_EQ(ReadUserToc(0)[2], 57);
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), first);
-  EXPECT_EQ(ReadUserBestTimes("HS", 2), second);
+  EXPECT_EQ(ValueOf(ReadUserToc(0))[2], 57);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), first);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 2)), second);
   EXPECT_EQ(BytesAt("user/KARL.usr", 57, 4), Bytes({7, 0, 0, 0}));
   EXPECT_EQ(BytesAt("user/KARL.usr", 77, 1), Bytes({25}));
 
   const UserBestTimes better = {50, 100, 200, 0, 0};
-  WriteUserBestTimes("HS", 1, better);
+  EXPECT_TRUE(WriteUserBestTimes("HS", 1, better));
   EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), better);
-  EXPECT_EQ(ReadUserBestTimes("HS", 3), UserBestTimes{});
-  EXPECT_EQ(ReadUserBestTimes("OTHER", 1), UserBestTimes{});
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), better);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 3)), UserBestTimes{});
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("OTHER", 1)), UserBestTimes{});
 }
 
 TEST_F(BestTimes, AChangedAreaWipesTheTimesOfItAlone) {
-  WriteUserBestTimes("HS", 1, {100, 0, 0, 0, 0});
-  WriteUserBestTimes("HS", 2, {200, 0, 0, 0, 0});
+  EXPECT_TRUE(WriteUserBestTimes("HS", 1, {100, 0, 0, 0, 0}));
+  EXPECT_TRUE(WriteUserBestTimes("HS", 2, {200, 0, 0, 0, 0}));
   EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), UserBestTimes{});
-  EXPECT_EQ(ReadUserBestTimes("HS", 2), (UserBestTimes{200, 0, 0, 0, 0}));
-  WriteUserBestTimes("HS", 1, {300, 0, 0, 0, 0});  // the stale block is overwritten in place
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), UserBestTimes{});
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 2)), (UserBestTimes{200, 0, 0, 0, 0}));
+  EXPECT_TRUE(WriteUserBestTimes("HS", 1, {300, 0, 0, 0, 0}));  // the stale block is overwritten in place
   EXPECT_EQ(SizeOf("user/KARL.usr"), 103);
-  EXPECT_EQ(ReadUserBestTimes("HS", 1), (UserBestTimes{300, 0, 0, 0, 0}));
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), (UserBestTimes{300, 0, 0, 0, 0}));
 }
 
 TEST_F(BestTimes, OnlyTimesAbove0AreReadAndTheyAreClosedUp) {
@@ -171,8 +171,8 @@ TEST_F(BestTimes, OnlyTimesAbove0AreReadAndTheyAreClosedUp) {
       {{-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    WriteUserBestTimes("HS", 1, c.stored);
-    EXPECT_EQ(ReadUserBestTimes("HS", 1), c.read) << ::testing::PrintToString(c.stored);
+    EXPECT_TRUE(WriteUserBestTimes("HS", 1, c.stored));
+    EXPECT_EQ(ValueOf(ReadUserBestTimes("HS", 1)), c.read) << ::testing::PrintToString(c.stored);
   }
 }
 
@@ -181,12 +181,12 @@ TEST_F(BestTimes, BlocksFollowAFirstSavedGame) {
   state.grid = NewAreaGrid();
   state.areaNumber = 1;
   state.time = 4711;
-  WriteSavedGame("HS", state);
+  EXPECT_TRUE(WriteSavedGame("HS", state));
   EXPECT_EQ(SizeOf("user/KARL.usr"), 792);
-  WriteUserBestTimes("HS", 1, {4711, 0, 0, 0, 0});
+  EXPECT_TRUE(WriteUserBestTimes("HS", 1, {4711, 0, 0, 0, 0}));
   EXPECT_EQ(SizeOf("user/KARL.usr"), 838);
-  EXPECT_EQ(ReadUserToc(0)[0], 11);
-  EXPECT_EQ(ReadUserToc(0)[1], 792);
+  EXPECT_EQ(ValueOf(ReadUserToc(0))[0], 11);
+  EXPECT_EQ(ValueOf(ReadUserToc(0))[1], 792);
 }
 
 }  // namespace

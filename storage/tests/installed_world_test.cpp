@@ -54,8 +54,8 @@ TEST_F(InstalledWorld, IsPlayedAndScoredButNeitherRenamedNorGivenAPassword) {
   EXPECT_TRUE(ValueOf(CheckWorldPassword("")));
 
   // The top-ten list is every player's: it is written as in any world.
-  UpdateAreaHighscores(1, [](AreaHighscores& list) { list[0] = {"ANNA", 1234}; });
-  EXPECT_EQ(ReadAreaHighscores(1)[0], (HighscoreEntry{"ANNA", 1234}));
+  EXPECT_TRUE(UpdateAreaHighscores(1, [](AreaHighscores& list) { list[0] = {"ANNA", 1234}; }));
+  EXPECT_EQ(ValueOf(ReadAreaHighscores(1))[0], (HighscoreEntry{"ANNA", 1234}));
   EXPECT_EQ(SizeOf("welt/SAMPLE.whs"), 156);
 
   // The empty password is known to everybody, and still nobody takes the world.

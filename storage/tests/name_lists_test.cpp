@@ -49,13 +49,13 @@ TEST_F(NameLists, AMissingFolderGivesAnEmptyList) {
 TEST_F(NameLists, AUsersWorldsComeInIndexOrder) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
   UserToc toc;
-  for (const char* world : {"MITTE", "ANFANG", "ENDE"}) AddWorldEntry(world, toc);
+  for (const char* world : {"MITTE", "ANFANG", "ENDE"}) ValueOf(AddWorldEntry(world, toc));
   NameList list;
-  ListUserWorlds(list);
+  EXPECT_TRUE(ListUserWorlds(list));
   EXPECT_EQ(list.names, (std::vector<std::string>{"ANFANG", "ENDE", "MITTE"}));
-  CloseUserFiles();
+  EXPECT_TRUE(CloseUserFiles());
   ASSERT_TRUE(OpenUserFiles("LEER", true, "pw"));
-  ListUserWorlds(list);
+  EXPECT_TRUE(ListUserWorlds(list));
   EXPECT_EQ(NameCount(list), 0);
 }
 

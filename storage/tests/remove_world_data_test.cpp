@@ -105,11 +105,11 @@ TEST_F(RemoveWorldDataTest, RemovingTheMiddleWorldLeavesCompactFilesInIndexOrder
   // The user's files are open again under the user's name.
   EXPECT_TRUE(UserFilesOpen());
   EXPECT_EQ(CurrentUserFileName(), "ANNA");
-  EXPECT_EQ(FindWorldEntry("AAA"), 0);
-  EXPECT_EQ(FindWorldEntry("BBB"), -1);
-  EXPECT_EQ(FindWorldEntry("CCC"), 1);
+  EXPECT_EQ(ValueOf(FindWorldEntry("AAA")), 0);
+  EXPECT_EQ(ValueOf(FindWorldEntry("BBB")), -1);
+  EXPECT_EQ(ValueOf(FindWorldEntry("CCC")), 1);
   NameList worlds;
-  ListUserWorlds(worlds);
+  EXPECT_TRUE(ListUserWorlds(worlds));
   EXPECT_EQ(worlds.names, (std::vector<NameString>{"AAA", "CCC"}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(RemoveWorldDataTest, AWorldNotInTheIndexStillRebuildsTheFiles) {
   // Everything but the unreached block and TOC record: 11 + 2 * 781 + 4 * 46 bytes.
   EXPECT_EQ(SizeOf("user/ANNA.usr"), 11 + 2 * 781 + 4 * 46);
   EXPECT_EQ(SizeOf("user/ANNA.utc"), 3 * 1024);
-  EXPECT_EQ(FindWorldEntry("BBB"), 1);
+  EXPECT_EQ(ValueOf(FindWorldEntry("BBB")), 1);
 }
 
 TEST_F(RemoveWorldDataTest, AWrongPasswordChangesNothingAndMakesNoTemporaryFile) {
@@ -147,7 +147,7 @@ TEST_F(RemoveWorldDataTest, AWrongPasswordChangesNothingAndMakesNoTemporaryFile)
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
   EXPECT_EQ(ReadBytes("user/ANNA.uin"), index);
   ExpectNoTemporaryFiles();
-  EXPECT_EQ(FindWorldEntry("BBB"), 2);  // still open
+  EXPECT_EQ(ValueOf(FindWorldEntry("BBB")), 2);  // still open
 }
 
 TEST_F(RemoveWorldDataTest, ATemporaryFileThatCannotBeMadeLeavesTheUserAsHeWas) {
@@ -158,7 +158,7 @@ TEST_F(RemoveWorldDataTest, ATemporaryFileThatCannotBeMadeLeavesTheUserAsHeWas) 
   ASSERT_EQ(Remove("BBB", "pw", FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, 5)).end,
             RunEnd::Returned);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
-  EXPECT_EQ(FindWorldEntry("BBB"), 2);
+  EXPECT_EQ(ValueOf(FindWorldEntry("BBB")), 2);
   EXPECT_EQ(SizeOf("user/temp.tsr"), 0);  // made before the failure, left behind empty
 }
 

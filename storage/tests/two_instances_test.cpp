@@ -55,7 +55,7 @@ class TwoInstancesTest : public StorageTest {
       EXPECT_TRUE(CloseWorld());
       for (const char* user : {"ANNA", "BERT"}) {
         ASSERT_TRUE(OpenUserFiles(user, true, "pw"));
-        CloseUserFiles();
+        EXPECT_TRUE(CloseUserFiles());
       }
     });
     ASSERT_EQ(made.end, RunEnd::Returned);
@@ -68,19 +68,19 @@ TEST_F(TwoInstancesTest, TwoPlayersFinishingTheSameAreaBothKeepTheirEntries) {
   EXPECT_TRUE(InTwoProcesses([](int instance) {
     if (!OpenWorld("WELT") || !OpenUserFiles(instance == 0 ? "ANNA" : "BERT", false, "pw")) return false;
     for (int i = 0; i < kRounds; ++i) {
-      UpdateAreaHighscores(1, [&](AreaHighscores& list) {
+      EXPECT_TRUE(UpdateAreaHighscores(1, [&](AreaHighscores& list) {
         list[0].name = "COUNT";
         list[0].time += 1;
         list[1 + instance].name = instance == 0 ? "ANNA" : "BERT";
         list[1 + instance].time = i + 1;
-      });
+      }));
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
-  const AreaHighscores list = ReadAreaHighscores(1);
+  const AreaHighscores list = ValueOf(ReadAreaHighscores(1));
   EXPECT_EQ(list[0].time, 2 * kRounds);
   EXPECT_EQ(list[1], (HighscoreEntry{"ANNA", kRounds}));
   EXPECT_EQ(list[2], (HighscoreEntry{"BERT", kRounds}));
@@ -92,21 +92,21 @@ TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
   EXPECT_TRUE(InTwoProcesses([](int instance) {
     if (!OpenWorld("WELT") || !OpenUserFiles("ANNA", false, "pw")) return false;
     for (int i = 0; i < kRounds; ++i) {
-      UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; });
+      EXPECT_TRUE(UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; }));
       if (i % 5 == 0) {
         const std::string world = std::string(instance == 0 ? "A" : "B") + std::to_string(i);
-        WriteSavedGame(world, {FilledGrid(33), 1, i + 1});
+        EXPECT_TRUE(WriteSavedGame(world, {FilledGrid(33), 1, i + 1}));
       }
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], 2 * kRounds);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1))[0], 2 * kRounds);
   NameList worlds;
-  ListUserWorlds(worlds);
+  EXPECT_TRUE(ListUserWorlds(worlds));
   EXPECT_EQ(NameCount(worlds), 1 + 2 * kRounds / 5);
   RewindList(worlds);
   std::string previous;
@@ -115,8 +115,8 @@ TEST_F(TwoInstancesTest, TwoInstancesOfOneUserNeverCorruptItsFiles) {
     EXPECT_LT(previous, name);
     previous = name;
     if (name != "WELT") {
-      EXPECT_TRUE(HasSavedGame(name)) << name;
-      EXPECT_EQ(ReadSavedGame(name).time, std::stoi(name.substr(1)) + 1) << name;
+      EXPECT_TRUE(ValueOf(HasSavedGame(name))) << name;
+      EXPECT_EQ(ValueOf(ReadSavedGame(name)).time, std::stoi(name.substr(1)) + 1) << name;
     }
     if (HasNextName(worlds)) NextName(worlds);
   }
@@ -159,24 +159,24 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
     if (!OpenWorld("WELT") || !OpenUserFiles("ANNA", false, "pw")) return false;
     if (instance == 0) {
       for (int i = 0; i < kRemovals; ++i) {
-        WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
+        EXPECT_TRUE(WriteSavedGame("GONE", {FilledGrid(33), 1, 5}));
         if (!RemoveWorldData("GONE", "pw")) return false;
         usleep(2000);
       }
     } else {
       for (int i = 0; i < kRounds; ++i) {
-        UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; });
+        EXPECT_TRUE(UpdateUserBestTimes("WELT", 1, [](UserBestTimes& times) { times[0] += 1; }));
         usleep(200);
       }
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     return true;
   }));
   ASSERT_TRUE(OpenWorld("WELT"));
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], kRounds);
-  EXPECT_EQ(FindWorldEntry("GONE"), -1);
+  EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1))[0], kRounds);
+  EXPECT_EQ(ValueOf(FindWorldEntry("GONE")), -1);
 }
 
 // Two users removing world data at the same moment share the temporary files: one waits for the
@@ -184,19 +184,19 @@ TEST_F(TwoInstancesTest, AnInstanceFollowsTheFilesTheOtherRebuilt) {
 TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
   ASSERT_TRUE(OpenUserFiles("BERT", false, "pw"));
   ASSERT_TRUE(ChangeUserPassword("pw", "bertpw"));
-  CloseUserFiles();
+  EXPECT_TRUE(CloseUserFiles());
   EXPECT_TRUE(InTwoProcesses([](int instance) {
     const char* user = instance == 0 ? "ANNA" : "BERT";
     const char* password = instance == 0 ? "pw" : "bertpw";
     if (!OpenWorld("WELT") || !OpenUserFiles(user, false, password)) return false;
     const Centiseconds mine = instance == 0 ? 1000 : 2000;
     for (int i = 0; i < kRounds; ++i) {
-      WriteSavedGame("GONE", {FilledGrid(33), 1, 5});
-      WriteUserBestTimes("WELT", 1, {mine + i, 0, 0, 0, 0});
+      EXPECT_TRUE(WriteSavedGame("GONE", {FilledGrid(33), 1, 5}));
+      EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {mine + i, 0, 0, 0, 0}));
       if (!RemoveWorldData("GONE", password)) return false;
-      if (ReadUserBestTimes("WELT", 1)[0] != mine + i || FindWorldEntry("GONE") != -1) return false;
+      if (ValueOf(ReadUserBestTimes("WELT", 1))[0] != mine + i || ValueOf(FindWorldEntry("GONE")) != -1) return false;
     }
-    CloseUserFiles();
+    EXPECT_TRUE(CloseUserFiles());
     EXPECT_TRUE(CloseWorld());
     return true;
   }));
@@ -204,8 +204,8 @@ TEST_F(TwoInstancesTest, TwoUsersRemovingAtOnceKeepTheirOwnFiles) {
   for (const auto& [user, password, mine] : {std::tuple{"ANNA", "pw", 1000}, std::tuple{"BERT", "bertpw", 2000}}) {
     EXPECT_EQ(BytesAt("user/" + std::string(user) + ".usr", 0, 11), TextBlock(password, 10)) << user;
     ASSERT_TRUE(OpenUserFiles(user, false, password));
-    EXPECT_EQ(ReadUserBestTimes("WELT", 1)[0], mine + kRounds - 1) << user;
-    CloseUserFiles();
+    EXPECT_EQ(ValueOf(ReadUserBestTimes("WELT", 1))[0], mine + kRounds - 1) << user;
+    EXPECT_TRUE(CloseUserFiles());
   }
   EXPECT_FALSE(std::filesystem::exists("user/temp.tsr"));
 }

@@ -47,10 +47,10 @@ TEST_F(UserFiles, AFreshUserHasOnlyItsPassword) {
   EXPECT_EQ(ReadBytes("user/OTTO.usr"), TextBlock("Kennwort", 10));
   EXPECT_EQ(SizeOf("user/OTTO.utc"), 0);
   EXPECT_EQ(SizeOf("user/OTTO.uin"), 0);
-  EXPECT_EQ(FindWorldEntry("WELT"), -1);
-  EXPECT_EQ(FindWorldEntry(""), -1);
-  EXPECT_FALSE(HasSavedGame("WELT"));
-  CloseUserFiles();
+  EXPECT_EQ(ValueOf(FindWorldEntry("WELT")), -1);
+  EXPECT_EQ(ValueOf(FindWorldEntry("")), -1);
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_TRUE(CloseUserFiles());
   EXPECT_FALSE(UserFilesOpen());
 }
 
@@ -74,7 +74,7 @@ TEST_F(UserFiles, CreatingANameWhoseFilesExistIsNameTakenAndChangesNothing) {
 TEST_F(UserFiles, LoginNeedsTheExactPassword) {
   ASSERT_TRUE(OpenUserFiles("LONGUSERNAME", true, ""));
   EXPECT_EQ(CurrentUserFileName(), "LONGUSER");
-  CloseUserFiles();
+  EXPECT_TRUE(CloseUserFiles());
   EXPECT_EQ(OpenUserFiles("LONGUSER", false, " "), FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
   EXPECT_FALSE(UserFilesOpen());
   EXPECT_EQ(OpenFileCount(), 2);  // the world's two files only
@@ -102,7 +102,7 @@ TEST_F(UserFiles, AStoredPasswordLengthAbove10MatchesNothing) {
 
 TEST_F(UserFiles, OpenFailuresNameTheUserFileAndLeaveNothingOpen) {
   ASSERT_TRUE(OpenUserFiles("HALF", true, "pw"));
-  CloseUserFiles();
+  EXPECT_TRUE(CloseUserFiles());
   std::filesystem::remove("user/HALF.uin");
   EXPECT_EQ(OpenUserFiles("NOBODY", false, "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, 2));
   EXPECT_EQ(OpenUserFiles("HALF", false, "pw"), FileOutcome::Failed(FileEnd::OpenFailed, FileKind::User, 2));
@@ -121,64 +121,65 @@ TEST_F(UserFiles, TheIndexStaysSortedAndEveryEntryIsFound) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
   UserToc toc;
   toc.fill(7);
-  EXPECT_EQ(AddWorldEntry("MITTE", toc), 0);
+  EXPECT_EQ(ValueOf(AddWorldEntry("MITTE", toc)), 0);
   EXPECT_EQ(toc, UserToc{});
-  EXPECT_EQ(AddWorldEntry("ANFANG", toc), 1);
-  EXPECT_EQ(AddWorldEntry("ZZ", toc), 2);
+  EXPECT_EQ(ValueOf(AddWorldEntry("ANFANG", toc)), 1);
+  EXPECT_EQ(ValueOf(AddWorldEntry("ZZ", toc)), 2);
   EXPECT_EQ(Index("user/OTTO.uin"), (std::vector<std::pair<std::string, int>>{{"ANFANG", 1}, {"MITTE", 0}, {"ZZ", 2}}));
   EXPECT_EQ(SizeOf("user/OTTO.utc"), 3 * 1024);
   EXPECT_EQ(BytesAt("user/OTTO.uin", 0, 9), TextBlock("ANFANG", 8));
 
   // A prefix sorts before the longer name; bytes compare unsigned.
-  for (const char* name : {"Z", "A", "ZZZ", "\x8E", "MITTE2", "B_~"}) AddWorldEntry(name, toc);
+  for (const char* name : {"Z", "A", "ZZZ", "\x8E", "MITTE2", "B_~"}) ValueOf(AddWorldEntry(name, toc));
   std::vector<std::pair<std::string, int>> index = Index("user/OTTO.uin");
   std::vector<std::string> names;
   for (const auto& [name, record] : index) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "ANFANG", "B_~", "MITTE", "MITTE2", "Z", "ZZ", "ZZZ", "\x8E"}));
-  for (const auto& [name, record] : index) EXPECT_EQ(FindWorldEntry(name), record) << name;
-  for (const char* absent : {"", "0", "AN", "MITT", "ZZZZ", "\xFF"}) EXPECT_EQ(FindWorldEntry(absent), -1) << absent;
+  for (const auto& [name, record] : index) EXPECT_EQ(ValueOf(FindWorldEntry(name)), record) << name;
+  for (const char* absent : {"", "0", "AN", "MITT", "ZZZZ", "\xFF"})
+    EXPECT_EQ(ValueOf(FindWorldEntry(absent)), -1) << absent;
 }
 
 TEST_F(UserFiles, ASavedGameIsAppendedOnceAndThenOverwritten) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
-  WriteSavedGame("WELT", State(2, 12345));
+  EXPECT_TRUE(WriteSavedGame("WELT", State(2, 12345)));
   EXPECT_EQ(Index("user/OTTO.uin"), (std::vector<std::pair<std::string, int>>{{"WELT", 0}}));
   EXPECT_EQ(SizeOf("user/OTTO.utc"), 1024);
   EXPECT_EQ(BytesAt("user/OTTO.utc", 0, 8), Bytes({11, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
   EXPECT_EQ(BytesAt("user/OTTO.usr", 11 + 750, 5), Bytes({2, 0x39, 0x30, 0, 0}));
-  EXPECT_TRUE(HasSavedGame("WELT"));
-  EXPECT_EQ(ReadSavedGame("WELT"), State(2, 12345));
+  EXPECT_TRUE(ValueOf(HasSavedGame("WELT")));
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")), State(2, 12345));
 
-  WriteSavedGame("WELT", State(3, 1));
+  EXPECT_TRUE(WriteSavedGame("WELT", State(3, 1)));
   EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
-  EXPECT_EQ(ReadSavedGame("WELT"), State(3, 1));
+  EXPECT_EQ(ValueOf(ReadSavedGame("WELT")), State(3, 1));
 
-  WriteSavedGame("WELT", State(0, 0));  // nothing to continue; the record stays
-  EXPECT_FALSE(HasSavedGame("WELT"));
+  EXPECT_TRUE(WriteSavedGame("WELT", State(0, 0)));  // nothing to continue; the record stays
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
   EXPECT_EQ(SizeOf("user/OTTO.usr"), 792);
-  EXPECT_FALSE(HasSavedGame("ANDERE"));
+  EXPECT_FALSE(ValueOf(HasSavedGame("ANDERE")));
 }
 
 TEST_F(UserFiles, ASavedGameLastsUntilAnAreaUpToItsOwnChanges) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
-  WriteSavedGame("WELT", State(2, 50));
+  EXPECT_TRUE(WriteSavedGame("WELT", State(2, 50)));
   EXPECT_TRUE(WriteArea(3, FilledGrid(31)));
-  EXPECT_TRUE(HasSavedGame("WELT"));
+  EXPECT_TRUE(ValueOf(HasSavedGame("WELT")));
   EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
-  EXPECT_FALSE(HasSavedGame("WELT"));
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
 }
 
 TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
   ASSERT_TRUE(OpenUserFiles("OTTO", true, "pw"));
-  WriteSavedGame("WELT", State(3, 50));
+  EXPECT_TRUE(WriteSavedGame("WELT", State(3, 50)));
   EXPECT_TRUE(CloseWorld());
   // Another world now carries the name, with fewer areas.
   std::filesystem::remove("welt/WELT.wlt");
   std::filesystem::remove("welt/WELT.whs");
   ASSERT_TRUE(CreateWorld("WELT", "pw"));
   EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
-  RunResult run = RunHeadless([] { EXPECT_FALSE(HasSavedGame("WELT")); });
+  RunResult run = RunHeadless([] { EXPECT_FALSE(ValueOf(HasSavedGame("WELT"))); });
   EXPECT_EQ(run.end, RunEnd::Returned);
 }
 
@@ -204,8 +205,8 @@ TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
   for (const Corruption& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(OpenUserFiles("BAD", true, "pw"));
-    WriteUserBestTimes("WELT", 1, {10, 0, 0, 0, 0});
-    CloseUserFiles();
+    EXPECT_TRUE(WriteUserBestTimes("WELT", 1, {10, 0, 0, 0, 0}));
+    EXPECT_TRUE(CloseUserFiles());
     Bytes usr = ReadBytes("user/BAD.usr");
     Bytes utc = ReadBytes("user/BAD.utc");
     Bytes uin = ReadBytes("user/BAD.uin");
@@ -214,12 +215,10 @@ TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
     WriteBytes("user/BAD.utc", utc);
     WriteBytes("user/BAD.uin", uin);
     ASSERT_TRUE(OpenUserFiles("BAD", false, "pw"));
-    EXPECT_EQ(AbnormalEndOf([] {
-                ReadUserBestTimes("WELT", 1);
-                HasSavedGame("WELT");
-              }),
-              100);
-    CloseUserFiles();
+    // The first of the two reads that meets the corruption fails.
+    const FileOutcome bestTimes = ReadUserBestTimes("WELT", 1).outcome;
+    EXPECT_EQ(AccessFailureOf(bestTimes ? HasSavedGame("WELT").outcome : bestTimes), 100);
+    EXPECT_TRUE(CloseUserFiles());
     for (const char* path : {"user/BAD.usr", "user/BAD.utc", "user/BAD.uin"}) std::filesystem::remove(path);
   }
 }
@@ -228,7 +227,7 @@ TEST_F(UserFiles, ATruncatedDataFileEndsTheLoginWithError100) {
   WriteBytes("user/CUT.usr", Bytes({2, 'p'}));
   WriteBytes("user/CUT.utc", {});
   WriteBytes("user/CUT.uin", {});
-  EXPECT_EQ(AbnormalEndOf([] { EXPECT_FALSE(OpenUserFiles("CUT", false, "pw")); }), 100);
+  EXPECT_EQ(AccessFailureOf(OpenUserFiles("CUT", false, "pw")), 100);
 }
 
 }  // namespace

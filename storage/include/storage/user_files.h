@@ -20,29 +20,34 @@ struct SavedState {
 
 using UserToc = std::array<std::int32_t, 256>;  // slot 0 saved game, slot n best times of area n
 
+// Every operation that reads or writes the files returns what happened, as those of the world file
+// do (storage/world_file.h).
+
 // Opens (creates) the three files; on failure none is open and the outcome names the user's files
 // (InvalidPassword: the data file's password is another one). Files created before one that
 // failed stay behind, the data file holding its password.
 FileOutcome OpenUserFiles(const NameString& name, bool create, const PasswordString& password);
-void CloseUserFiles();
+// Closes the three files, each even when one before it fails (the first failure is the outcome).
+FileOutcome CloseUserFiles();
 bool UserFilesOpen();
 const NameString& CurrentUserFileName();
 
 // Done, or InvalidPassword with nothing changed.
 FileOutcome ChangeUserPassword(const PasswordString& oldPassword, const PasswordString& newPassword);
 
-std::int32_t FindWorldEntry(const NameString& world);               // TOC record number, or -1
-std::int32_t AddWorldEntry(const NameString& world, UserToc& toc);  // appends an empty TOC record
-UserToc ReadUserToc(std::int32_t record);
-void WriteUserToc(std::int32_t record, const UserToc& toc);
+FileResult<std::int32_t> FindWorldEntry(const NameString& world);  // TOC record number, or -1
+// Appends an empty TOC record (`toc`, all slots 0) with its index entry; the value is its number.
+FileResult<std::int32_t> AddWorldEntry(const NameString& world, UserToc& toc);
+FileResult<UserToc> ReadUserToc(std::int32_t record);
+FileOutcome WriteUserToc(std::int32_t record, const UserToc& toc);
 
 // Writes the world's record of `slot` (0 saved game, n best times of area n) into the data file:
 // over the one the slot names, or appended at the file's end, and only then is the slot set (in
 // the world's TOC record, or in a new one with its index entry for a world without an entry).
-void WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size);
+FileOutcome WriteUserRecord(const NameString& world, std::size_t slot, const void* bytes, std::size_t size);
 
-bool HasSavedGame(const NameString& world);
-SavedState ReadSavedGame(const NameString& world);
-void WriteSavedGame(const NameString& world, const SavedState& state);
+FileResult<bool> HasSavedGame(const NameString& world);
+FileResult<SavedState> ReadSavedGame(const NameString& world);
+FileOutcome WriteSavedGame(const NameString& world, const SavedState& state);
 
 }  // namespace morvane
