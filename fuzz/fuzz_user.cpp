@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!OpenWorld("W") || !OpenUserFiles("ANNA", false, password)) return;
     ReadEverything(EndOnFailure(AreaCount()));
   });
-  CloseAllOpenFiles();
+  static_cast<void>(CloseAllOpenFiles());
 
   LayOut(files);
   fuzz::RunOperations([&] {
@@ -93,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (EndOnFailure(HasSavedGame("W"))) fuzz::Require(EndOnFailure(ReadSavedGame("W")) == state);
     }
     const std::vector<NameString> worlds = UserWorlds();
-    // After a fatal outcome the game ends; after any other it goes on with the files open.
-    if (RemoveWorldData(worlds.empty() ? NameString("W") : worlds.front(), password).fatal) return;
+    // After a failed access or a fatal outcome the game ends; after any other it goes on with the
+    // files open.
+    const FileOutcome removed = RemoveWorldData(worlds.empty() ? NameString("W") : worlds.front(), password);
+    if (removed.AccessFailed() || removed.fatal) return;
     ReadEverything(count);
   });
-  CloseAllOpenFiles();
+  static_cast<void>(CloseAllOpenFiles());
   return 0;
 }

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     EndOnFailure(CloseWorld());
   });
-  CloseAllOpenFiles();
+  static_cast<void>(CloseAllOpenFiles());
   return 0;
 }

@@ -56,7 +56,7 @@ bool ShowOutcome(const FileOutcome& outcome) {
 }
 
 void FatalFileStop() {
-  CloseAllOpenFiles();  // a failure here changes nothing any more
+  static_cast<void>(CloseAllOpenFiles());  // a failure here changes nothing any more
   ScreenRestore();
   WriteOutputLine(
       "Das Programm wurde aufgrund eines unvorhergesehenen Ausnamefehlers bei der Dateibehandlung beendet.");

@@ -64,13 +64,11 @@ GameServices RealGameServices() {
   s.renameScreen = RenameScreen;
   s.passwordChangeScreen = PasswordChangeScreen;
   s.deleteSavedWorldInfo = DeleteSavedWorldInfo;
-  s.finishInterruptedRemoval = FinishInterruptedRemoval;
+  s.finishInterruptedRemoval = [] { EndOnFailure(FinishInterruptedRemoval()); };
   return s;
 }
 
-void CloseOpenFiles() {
-  if (int code = CloseAllOpenFiles()) MORVANE_ABNORMAL_END(code);
-}
+void CloseOpenFiles() { EndOnFailure(CloseAllOpenFiles()); }
 
 void UseLockWaitNotice() { SetLockWaitHooks({WaitingForLock, HideLockWait}); }
 

@@ -112,7 +112,7 @@ class LockWaitTest : public ::testing::Test {
   }
   void TearDown() override {
     SetLockWaitHooks({});
-    CloseAllOpenFiles();
+    static_cast<void>(CloseAllOpenFiles());
   }
 
   // A screen under the notice: a window of its own, colours, a visible cursor inside a field.
@@ -193,7 +193,7 @@ TEST_F(LockWaitTest, AShortWaitShowsNothing) {
 // At the start an instance finishes a removal another one left: the wait for it shows on the
 // game's screen, and Esc ends the game with the closing notice and the terminal given back.
 TEST_F(LockWaitTest, EscAtTheStartEndsTheGameInOrder) {
-  CloseAllOpenFiles();
+  static_cast<void>(CloseAllOpenFiles());
   OtherGame other("user");
   bool selected = false;
   GameServices services = RealGameServices();

@@ -11,14 +11,14 @@ constexpr FileHandle& (*kOpenFiles[])() = {WorldFileHandle, WorldHighscoreHandle
 
 }  // namespace
 
-int CloseAllOpenFiles() {
-  int failed = 0;
+FileOutcome CloseAllOpenFiles() {
+  FileOutcome failed;
   for (auto handle : kOpenFiles) {
     FileHandle& file = handle();
     if (!file.IsOpen()) continue;
     ForgetLocks(file);
     const int code = FileClose(file);
-    if (failed == 0) failed = code;
+    if (code != 0 && failed) failed = FileOutcome::Failed(FileEnd::WriteFailed, FileKind::World, code);
   }
   return failed;
 }

@@ -7,7 +7,6 @@
 #include "open_files.h"
 #include "platform/files.h"
 #include "record_io.h"
-#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/user_files.h"
 #include "storage/world_file.h"
@@ -32,7 +31,8 @@ FileOutcome RenameFiles(PathOf path, const char* dir, const NameString& from, co
     }
     done.push_back(extension);
   }
-  EndOnFailure(SyncDirectory(dir));  // a power loss cannot undo the renames
+  // A power loss cannot undo the renames.
+  if (FileOutcome synced = SyncDirectory(dir); !synced) return synced.Fatal();
   return {};
 }
 
@@ -45,14 +45,17 @@ FileOutcome RenameUser(const NameString& newName, const PasswordString& password
   FileOutcome renamed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User);
   {
     FileLockScope lock = LockUserFiles(LockKind::Exclusive);  // until the files are closed
-    EndOnFailure(lock.outcome);
-    if (EndOnFailure(record_io::PasswordBlockMatches(UserDataHandle(), pw))) {
+    if (!lock.outcome) return lock.outcome;
+    const FileResult<bool> matches = record_io::PasswordBlockMatches(UserDataHandle(), pw);
+    if (!matches.outcome) return matches.outcome;
+    if (matches.value) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
-      EndOnFailure(shared.outcome);
+      if (!shared.outcome) return shared.outcome;
       if (UserNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::User);
+      } else if (FileOutcome closed = CloseUserFiles(); !closed) {
+        return closed.Fatal();
       } else {
-        EndOnFailure(CloseUserFiles());
         renamed = RenameFiles(UserFilePath, kUserDirectory, oldName, name, kUserExtensions, FileKind::User);
       }
     }
@@ -70,14 +73,17 @@ FileOutcome RenameWorld(const NameString& currentName, const NameString& newName
   FileOutcome renamed = FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World);
   {
     FileLockScope lock(WorldFileHandle(), LockKind::Exclusive);  // until the files are closed
-    EndOnFailure(lock.outcome);
-    if (EndOnFailure(CheckWorldPassword(password))) {
+    if (!lock.outcome) return lock.outcome;
+    const FileResult<bool> matches = CheckWorldPassword(password);
+    if (!matches.outcome) return matches.outcome;
+    if (matches.value) {
       SharedNamesLock shared;  // no other instance takes the name meanwhile
-      EndOnFailure(shared.outcome);
+      if (!shared.outcome) return shared.outcome;
       if (WorldNameTaken(name)) {
         renamed = FileOutcome::Failed(FileEnd::NameTaken, FileKind::World);
+      } else if (FileOutcome closed = CloseWorld(); !closed) {
+        return closed.Fatal();
       } else {
-        EndOnFailure(CloseWorld());
         renamed = RenameFiles(WorldFilePath, kWorldDirectory, oldName, name, kWorldExtensions, FileKind::World);
       }
     }

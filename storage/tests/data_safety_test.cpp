@@ -184,7 +184,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
     });
     EXPECT_EQ(WaitFor(child, 10000), 9);
     RunResult run = RunHeadless([&] {
-      FinishInterruptedRemoval();
+      EXPECT_TRUE(FinishInterruptedRemoval());
       NameList users;
       ListUsers(users);
       EXPECT_EQ(NameCount(users), 1);

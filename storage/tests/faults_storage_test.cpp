@@ -348,7 +348,7 @@ std::vector<Scenario> Scenarios() {
          testing::TempDir dir;
          Restore(now);
          Headless screen;
-         if (RunHeadless([] { FinishInterruptedRemoval(); }).end != RunEnd::Returned) return false;
+         if (!FinishInterruptedRemoval()) return false;
          const Files recovered = Snapshot();
          const std::string view = View(recovered, kUsers, kWorlds);
          return recovered.size() == before.size() &&
@@ -416,7 +416,7 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
  protected:
   void TearDown() override {
     ClearFaults();
-    CloseAllOpenFiles();
+    static_cast<void>(CloseAllOpenFiles());
   }
 
   // Lays out the game files, opens what the operation needs, then runs it with `fault` planted.
@@ -459,7 +459,7 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     ClearFaults();
     run.output = screen.OutputLines();
     // What an abnormal end leaves open stays open in a test; the files are read by name.
-    CloseAllOpenFiles();
+    static_cast<void>(CloseAllOpenFiles());
     run.files = Snapshot();
     return run;
   }

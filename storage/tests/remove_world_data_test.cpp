@@ -238,7 +238,7 @@ TEST_F(RemoveWorldDataTest, ABlockPastTheEndOfTheDataFileEndsWith100) {
   WriteBytes("user/ANNA.utc", toc);
   const Bytes data = ReadBytes("user/ANNA.usr");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  EXPECT_EQ(AbnormalEndOf([&] { EXPECT_FALSE(RemoveWorldData("BBB", "pw")); }), 100);
+  EXPECT_EQ(AccessFailureOf(RemoveWorldData("BBB", "pw")), 100);
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
 }

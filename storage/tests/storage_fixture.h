@@ -29,7 +29,7 @@ using testing::WriteBytes;
 
 class StorageTest : public ::testing::Test {
  protected:
-  void TearDown() override { CloseAllOpenFiles(); }
+  void TearDown() override { static_cast<void>(CloseAllOpenFiles()); }
 
   // The error number of a failed access (a read, write or lock), which the game ends on; -1 for
   // any other outcome.
