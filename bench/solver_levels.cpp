@@ -153,9 +153,10 @@ std::vector<AreaGrid> ImportedClassicLevels(int count, std::uint32_t seed) {
   request.world = "BENCH";
   request.files = {"levels.txt"};
   std::ostringstream out, err;
-  std::vector<AreaGrid> areas;
-  if (RunImport(request, out, err) != 0 || !ReadWorldAreas("BENCH", areas)) std::abort();
-  return areas;
+  if (RunImport(request, out, err) != 0) std::abort();
+  const FileResult<std::vector<AreaGrid>> areas = ReadWorldAreas("BENCH");
+  if (!areas.outcome) std::abort();
+  return areas.value;
 }
 
 std::vector<AreaGrid> MixedAreas(int count, std::uint32_t seed) {

@@ -100,14 +100,15 @@ int main(int argc, char** argv) {
   std::vector<morvane::AreaGrid> areas;
   {
     morvane::InGameDirectory inGameDirectory(dir);
-    const morvane::FileOutcome read =
-        inGameDirectory.Entered()
-            ? morvane::ReadWorldAreas(world, areas)
-            : morvane::FileOutcome::Failed(morvane::FileEnd::OpenFailed, morvane::FileKind::World, 3);
-    if (!read) {
-      std::cerr << "morvane-solve: " << morvane::OutcomeText(read, world, dir + "/") << "\n";
+    const morvane::FileResult<std::vector<morvane::AreaGrid>> read =
+        inGameDirectory.Entered() ? morvane::ReadWorldAreas(world)
+                                  : morvane::FileResult<std::vector<morvane::AreaGrid>>{morvane::FileOutcome::Failed(
+                                        morvane::FileEnd::OpenFailed, morvane::FileKind::World, 3)};
+    if (!read.outcome) {
+      std::cerr << "morvane-solve: " << morvane::OutcomeText(read.outcome, world, dir + "/") << "\n";
       return kError;
     }
+    areas = read.value;
   }
   if (wanted.empty()) {
     for (std::size_t n = 1; n <= areas.size(); ++n) wanted.push_back(static_cast<int>(n));

@@ -1,56 +1,81 @@
 #include "storage/world_areas.h"
 
-#include <algorithm>
 #include <string>
 
 #include "file_lock.h"
 #include "platform/files.h"
 #include "record_io.h"
-#include "storage/end_on_failure.h"  // until the operations report
 #include "storage/game_paths.h"
 #include "storage/world_file.h"
+#include "world_records.h"
 
 namespace morvane {
 namespace {
 
 using namespace record_io;
 
-FileOutcome Failed(FileEnd end, FileKind file, int code = 0) { return FileOutcome::Failed(end, file, code); }
-
-std::vector<std::uint8_t> AreaBytes(const std::vector<AreaGrid>& areas) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(areas.size() * kAreaBytes);
-  for (const AreaGrid& grid : areas) bytes.insert(bytes.end(), grid.cells.begin(), grid.cells.end());
-  return bytes;
+FileOutcome Failed(FileEnd end, FileKind file, int code = 0, CallSite where = CallSite::Here()) {
+  return FileOutcome::Failed(end, file, code, where);
 }
 
-// Writes the bytes at byte `at` of a file of unit 1 and makes them durable; 0 or the error number.
-int WriteAt(FileHandle& file, std::int64_t at, const std::vector<std::uint8_t>& bytes) {
-  int code = FileSeek(file, at);
-  if (code == 0 && !bytes.empty()) code = FileWrite(file, bytes.data(), bytes.size());
-  if (code == 0) code = FileSync(file);
-  return code;
+// NotAWorld for a world file too short to hold its password block.
+FileOutcome HoldsPasswordBlock(FileHandle& world) {
+  const FileResult<std::int64_t> size = Size(world);
+  if (!size.outcome) return size.outcome;
+  if (size.value < static_cast<std::int64_t>(kPasswordBlockBytes)) return Failed(FileEnd::NotAWorld, FileKind::World);
+  return {};
 }
 
-// The whole areas behind the password block of a file of `bytes` bytes.
-std::int64_t WholeAreas(std::int64_t bytes) {
-  return (bytes - static_cast<std::int64_t>(kPasswordBlockBytes)) / static_cast<std::int64_t>(kAreaBytes);
+// Every whole area of an open world file (at most 255), under the lock the caller holds.
+FileResult<std::vector<AreaGrid>> ReadAreas(FileHandle& world) {
+  if (FileOutcome whole = HoldsPasswordBlock(world); !whole) return {whole};
+  const FileResult<std::uint8_t> count = CountAreasIn(world);
+  if (!count.outcome) return {count.outcome};
+  FileResult<std::vector<AreaGrid>> areas;
+  for (int n = 1; n <= count.value; ++n) {
+    const FileResult<AreaGrid> area = ReadAreaIn(world, static_cast<std::uint8_t>(n));
+    if (!area.outcome) return {area.outcome};
+    areas.value.push_back(area.value);
+  }
+  return areas;
 }
 
-// The areas an open world file holds, under the lock the caller holds.
-FileOutcome ReadHeld(FileHandle& world, std::vector<AreaGrid>& areas, std::int64_t& size) {
-  if (int code = FileSize(world, size)) return Failed(FileEnd::ReadFailed, FileKind::World, code);
-  if (size < static_cast<std::int64_t>(kPasswordBlockBytes)) return Failed(FileEnd::NotAWorld, FileKind::World);
-  const auto count = static_cast<std::size_t>(std::min<std::int64_t>(WholeAreas(size), kWorldAreasMax));
-  areas.assign(count, AreaGrid{});
-  std::vector<std::uint8_t> bytes(count * kAreaBytes);
-  int code = FileSeek(world, static_cast<std::int64_t>(kPasswordBlockBytes));
-  if (code == 0 && count > 0) code = FileRead(world, bytes.data(), bytes.size());
-  if (code != 0) return Failed(FileEnd::ReadFailed, FileKind::World, code);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kAreaBytes), kAreaBytes, areas[i].cells.begin());
+// Writes the areas as areas first, first + 1, ... of an open world file.
+FileOutcome WriteAreasFrom(FileHandle& world, std::size_t first, const std::vector<AreaGrid>& areas) {
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (FileOutcome written = WriteAreaIn(world, static_cast<std::uint8_t>(first + i), areas[i]); !written) {
+      return written;
+    }
   }
   return {};
+}
+
+FileOutcome Sync(FileHandle& file, CallSite where = CallSite::Here()) {
+  if (int code = FileSync(file)) return WriteFailure(code, where);
+  return {};
+}
+
+// Adds the chosen areas to an open world file under its exclusive lock.
+FileOutcome AddAreas(FileHandle& world, const PasswordString& password,
+                     const std::function<std::vector<AreaGrid>(const std::vector<AreaGrid>& held)>& choose) {
+  FileLockScope lock(world, LockKind::Exclusive);  // as the game's own writes of the file
+  if (!lock.outcome) return lock.outcome;
+  const FileResult<std::vector<AreaGrid>> held = ReadAreas(world);
+  if (!held.outcome) return held.outcome;
+  const FileResult<bool> matches = PasswordBlockMatches(world, password);
+  if (!matches.outcome) return matches.outcome;
+  if (!matches.value) return Failed(FileEnd::InvalidPassword, FileKind::World);
+  const std::vector<AreaGrid> chosen = choose(held.value);
+  if (held.value.size() + chosen.size() > static_cast<std::size_t>(kWorldAreasMax)) {
+    return Failed(FileEnd::TooManyAreas, FileKind::World);
+  }
+  if (chosen.empty()) return {};
+  const FileResult<std::int64_t> size = Size(world);
+  if (!size.outcome) return size.outcome;
+  FileOutcome written = WriteAreasFrom(world, held.value.size() + 1, chosen);
+  if (written) written = Sync(world);
+  if (!written) FileTruncate(world, size.value);  // the file as it was
+  return written;
 }
 
 }  // namespace
@@ -64,7 +89,7 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
     return replace ? FileCreate(file, path, unit) : FileCreateNew(file, path, unit);
   };
   SharedNamesLock shared;  // no instance of the game creates or renames a world meanwhile
-  EndOnFailure(shared.outcome);
+  if (!shared.outcome) return shared.outcome;
   FileHandle worldFile, scoresFile;
   if (int code = create(worldFile, world, 1)) {
     return !replace && FileExists(world) ? Failed(FileEnd::NameTaken, FileKind::World)
@@ -76,22 +101,17 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
     return !replace && FileExists(scores) ? Failed(FileEnd::NameTaken, FileKind::WorldHighscore)
                                           : Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
   }
-  std::vector<std::uint8_t> bytes(kPasswordBlockBytes, 0);
-  PutPassword(bytes.data(), CutPassword(password));
-  const std::vector<std::uint8_t> areaBytes = AreaBytes(areas);
-  bytes.insert(bytes.end(), areaBytes.begin(), areaBytes.end());
-  FileOutcome made;
-  if (int code = WriteAt(worldFile, 0, bytes)) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
-  if (installed && made) {
+  FileOutcome made = WritePasswordBlock(worldFile, CutPassword(password));
+  if (made) made = WriteAreasFrom(worldFile, 1, areas);
+  if (made) made = Sync(worldFile);
+  if (made && installed) {
     if (int code = FileChangeMode(worldFile, 0640)) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
   }
-  if (int code = FileClose(worldFile); code != 0 && made) made = Failed(FileEnd::WriteFailed, FileKind::World, code);
+  if (FileOutcome closed = Close(worldFile); !closed && made) made = closed;
   if (int code = FileSync(scoresFile); code != 0 && made) {
     made = Failed(FileEnd::WriteFailed, FileKind::WorldHighscore, code);
   }
-  if (int code = FileClose(scoresFile); code != 0 && made) {
-    made = Failed(FileEnd::WriteFailed, FileKind::WorldHighscore, code);
-  }
+  if (FileOutcome closed = Close(scoresFile); !closed && made) made = About(FileKind::WorldHighscore, closed);
   if (!made) {
     FileDelete(world);
     FileDelete(scores);
@@ -105,61 +125,28 @@ FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password
   if (int code = FileOpen(scores, WorldFilePath(name, FileKind::WorldHighscore), kHighscoreRecordBytes)) {
     return Failed(FileEnd::OpenFailed, FileKind::WorldHighscore, code);
   }
-  if (int code = FileClose(scores)) return Failed(FileEnd::WriteFailed, FileKind::WorldHighscore, code);
+  if (FileOutcome closed = Close(scores); !closed) return About(FileKind::WorldHighscore, closed);
   FileHandle world;
   if (int code = FileOpen(world, WorldFilePath(name, FileKind::World), 1)) {
     return Failed(FileEnd::OpenFailed, FileKind::World, code);
   }
-  FileOutcome added;
-  {
-    FileLockScope lock(world, LockKind::Exclusive);  // as the game's own writes of the file
-    EndOnFailure(lock.outcome);
-    std::vector<AreaGrid> held;
-    std::int64_t size = 0;
-    std::array<std::uint8_t, kPasswordBlockBytes> block{};
-    added = ReadHeld(world, held, size);
-    if (added) {
-      int code = FileSeek(world, 0);
-      if (code == 0) code = FileRead(world, block.data(), block.size());
-      if (code != 0) {
-        added = Failed(FileEnd::ReadFailed, FileKind::World, code);
-      } else if (!PasswordMatches(block.data(), password)) {
-        added = Failed(FileEnd::InvalidPassword, FileKind::World);
-      }
-    }
-    if (added) {
-      const std::vector<AreaGrid> chosen = choose(held);
-      const std::int64_t whole = WholeAreas(size);
-      if (whole + static_cast<std::int64_t>(chosen.size()) > kWorldAreasMax) {
-        added = Failed(FileEnd::TooManyAreas, FileKind::World);
-      } else if (!chosen.empty()) {
-        const std::int64_t at =
-            static_cast<std::int64_t>(kPasswordBlockBytes) + whole * static_cast<std::int64_t>(kAreaBytes);
-        if (int code = WriteAt(world, at, AreaBytes(chosen))) {
-          FileTruncate(world, size);  // the file as it was
-          added = Failed(FileEnd::WriteFailed, FileKind::World, code);
-        }
-      }
-    }
-  }
-  if (int code = FileClose(world); code != 0 && added) added = Failed(FileEnd::WriteFailed, FileKind::World, code);
-  return added;
+  const FileOutcome added = AddAreas(world, password, choose);
+  const FileOutcome closed = Close(world);
+  return added ? closed : added;
 }
 
-FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas) {
+FileResult<std::vector<AreaGrid>> ReadWorldAreas(const NameString& name) {
   FileHandle world;
   if (int code = FileOpenForReading(world, WorldFilePath(name, FileKind::World), 1)) {
-    return Failed(FileEnd::OpenFailed, FileKind::World, code);
+    return {Failed(FileEnd::OpenFailed, FileKind::World, code)};
   }
-  FileOutcome read;
+  FileResult<std::vector<AreaGrid>> areas;
   {
     FileLockScope lock(world, LockKind::Shared);  // as the game's own reads of the file
-    EndOnFailure(lock.outcome);
-    std::int64_t size = 0;
-    read = ReadHeld(world, areas, size);
+    areas = lock.outcome ? ReadAreas(world) : FileResult<std::vector<AreaGrid>>{lock.outcome};
   }
-  if (int code = FileClose(world); code != 0 && read) read = Failed(FileEnd::ReadFailed, FileKind::World, code);
-  return read;
+  if (FileOutcome closed = Close(world); !closed && areas.outcome) areas.outcome = closed;
+  return areas;
 }
 
 }  // namespace morvane

@@ -207,11 +207,9 @@ const std::vector<std::string> kWorlds = {"WELT", "ZZZ", "NEU"};
 std::vector<Scenario> Scenarios() {
   using enum FileCall;
   const std::map<FileCall, Outcome> opening = {{Open, Outcome::Reported}, {Create, Outcome::Reported}};
-  // Every failure but a lock's (the abnormal end, as in the game) is reported.
+  // The tools' operations report every failure, a lock's too.
   std::map<FileCall, Outcome> reported;
-  for (FileCall call : kAllCalls) {
-    if (call != Lock) reported[call] = Outcome::Reported;
-  }
+  for (FileCall call : kAllCalls) reported[call] = Outcome::Reported;
   // A half-made new world or user: the files created before the failing one stay, holding their
   // password; nothing else has changed.
   auto leftOver = [](std::vector<std::string> paths) {
@@ -383,8 +381,8 @@ std::vector<Scenario> Scenarios() {
        reported, nullptr, true},
       {"ReadWorldAreas", false, false,
        [] {
-         std::vector<AreaGrid> areas;
-         return Keep(ReadWorldAreas("WELT", areas)) && areas.size() == 3 && areas[2] == FilledGrid(33);
+         const FileResult<std::vector<AreaGrid>> areas = ReadWorldAreas("WELT");
+         return Keep(areas.outcome) && areas.value.size() == 3 && areas.value[2] == FilledGrid(33);
        },
        reported, nullptr, true},
       {"RenameWorld",

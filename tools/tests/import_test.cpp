@@ -230,15 +230,15 @@ TEST_F(ImportTest, WorldAreasAreReadWholeOnly) {
   std::vector<std::uint8_t> bytes = ReadBytes("welt/W.wlt");
   bytes.resize(bytes.size() + 100, 7);  // a partial area at the end does not count
   testing::WriteBytes("welt/W.wlt", bytes);
-  std::vector<AreaGrid> areas;
-  ASSERT_TRUE(ReadWorldAreas("W", areas));
-  EXPECT_EQ(areas, (std::vector<AreaGrid>{first, second}));
+  const FileResult<std::vector<AreaGrid>> areas = ReadWorldAreas("W");
+  ASSERT_TRUE(areas.outcome);
+  EXPECT_EQ(areas.value, (std::vector<AreaGrid>{first, second}));
 
   testing::WriteBytes("welt/SHORT.wlt", std::vector<std::uint8_t>(10, 0));
-  const FileOutcome shortFile = ReadWorldAreas("SHORT", areas);
+  const FileOutcome shortFile = ReadWorldAreas("SHORT").outcome;
   EXPECT_FALSE(shortFile);
   EXPECT_EQ(OutcomeText(shortFile, "SHORT", ""), "welt/SHORT.wlt: not a world file");
-  const FileOutcome missing = ReadWorldAreas("NONE", areas);
+  const FileOutcome missing = ReadWorldAreas("NONE").outcome;
   EXPECT_FALSE(missing);
   EXPECT_EQ(OutcomeText(missing, "NONE", "./"), "./welt/NONE.wlt: no such file or directory");
 }
@@ -261,11 +261,10 @@ TEST_F(ImportTest, WorldAreasAreReadFromAWorldThatMayNotBeWritten) {
     return SystemFileCalls().lock(fd, operation);
   };
   const FileSystemCalls before = InstallFileSystemCalls(watching);
-  std::vector<AreaGrid> areas;
-  const FileOutcome read = ReadWorldAreas("W", areas);
+  const FileResult<std::vector<AreaGrid>> read = ReadWorldAreas("W");
   InstallFileSystemCalls(before);
-  EXPECT_TRUE(read);
-  EXPECT_EQ(areas, std::vector<AreaGrid>{NewAreaGrid()});
+  EXPECT_TRUE(read.outcome);
+  EXPECT_EQ(read.value, std::vector<AreaGrid>{NewAreaGrid()});
   EXPECT_EQ(openFlags & O_ACCMODE, O_RDONLY);
   EXPECT_EQ(lockOperation, LOCK_SH);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Whole worlds for the command-line tools: made, added to and read in one step, without the open
-// world of the game. Every failure comes back as the outcome (none ends the program), and a failed
-// operation leaves the files as they were. The locks are the game's: the shared names lock while a
-// world is made, the world file's lock while it is added to or read.
+// world of the game, through the game's own readers and writers of the world file. Every failure
+// comes back as the outcome, a lock's too, and a failed operation leaves the files as they were.
+// The locks are the game's: the shared names lock while a world is made, the world file's lock
+// while it is added to or read.
 #include <functional>
 #include <vector>
 
@@ -28,8 +29,9 @@ FileOutcome MakeWorld(const NameString& name, const PasswordString& password, co
 FileOutcome AddWorldAreas(const NameString& name, const PasswordString& password,
                           const std::function<std::vector<AreaGrid>(const std::vector<AreaGrid>& held)>& choose);
 
-// Every whole area of an existing world (at most 255), read under the world's shared lock. The
-// world file is opened for reading only: a world the user may read but not write is read too.
-FileOutcome ReadWorldAreas(const NameString& name, std::vector<AreaGrid>& areas);
+// Every whole area of an existing world (at most 255), read under the world's shared lock;
+// NotAWorld for a world file too short for its password. The world file is opened for reading
+// only: a world the user may read but not write is read too.
+FileResult<std::vector<AreaGrid>> ReadWorldAreas(const NameString& name);
 
 }  // namespace morvane
