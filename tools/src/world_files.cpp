@@ -17,6 +17,7 @@ std::string ErrorText(int number) {
     case 100: return "read error (the file ends sooner)";
     case 101: return "write error (the disk may be full)";
     case 150: return "read-only file system";
+    case 162: return "input/output error";
     default: return "error " + std::to_string(number);
   }
 }
@@ -32,6 +33,7 @@ std::string OutcomeText(const FileOutcome& outcome, const NameString& world, con
     case FileEnd::InvalidPassword: return path + ": wrong password";
     case FileEnd::NotAWorld: return path + ": not a world file";
     case FileEnd::TooManyAreas: return path + ": too many areas";
+    case FileEnd::LockFailed: return path + ": cannot be locked (" + ErrorText(outcome.code) + ")";
     case FileEnd::Done: return path + ": done";
     default: return path + ": " + ErrorText(outcome.code);
   }

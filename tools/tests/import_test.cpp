@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/system_calls.h"
 #include "storage/world_areas.h"
+#include "testing/fault_injection.h"
 #include "testing/temp_dir.h"
 #include "tools/import.h"
 #include "tools/plain_levels.h"
@@ -302,6 +304,28 @@ TEST_F(ImportTest, ErrorsWriteNothing) {
   std::filesystem::remove("welt/KISTEN.whs");  // the game could not open it; leave it alone
   EXPECT_EQ(Import("KISTEN", "Pw", {"a.txt"}), 1);
   EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
+}
+
+// A lock that cannot be taken, on an existing world's file or on the names while a world is made,
+// is reported as every failure of the world's files: a line naming the file, status 1, nothing
+// written.
+TEST_F(ImportTest, ALockThatCannotBeTakenIsReported) {
+  WriteLevels("a.txt", kFile);
+  WriteLevels("b.txt", "; Third\n####\n#@$.#\n#####\n");
+  ASSERT_EQ(Import("KISTEN", "pw", {"a.txt"}), 0) << err_.str();
+  const std::vector<std::uint8_t> before = ReadBytes("welt/KISTEN.wlt");
+  for (const char* world : {"KISTEN", "NEU"}) {
+    SCOPED_TRACE(world);
+    ClearFaults();
+    PlantFault({FileCall::Lock, 1, EIO});
+    EXPECT_EQ(Import(world, "pw", {"b.txt"}), 1);
+    ClearFaults();
+    EXPECT_EQ(err_.str(),
+              "morvane-import: ./welt/" + std::string(world) + ".wlt: cannot be locked (input/output error)\n");
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_EQ(ReadBytes("welt/KISTEN.wlt"), before);
+  EXPECT_EQ(SizeOf("welt/NEU.wlt"), -1);
 }
 
 // Into the shared game directory: files 0660, but root's new world is installed (its world file

@@ -9,7 +9,7 @@ namespace morvane {
 
 // The line of a failed whole-world operation on the world `world`: the file's path behind
 // `where` (the game directory as the user named it, with "/" or ": " behind it), then what went
-// wrong. TooManyAreas is the caller's to say.
+// wrong (a lock that cannot be taken says so). TooManyAreas is the caller's to say.
 std::string OutcomeText(const FileOutcome& outcome, const NameString& world, const std::string& where);
 
 // The game directory `dir` as the working directory for the life of the object (storage names
