@@ -54,8 +54,8 @@ int WaitFor(pid_t child, int ms) {
   return -1;
 }
 
-// Runs `body` headless in a child process; its status is 0 when it returned true, 1 otherwise, or
-// the status the program ended with.
+// Runs `body` headless in a child process; its status is 0 when it returned true and no expectation
+// failed in it, 1 otherwise, or the status the program ended with (on a signal).
 template <typename Body>
 pid_t InChild(Body body) {
   const pid_t child = fork();
@@ -63,7 +63,7 @@ pid_t InChild(Body body) {
     Headless screen;
     bool ok = false;
     RunResult result = RunHeadless([&] { ok = body(screen); });
-    _exit(result.end == RunEnd::Returned ? (ok ? 0 : 1) : result.status);
+    _exit(result.end == RunEnd::Returned ? (ok && !::testing::Test::HasFailure() ? 0 : 1) : result.status);
   }
   return child;
 }
@@ -107,7 +107,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
     if (c.op == Op::Login) fs::rename(c.link, "user/ANNA.real");
     fs::create_symlink(fs::absolute("../outside"), c.link);
     FileOutcome outcome;
-    RunResult run = RunHeadless([&] {
+    [&] {
       switch (c.op) {
         case Op::Remove:
           ASSERT_TRUE(OpenWorld("WELT"));
@@ -121,8 +121,7 @@ TEST_F(DataSafety, NoGameFileIsWrittenThroughASymbolicLink) {
         case Op::OpenWorld: outcome = OpenWorld("LINK"); break;
         case Op::Login: outcome = OpenUserFiles("ANNA", false, "pw"); break;
       }
-    });
-    EXPECT_EQ(run.end, RunEnd::Returned);
+    }();
     EXPECT_EQ(ReadBytes("../outside"), outside);
     EXPECT_EQ(!outcome, c.refused);
     if (c.refused && (c.op == Op::CreateUser || c.op == Op::CreateWorld)) {
@@ -148,7 +147,7 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
   fs::rename("welt", "welt.real");
   fs::create_directory_symlink("user.real", "user");
   fs::create_directory_symlink("welt.real", "welt");
-  RunResult run = RunHeadless([] {
+  [] {
     ASSERT_TRUE(OpenWorld("WELT"));
     ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
     EXPECT_TRUE(RemoveWorldData("GONE", "pw"));
@@ -157,8 +156,7 @@ TEST_F(DataSafety, GameDirectoriesThatAreLinksKeepWorking) {
     EXPECT_TRUE(RenameWorld("WELT", "NEU", "wpw"));
     EXPECT_TRUE(CloseWorld());
     EXPECT_TRUE(CreateWorld("ZWEI", "z"));
-  });
-  EXPECT_EQ(run.end, RunEnd::Returned);
+  }();
   EXPECT_EQ(SizeOf("user.real/BERTA.usr"), 11 + 46);
   EXPECT_EQ(SizeOf("welt.real/NEU.wlt"), 761);
   EXPECT_EQ(SizeOf("welt.real/ZWEI.wlt"), 11);
@@ -183,7 +181,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
       return static_cast<bool>(RemoveWorldData("GONE", "pw"));
     });
     EXPECT_EQ(WaitFor(child, 10000), 9);
-    RunResult run = RunHeadless([&] {
+    [&] {
       EXPECT_TRUE(FinishInterruptedRemoval());
       NameList users;
       ListUsers(users);
@@ -195,8 +193,7 @@ TEST_F(DataSafety, ARemovalEndedAtAnyStepIsFinishedAtTheNextStart) {
       // Before the first old file went the old files are kept; after it, the removal is done.
       EXPECT_EQ(ValueOf(HasSavedGame("GONE")), step <= 2);
       EXPECT_EQ(ValueOf(FindWorldEntry("GONE")) >= 0, step <= 2);
-    });
-    EXPECT_EQ(run.end, RunEnd::Returned);
+    }();
     for (const char* temp : {"user/temp.tsr", "user/temp.ttc", "user/temp.tin", "user/temp.tus"}) {
       EXPECT_FALSE(fs::exists(temp)) << temp;
     }

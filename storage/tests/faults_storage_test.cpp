@@ -1,7 +1,7 @@
 // Every storage operation with every kind of file call it makes failing in turn, at each of its
-// calls of that kind: the operation ends as its failure rules say, and the files on disk are
-// either as they were or in their complete new state (or in the state the rules name for that
-// failure), never torn.
+// calls of that kind: the operation returns the outcome its failure rules say, the game's call
+// site ends on a failed access as the abnormal end, and the files on disk are either as they were
+// or in their complete new state (or in the state the rules name for that failure), never torn.
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -136,7 +136,7 @@ std::string View(const Files& files, const std::vector<std::string>& users, cons
 
 // How an operation ends when a call of a kind fails.
 enum class Outcome {
-  Fatal,          // the abnormal end with the call's error number
+  Fatal,          // a failed access with the call's error number: the game ends as the abnormal end
   Reported,       // an outcome with the call's error number, and the program may go on
   ReportedFatal,  // the same, fatal: the files are not as the program can go on with
 };
@@ -153,7 +153,7 @@ struct Scenario {
   bool openWorld = true;
   bool openUser = true;
   std::function<bool()> run;             // the operation; its bool result, true when it has none
-  std::map<FileCall, Outcome> outcomes;  // kinds that do not end in the abnormal end
+  std::map<FileCall, Outcome> outcomes;  // kinds whose failure is not a failed access (Fatal)
   // States the rules name for a failure, besides "as before" and "complete": given the failed call,
   // the number of the failing call and the snapshots, whether the files are right.
   std::function<bool(FileCall, int, const Files& before, const Files& after, const Files& now)> namedState;
@@ -166,8 +166,7 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 // same of ZZZ), a world WELT of three areas with two top-ten lists, and a second world ZZZ.
 Files MakeGameFiles() {
   testing::TempDir dir;
-  Headless screen;
-  RunResult made = RunHeadless([] {
+  {
     EXPECT_TRUE(CreateWorld("WELT", "wpw"));
     for (std::uint8_t n = 1; n <= 3; ++n) EXPECT_TRUE(WriteArea(n, FilledGrid(static_cast<CellCode>(30 + n))));
     AreaHighscores list{};
@@ -188,8 +187,7 @@ Files MakeGameFiles() {
     EXPECT_TRUE(CreateWorld("ZZZ", "zpw"));
     EXPECT_TRUE(WriteArea(1, FilledGrid(44)));
     EXPECT_TRUE(CloseWorld());
-  });
-  EXPECT_EQ(made.end, RunEnd::Returned);
+  }
   return Snapshot();
 }
 
@@ -345,7 +343,6 @@ std::vector<Scenario> Scenarios() {
        [](FileCall, int, const Files& before, const Files& after, const Files& now) {
          testing::TempDir dir;
          Restore(now);
-         Headless screen;
          if (!FinishInterruptedRemoval()) return false;
          const Files recovered = Snapshot();
          const std::string view = View(recovered, kUsers, kWorlds);
@@ -401,11 +398,12 @@ std::vector<Scenario> Scenarios() {
 }
 
 struct FaultRun {
-  RunResult result;
   bool value = false;
-  FileOutcome outcome;              // of an operation that returns one
+  FileOutcome outcome;              // what the operation returned
   std::vector<std::string> shown;   // screens at each message
   std::vector<std::string> output;  // lines after the screen was given back
+  RunResult ended;                  // how the game's call site ends on a failed access
+  std::vector<std::string> endLines;
   Files files;
   std::array<int, kFileCallKinds> counts{};  // calls of each kind the operation made
 };
@@ -432,23 +430,16 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
           })
           .Enter();
     }
-    RunResult opened = RunHeadless([&] {
-      if (s.openWorld) {
-        EXPECT_TRUE(OpenWorld("WELT"));
-      }
-      if (s.openUser) {
-        EXPECT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-      }
-    });
-    EXPECT_EQ(opened.end, RunEnd::Returned);
+    if (s.openWorld) {
+      EXPECT_TRUE(OpenWorld("WELT"));
+    }
+    if (s.openUser) {
+      EXPECT_TRUE(OpenUserFiles("ANNA", false, "pw"));
+    }
     ClearFaults();
     if (fault) PlantFault(*fault);
     gOutcome = {};
-    run.result = RunHeadless([&] {
-      run.value = s.run();
-      // As the game's call site does: a failed access the operation returned ends the program.
-      if (!s.tool && gOutcome.AccessFailed()) EndOnFailure(gOutcome);
-    });
+    run.value = s.run();
     run.outcome = gOutcome;
     if (fault) {
       EXPECT_TRUE(AllFaultsFired());
@@ -456,34 +447,49 @@ class StorageFaults : public ::testing::TestWithParam<Scenario> {
     for (FileCall call : kAllCalls) run.counts[static_cast<std::size_t>(call)] = FileCallCount(call);
     ClearFaults();
     run.output = screen.OutputLines();
-    // What an abnormal end leaves open stays open in a test; the files are read by name.
+    // The game's call site on a failed access: the abnormal end, which touches no file.
+    if (run.outcome.AccessFailed()) {
+      run.ended = RunHeadless([&] { EndOnFailure(run.outcome); });
+      run.endLines = screen.OutputLines();
+    }
+    // What a failed operation leaves open (the game ends then) is closed; the files are read by name.
     static_cast<void>(CloseAllOpenFiles());
     run.files = Snapshot();
     return run;
   }
 };
 
-// The end the rules give the operation when the call fails. Storage shows nothing either way.
+// The end the rules give the operation when the call fails. Storage shows nothing and writes no
+// line either way.
 void ExpectRuledEnd(const Scenario& s, FileCall call, const FaultRun& run) {
   const InjectedError error = ErrorFor(call);
   const auto rule = s.outcomes.find(call);
   EXPECT_TRUE(run.shown.empty());
+  EXPECT_TRUE(run.output.empty());
+  EXPECT_FALSE(run.value);
+  EXPECT_FALSE(run.outcome);
+  EXPECT_EQ(run.outcome.code, error.number);
   switch (rule == s.outcomes.end() ? Outcome::Fatal : rule->second) {
-    case Outcome::Fatal:
-      EXPECT_EQ(run.result.end, RunEnd::Exited);
-      EXPECT_EQ(run.result.status, error.number);
-      ASSERT_FALSE(run.output.empty());
-      EXPECT_EQ(run.output.back().rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u)
-          << run.output.back();
+    case Outcome::Fatal: {
+      // The game ends on it: "Runtime error N at FILE:LINE." with status N, the place in storage
+      // where the call failed.
+      ASSERT_TRUE(run.outcome.AccessFailed()) << ::testing::PrintToString(run.outcome);
+      EXPECT_EQ(run.ended.end, RunEnd::Exited);
+      EXPECT_EQ(run.ended.status, error.number);
+      ASSERT_FALSE(run.endLines.empty());
+      const std::string& line = run.endLines.back();
+      EXPECT_EQ(line.rfind("Runtime error " + std::to_string(error.number) + " at ", 0), 0u) << line;
+      EXPECT_NE(std::string(run.outcome.site.file_name()).find("/storage/src/"), std::string::npos)
+          << run.outcome.site.file_name();
       break;
+    }
     case Outcome::Reported:
     case Outcome::ReportedFatal:
-      EXPECT_EQ(run.result.end, RunEnd::Returned);
-      EXPECT_FALSE(run.value);
-      EXPECT_FALSE(run.outcome);
-      EXPECT_EQ(run.outcome.code, error.number);
+      // The program may go on after it (the game shows its message; the tools write their line).
+      if (!s.tool) {
+        EXPECT_FALSE(run.outcome.AccessFailed()) << ::testing::PrintToString(run.outcome);
+      }
       EXPECT_EQ(run.outcome.fatal, rule->second == Outcome::ReportedFatal);
-      EXPECT_TRUE(run.output.empty());
       break;
   }
 }
@@ -493,8 +499,7 @@ TEST_P(StorageFaults, EveryFailingCallEndsAsRuledAndLeavesNothingTorn) {
   const Files& before = GameFiles();
   // The fault-free run: the complete new state, and how many calls of each kind it makes.
   const FaultRun clean = RunWith(s, std::nullopt);
-  ASSERT_EQ(clean.result.end, RunEnd::Returned);
-  ASSERT_TRUE(clean.value);
+  ASSERT_TRUE(clean.value) << ::testing::PrintToString(clean.outcome);
   const std::string beforeView = View(before, kUsers, kWorlds);
   const std::string afterView = View(clean.files, kUsers, kWorlds);
   ASSERT_EQ(beforeView.find("BROKEN"), std::string::npos);

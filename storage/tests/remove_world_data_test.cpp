@@ -72,21 +72,20 @@ class RemoveWorldDataTest : public StorageTest {
     for (const char* path : {"user/temp.tsr", "user/temp.ttc", "user/temp.tin"}) EXPECT_EQ(SizeOf(path), -1) << path;
   }
 
-  // Runs the removal, which is to end with `expected` when it returns.
-  RunResult Remove(const std::string& world, const std::string& password, FileOutcome expected = {}) {
-    FileOutcome removed;
-    RunResult run = RunHeadless([&] { removed = RemoveWorldData(world, password); });
-    if (run.end == RunEnd::Returned) {
-      EXPECT_EQ(removed, expected);
-    }
-    return run;
+  // Runs the removal, which is to end with `expected`; false after a failed access, which the game
+  // does not go on after.
+  bool Remove(const std::string& world, const std::string& password, FileOutcome expected = {}) {
+    const FileOutcome removed = RemoveWorldData(world, password);
+    if (removed.AccessFailed()) return false;
+    EXPECT_EQ(removed, expected);
+    return true;
   }
 };
 
 TEST_F(RemoveWorldDataTest, RemovingTheMiddleWorldLeavesCompactFilesInIndexOrder) {
   WriteScatteredUser();
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("BBB", "pw").end, RunEnd::Returned);
+  ASSERT_TRUE(Remove("BBB", "pw"));
 
   Bytes data = kPasswordBlock;  // all 11 bytes as stored
   Append(data, Block(kSavedGame, 0xA0));
@@ -120,7 +119,7 @@ TEST_F(RemoveWorldDataTest, RemovingTheOnlyWorldLeavesAFreshUser) {
   WriteBytes("user/ANNA.utc", Toc({{0, 11}}));
   WriteBytes("user/ANNA.uin", IndexEntry("SOLO", 0));
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("SOLO", "pw").end, RunEnd::Returned);
+  ASSERT_TRUE(Remove("SOLO", "pw"));
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), kPasswordBlock);
   EXPECT_EQ(SizeOf("user/ANNA.utc"), 0);
   EXPECT_EQ(SizeOf("user/ANNA.uin"), 0);
@@ -131,7 +130,7 @@ TEST_F(RemoveWorldDataTest, RemovingTheOnlyWorldLeavesAFreshUser) {
 TEST_F(RemoveWorldDataTest, AWorldNotInTheIndexStillRebuildsTheFiles) {
   WriteScatteredUser();
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("ZZZ", "pw").end, RunEnd::Returned);
+  ASSERT_TRUE(Remove("ZZZ", "pw"));
   // Everything but the unreached block and TOC record: 11 + 2 * 781 + 4 * 46 bytes.
   EXPECT_EQ(SizeOf("user/ANNA.usr"), 11 + 2 * 781 + 4 * 46);
   EXPECT_EQ(SizeOf("user/ANNA.utc"), 3 * 1024);
@@ -142,7 +141,7 @@ TEST_F(RemoveWorldDataTest, AWrongPasswordChangesNothingAndMakesNoTemporaryFile)
   WriteScatteredUser();
   const Bytes data = ReadBytes("user/ANNA.usr"), toc = ReadBytes("user/ANNA.utc"), index = ReadBytes("user/ANNA.uin");
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("BBB", "PW", FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User)).end, RunEnd::Returned);
+  ASSERT_TRUE(Remove("BBB", "PW", FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User)));
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ReadBytes("user/ANNA.utc"), toc);
   EXPECT_EQ(ReadBytes("user/ANNA.uin"), index);
@@ -155,8 +154,7 @@ TEST_F(RemoveWorldDataTest, ATemporaryFileThatCannotBeMadeLeavesTheUserAsHeWas) 
   const Bytes data = ReadBytes("user/ANNA.usr");
   std::filesystem::create_directory("user/temp.ttc");  // cannot be created as a file
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove("BBB", "pw", FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, 5)).end,
-            RunEnd::Returned);
+  ASSERT_TRUE(Remove("BBB", "pw", FileOutcome::Failed(FileEnd::OpenFailed, FileKind::Temporary, 5)));
   EXPECT_EQ(ReadBytes("user/ANNA.usr"), data);
   EXPECT_EQ(ValueOf(FindWorldEntry("BBB")), 2);
   EXPECT_EQ(SizeOf("user/temp.tsr"), 0);  // made before the failure, left behind empty
@@ -207,7 +205,7 @@ TEST_P(RemoveFromLargeUserTest, BothWaysOfCopyingGiveTheSameFiles) {
   WriteBytes("user/ANNA.utc", toc);
   WriteBytes("user/ANNA.uin", index);
   ASSERT_TRUE(OpenUserFiles("ANNA", false, "pw"));
-  ASSERT_EQ(Remove(name(kRemoved), "pw").end, RunEnd::Returned);
+  ASSERT_TRUE(Remove(name(kRemoved), "pw"));
 
   Bytes wantData = kPasswordBlock, wantToc, wantIndex;
   std::int32_t record = 0;

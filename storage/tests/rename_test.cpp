@@ -22,16 +22,12 @@ class RenameTest : public StorageTest {
     ASSERT_TRUE(CreateWorld("ALT", "wpw"));
     EXPECT_TRUE(WriteArea(1, FilledGrid(31)));
   }
-
-  RunResult Run(const std::function<void()>& body) { return RunHeadless(body); }
 };
 
 TEST_F(RenameTest, UserWithTheRightPasswordMovesAllThreeFilesAndStaysLoggedIn) {
   MakeUser();
   const Bytes data = ReadBytes("user/ANNA.usr");
-  bool renamed = false;
-  ASSERT_EQ(Run([&] { renamed = static_cast<bool>(RenameUser("BERTA", "pw")); }).end, RunEnd::Returned);
-  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(RenameUser("BERTA", "pw"));
   EXPECT_EQ(ReadBytes("user/BERTA.usr"), data);
   EXPECT_EQ(ReadBytes("user/BERTA.utc"), Bytes(1024, 0x10));
   EXPECT_EQ(ReadBytes("user/BERTA.uin"), Bytes(13, 0x13));
@@ -43,12 +39,8 @@ TEST_F(RenameTest, UserWithTheRightPasswordMovesAllThreeFilesAndStaysLoggedIn) {
 TEST_F(RenameTest, AWrongPasswordChangesNothing) {
   MakeUser();
   MakeWorld();
-  FileOutcome userRenamed, worldRenamed;
-  ASSERT_EQ(Run([&] {
-              userRenamed = RenameUser("BERTA", "PW");
-              worldRenamed = RenameWorld("ALT", "NEU", "pw");
-            }).end,
-            RunEnd::Returned);
+  const FileOutcome userRenamed = RenameUser("BERTA", "PW");
+  const FileOutcome worldRenamed = RenameWorld("ALT", "NEU", "pw");
   EXPECT_EQ(userRenamed, FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::User));
   EXPECT_EQ(worldRenamed, FileOutcome::Failed(FileEnd::InvalidPassword, FileKind::World));
   EXPECT_EQ(SizeOf("user/BERTA.usr"), -1);
@@ -61,9 +53,7 @@ TEST_F(RenameTest, AWrongPasswordChangesNothing) {
 
 TEST_F(RenameTest, WorldWithTheRightPasswordMovesBothFilesAndStaysOpen) {
   MakeWorld();
-  bool renamed = false;
-  ASSERT_EQ(Run([&] { renamed = static_cast<bool>(RenameWorld("ALT", "NEU", "wpw")); }).end, RunEnd::Returned);
-  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(RenameWorld("ALT", "NEU", "wpw"));
   EXPECT_EQ(SizeOf("welt/ALT.wlt"), -1);
   EXPECT_EQ(SizeOf("welt/ALT.whs"), -1);
   EXPECT_EQ(SizeOf("welt/NEU.wlt"), 761);

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary game directory with the headless screen (storage draws nothing on it; an abnormal end
-// ends the run), and the open files closed afterwards.
+// A temporary game directory, and the open files closed afterwards. Storage needs no screen: it
+// draws nothing and ends nothing, its operations return what happened.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,15 +35,7 @@ class StorageTest : public ::testing::Test {
   // any other outcome.
   static int AccessFailureOf(const FileOutcome& outcome) { return outcome.AccessFailed() ? outcome.code : -1; }
 
-  // Runs code that must end abnormally, and returns the error number it ended with.
-  int AbnormalEndOf(const std::function<void()>& body) {
-    RunResult result = RunHeadless(body);
-    EXPECT_EQ(result.end, RunEnd::Exited);
-    return result.status;
-  }
-
   testing::TempDir dir_;
-  Headless screen_;
 };
 
 inline void PrintTo(const HighscoreEntry& entry, std::ostream* os) {

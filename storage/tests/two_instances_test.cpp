@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kRounds = 150;
 
-// Runs `body` in two child processes that start together; true when both ended with status 0.
+// Runs `body` in two child processes that start together; true when both ended with status 0: the
+// body returned true and no expectation failed in it.
 bool InTwoProcesses(const std::function<bool(int instance)>& body) {
   int go[2];
   if (pipe(go) != 0) return false;
@@ -29,10 +30,8 @@ bool InTwoProcesses(const std::function<bool(int instance)>& body) {
       close(go[1]);
       char byte;
       [[maybe_unused]] ssize_t got = read(go[0], &byte, 1);  // both wait for the start
-      Headless screen;
-      bool ok = false;
-      RunResult result = RunHeadless([&] { ok = body(instance); });
-      _exit(result.end == RunEnd::Returned && ok ? 0 : 1);
+      const bool ok = body(instance);
+      _exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
     }
   }
   close(go[0]);
@@ -49,16 +48,13 @@ bool InTwoProcesses(const std::function<bool(int instance)>& body) {
 class TwoInstancesTest : public StorageTest {
  protected:
   void SetUp() override {
-    RunResult made = RunHeadless([] {
-      ASSERT_TRUE(CreateWorld("WELT", ""));
-      EXPECT_TRUE(WriteArea(1, FilledGrid(33)));
-      EXPECT_TRUE(CloseWorld());
-      for (const char* user : {"ANNA", "BERT"}) {
-        ASSERT_TRUE(OpenUserFiles(user, true, "pw"));
-        EXPECT_TRUE(CloseUserFiles());
-      }
-    });
-    ASSERT_EQ(made.end, RunEnd::Returned);
+    ASSERT_TRUE(CreateWorld("WELT", ""));
+    EXPECT_TRUE(WriteArea(1, FilledGrid(33)));
+    EXPECT_TRUE(CloseWorld());
+    for (const char* user : {"ANNA", "BERT"}) {
+      ASSERT_TRUE(OpenUserFiles(user, true, "pw"));
+      EXPECT_TRUE(CloseUserFiles());
+    }
   }
 };
 

@@ -179,8 +179,7 @@ TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
   std::filesystem::remove("welt/WELT.whs");
   ASSERT_TRUE(CreateWorld("WELT", "pw"));
   EXPECT_TRUE(WriteArea(1, NewAreaGrid()));
-  RunResult run = RunHeadless([] { EXPECT_FALSE(ValueOf(HasSavedGame("WELT"))); });
-  EXPECT_EQ(run.end, RunEnd::Returned);
+  EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
 }
 
 // Offsets and record numbers that point outside their files end the program with error 100.
