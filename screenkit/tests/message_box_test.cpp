@@ -264,5 +264,18 @@ TEST(AskPassword, TypingEditingAndTheTenthCell) {
   }
 }
 
+// The box's capacity is the callers' to keep; the test builds stop at a line too many or too long.
+TEST(MessageLinesDeathTest, ALineBeyondTheBoxStopsTheTestBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checks are compiled out";
+#endif
+  MessageLines full = Numbered(kMessageLinesMax);
+  EXPECT_EQ(full.count, kMessageLinesMax);
+  EXPECT_DEATH(full.Add("Zeile 24"), "check failed");
+  MessageLines box;
+  box.Add(std::string(kMessageLineWidth, 'x'));
+  EXPECT_DEATH(box.Add(std::string(kMessageLineWidth + 1, 'x')), "check failed");
+}
+
 }  // namespace
 }  // namespace morvane

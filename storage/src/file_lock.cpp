@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/check.h"
+
 namespace morvane {
 namespace {
 
@@ -16,9 +18,11 @@ struct Held {
   FileHandle* file;
   int fd;
   int depth;
+  LockKind kind;
 };
 
 std::vector<Held> gHeld;
+int gNamesLocks = 0;  // SharedNamesLock scopes alive
 
 Held* Find(FileHandle& file) {
   for (Held& held : gHeld) {
@@ -33,9 +37,14 @@ FileLockScope::FileLockScope(FileHandle& f, LockKind kind, FileResult<bool> (*re
     : file(&f) {
   if (!f.IsOpen()) return;  // the operation's own access reports the closed file
   if (Held* held = Find(f)) {
+    // An exclusive scope needs the file to itself from its first read on; a shared lock held
+    // around it does not give it that.
+    MORVANE_CHECK(!(held->kind == LockKind::Shared && kind == LockKind::Exclusive));
     ++held->depth;
     return;
   }
+  // A user's or a world's lock comes before the shared names lock, never while it is held.
+  MORVANE_CHECK(gNamesLocks == 0);
   for (;;) {
     if (int code = FileLock(f, kind == LockKind::Shared ? FileLockMode::Shared : FileLockMode::Exclusive)) {
       outcome = LockFailure(code);
@@ -55,7 +64,7 @@ FileLockScope::FileLockScope(FileHandle& f, LockKind kind, FileResult<bool> (*re
     }
     if (!f.IsOpen()) return;
   }
-  gHeld.push_back({&f, f.fd, 1});
+  gHeld.push_back({&f, f.fd, 1, kind});
 }
 
 FileLockScope::~FileLockScope() {
@@ -71,6 +80,9 @@ FileLockScope::~FileLockScope() {
 }
 
 SharedNamesLock::SharedNamesLock() {
+  MORVANE_CHECK(gNamesLocks == 0);  // it is held once: a second one would wait for the first
+  ++gNamesLocks;
+  counted_ = true;
   if (DirectoryOpen(dir_, "user") != 0) return;
   if (int code = FileLock(dir_, FileLockMode::Exclusive)) {
     DirectoryClose(dir_);
@@ -80,6 +92,8 @@ SharedNamesLock::SharedNamesLock() {
 
 void SharedNamesLock::Release() {
   DirectoryClose(dir_);  // gives the lock back
+  if (counted_) --gNamesLocks;
+  counted_ = false;
 }
 
 FileOutcome SharedNamesLock::SyncUserDirectory() {

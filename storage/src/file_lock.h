@@ -4,7 +4,8 @@
 // file and covers the user's three files. A reader holds the lock shared, an operation that
 // changes a file holds it exclusively from its first read to its last write, so that what it
 // read is still on disk when it writes. Scopes nest: an inner scope inside an outer one of the
-// same file takes nothing (an exclusive scope inside a shared one is a mistake of the caller).
+// same file takes nothing (an exclusive scope inside a shared one is a mistake of the caller, and
+// the test builds stop there).
 // A lock that cannot be taken is the scope's outcome (LockFailed); the operation then gives it up
 // and returns that outcome.
 #include <string>
@@ -38,7 +39,8 @@ FileLockScope LockUserFiles(LockKind kind);
 // files of the removal of a world's data (from the creation of the first to the last rename, and
 // their recovery), and the names of users and worlds (from the check that a name is free to the
 // creation or renaming under it). Held on the directory `user`. It comes last: a user's or a
-// world's lock is taken before it, never while it is held, and nothing waits for a key under it.
+// world's lock is taken before it, never while it is held, and nothing waits for a key under it;
+// it is held once at a time (the test builds check both).
 // Without a directory to lock the operation goes on unlocked; it meets the missing directory
 // itself. A lock that cannot be taken is `outcome` (LockFailed), with nothing held.
 class SharedNamesLock {
@@ -56,6 +58,7 @@ class SharedNamesLock {
 
  private:
   FileHandle dir_;
+  bool counted_ = false;  // counted among the names locks alive, for the checks of their order
 };
 
 // Makes the renames and deletes in the directory durable.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/check.h"
 #include "core/names.h"
 
 namespace morvane {
@@ -16,7 +17,12 @@ constexpr std::size_t kMessageLineWidth = 38;
 struct MessageLines {
   std::array<std::string, kMessageLinesMax> lines;  // code page 437, at most 38 bytes each
   std::uint8_t count = 0;
-  void Add(std::string_view cp437) { lines[count++] = std::string(cp437); }
+  // The box holds at most 23 lines of 38 characters; the callers stay within that.
+  void Add(std::string_view cp437) {
+    MORVANE_CHECK(count < kMessageLinesMax);
+    MORVANE_CHECK(cp437.size() <= kMessageLineWidth);
+    lines[count++] = std::string(cp437);
+  }
 };
 
 using Highlight = std::bitset<24>;  // line numbers 1..23 drawn blinking
