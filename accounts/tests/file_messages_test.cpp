@@ -74,6 +74,28 @@ TEST_F(FileMessages, EveryOutcomeShowsItsMessageAndAFatalOneEndsTheProgram) {
   }
 }
 
+// A failed access shows no message: the game ends as the abnormal end with its error number,
+// naming the place in storage where it failed, a fatal one as well.
+TEST_F(FileMessages, AFailedAccessEndsTheGameNamingItsPlace) {
+  const CallSite place = CallSite::Here("/src/storage/src/world_file.cpp", 85);
+  const FileOutcome cases[] = {
+      FileOutcome::Failed(FileEnd::ReadFailed, FileKind::World, 100, place),
+      FileOutcome::Failed(FileEnd::WriteFailed, FileKind::WorldHighscore, 101, place),
+      FileOutcome::Failed(FileEnd::LockFailed, FileKind::User, 162, place),
+      FileOutcome::Failed(FileEnd::OutOfMemory, FileKind::User, 203, place),
+      FileOutcome::Failed(FileEnd::WriteFailed, FileKind::User, 5, place).Fatal(),
+  };
+  for (const FileOutcome& outcome : cases) {
+    SCOPED_TRACE(outcome.code);
+    Headless screen;
+    const RunResult run = RunHeadless([&] { static_cast<void>(ShowOutcome(outcome)); });
+    EXPECT_EQ(run.end, RunEnd::Exited);
+    EXPECT_EQ(run.status, outcome.code);
+    EXPECT_EQ(screen.OutputLines(),
+              std::vector<std::string>{"Runtime error " + std::to_string(outcome.code) + " at world_file.cpp:85."});
+  }
+}
+
 TEST_F(FileMessages, ADoneOutcomeShowsNothing) {
   bool shown = false;
   EXPECT_EQ(RunHeadless([&] { shown = ShowOutcome(FileOutcome{}); }).end, RunEnd::Returned);

@@ -227,8 +227,8 @@ TEST_P(RemoveFromLargeUserTest, BothWaysOfCopyingGiveTheSameFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RemoveFromLargeUserTest, ::testing::Values(Layout::WorldByWorld, Layout::AreaByArea));
 
-// A block that reaches past the end of the data file ends the program with 100 in either way of
-// copying, before any of the user's files is touched.
+// A block that reaches past the end of the data file fails with 100 (a failed read, which the game
+// ends on) in either way of copying, before any of the user's files is touched.
 TEST_F(RemoveWorldDataTest, ABlockPastTheEndOfTheDataFileEndsWith100) {
   WriteScatteredUser();
   Bytes toc = ReadBytes("user/ANNA.utc");

@@ -182,7 +182,8 @@ TEST_F(UserFiles, AGameSavedBeyondTheWorldsLastAreaCannotBeContinued) {
   EXPECT_FALSE(ValueOf(HasSavedGame("WELT")));
 }
 
-// Offsets and record numbers that point outside their files end the program with error 100.
+// Offsets and record numbers that point outside their files fail with error 100 (a failed read,
+// which the game ends on).
 TEST_F(UserFiles, DataPointingOutsideItsFileIsFatal) {
   struct Corruption {
     const char* what;

@@ -54,7 +54,7 @@ void UseLockWaitNotice();
 [[noreturn]] void EndGameNow();
 
 // Closes the open world and user files (used when the program ends on a signal or a fault); a close
-// that fails ends the program with its error number.
+// that fails ends the program with its error number (EndOnFailure).
 void CloseOpenFiles();
 
 }  // namespace morvane
