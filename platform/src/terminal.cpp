@@ -170,6 +170,11 @@ constexpr int kGrowMomentMs = 400;
 // A size change this soon after the request is the terminal's answer to it.
 constexpr int kGrowAnswerMs = 5000;
 
+// Konsole takes the size asked for as the size of its screen, and tells it to the program, but
+// leaves its window as it was, so that the top row is out of sight; it is not asked. (It sets
+// KONSOLE_VERSION for the programs it runs.)
+bool TerminalGrowsWhenAsked() { return std::getenv("KONSOLE_VERSION") == nullptr; }
+
 std::string SizeRequest(int rows, int columns) {
   return "\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
@@ -297,7 +302,7 @@ class TerminalBackend : public Backend {
     shownValid_ = false;
     noticeShown_ = false;
     FollowSize();
-    if (LINES < kMinTerminalRows) AskToGrow(LINES, COLS);
+    if (LINES < kMinTerminalRows && TerminalGrowsWhenAsked()) AskToGrow(LINES, COLS);
   }
 
   void Stop() override {

@@ -107,6 +107,8 @@ S=$1
 cd "$2" || exit 1
 shift 2
 unset LC_ALL LC_CTYPE
+# The program's terminal is this tmux pane, whatever terminal the tests were started in.
+unset STY KONSOLE_VERSION
 export LANG=$TERM_LANG
 stty -g >"$S/stty.before"
 tmux display -p -t "$TMUX_PANE" "$TERM_FLAGS_FORMAT" >"$S/flags.before"

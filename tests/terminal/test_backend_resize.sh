@@ -76,6 +76,15 @@ term_wait_exit 130
 [ "$(grep -aoE $'\e\\[8;[0-9]+;[0-9]+t' "$TERM_SESSION/output" | wc -l)" = 1 ] || term_fail "a size the game did not set was given back"
 term_pass "a terminal that does not grow: the notice, no size given back"
 
+# Konsole would take 25 rows for its screen without growing its window, the game's top row out
+# of sight: it is not asked, and the notice comes.
+term_start_recorded 80 24 env KONSOLE_VERSION=221203 "$MORVANE_BIN"
+term_wait_for "(80 x 24)"
+! grep -qaE $'\e\\[8;[0-9]+;[0-9]+t' "$TERM_SESSION/output" || term_fail "Konsole asked to grow"
+term_keys C-c
+term_wait_exit 130
+term_pass "Konsole is not asked to grow"
+
 # The terminal takes the size asked for (the test resizes it as an emulator would): it gets its
 # size back while Ctrl-Z has stopped the game, is asked again on resume, and gets it back at the
 # end. The requests alone are in the recorded output: tmux itself changes no size.
