@@ -103,8 +103,9 @@ int RunOnTerminal() {
   return RunGame(RealGameServices());  // it finishes a removal an ended instance left first
 }
 
-// A terminal type is a plain name: ncurses looks it up in the system's directories.
-bool IsTerminalName(const char* name) {
+// A terminal type or a locale as a plain name, which ncurses and the C library look up in the
+// system's directories.
+bool IsPlainName(const char* name) {
   return name != nullptr && name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
 }
 
@@ -156,15 +157,23 @@ int RunProgram(int argc, char** argv) {
   return RunOnTerminal();
 }
 
+void KeepSharedGameEnvironment() {
+  // Nothing from the caller may choose a file to read: the terminal's type and the locale stay
+  // only as plain names; the switch of the symbols mode and what tells a multiplexer or Konsole
+  // apart choose no file.
+  static const char* const kNamed[] = {"TERM", "LANG", "LC_ALL", "LC_CTYPE"};
+  KeepOnlyEnvironment({"TERM", "LANG", "LC_ALL", "LC_CTYPE", "MORVANE_SYMBOLS", "STY", "TMUX", "KONSOLE_VERSION"});
+  for (const char* name : kNamed) {
+    if (!IsPlainName(std::getenv(name))) ::unsetenv(name);
+  }
+}
+
 int RunSharedProgram(int argc, char** argv, const std::string& dir) {
   if (!GiveUpGroupRight()) {
     std::fprintf(stderr, "Morvane: Das Gruppenrecht ließ sich nicht abgeben.\n");
     return 1;
   }
-  // Nothing from the caller may choose a file to read: only the terminal's type stays, and only
-  // as a plain name, and the switch of the symbols mode, which chooses no file.
-  KeepOnlyEnvironment({"TERM", "MORVANE_SYMBOLS"});
-  if (!IsTerminalName(std::getenv("TERM"))) ::unsetenv("TERM");
+  KeepSharedGameEnvironment();
   if (int status = TakeStartOptions(argc, argv, dir); status >= 0) return status;
   if (!LiftFileSizeLimit()) {
     std::fprintf(

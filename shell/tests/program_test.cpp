@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "testing/temp_dir.h"
@@ -91,6 +97,31 @@ TEST(StartOptions, TheHelpNamesTheOptionsTheFirstKeysAndTheEnd) {
     EXPECT_EQ(help.find(shared.empty() ? "/var/games" : "~/.local"), std::string::npos);
     EXPECT_EQ(VersionText(shared), program + " " MORVANE_VERSION "\n");
   }
+}
+
+TEST(SharedGame, KeepsOnlyPlainNamesOfTheTerminalAndTheLocale) {
+  std::vector<std::string> before;
+  for (char** entry = environ; *entry != nullptr; ++entry) before.emplace_back(*entry);
+  const struct {
+    const char* name;
+    const char* value;
+    bool kept;
+  } cases[] = {
+      {"TERM", "xterm-256color", true},    {"TERM", "../x", false},          {"LANG", "de_DE.ISO-8859-1", true},
+      {"LC_ALL", "/tmp/locale", false},    {"LC_CTYPE", "de_DE@euro", true}, {"LC_CTYPE", "..", false},
+      {"LOCPATH", "/tmp", false},          {"TERMINFO", "/tmp", false},      {"HOME", "/tmp", false},
+      {"MORVANE_SYMBOLS", "1", true},      {"STY", "1.pts-0.host", true},    {"TMUX", "/tmp/tmux-0/default,1,0", true},
+      {"KONSOLE_VERSION", "221203", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    ::setenv(c.name, c.value, 1);
+    KeepSharedGameEnvironment();
+    const char* value = std::getenv(c.name);
+    EXPECT_EQ(value ? std::string(value) : "(removed)", c.kept ? c.value : "(removed)");
+  }
+  ::clearenv();
+  for (const std::string& entry : before) ::putenv(::strdup(entry.c_str()));
 }
 
 TEST(StartupCheck, TheSharedDirectoryNeedsItsFoldersWithoutLinks) {

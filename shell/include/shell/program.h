@@ -12,9 +12,13 @@ namespace morvane {
 int RunProgram(int argc, char** argv);
 
 // The shared game (morvane-shared, installed setgid games), in the game directory `dir`: gives
-// the group right up, keeps only TERM and MORVANE_SYMBOLS of the environment, takes the game's
-// files from `dir` alone (UseSharedGameDirectory), then runs as RunProgram does.
+// the group right up, keeps only what KeepSharedGameEnvironment keeps of the environment, takes
+// the game's files from `dir` alone (UseSharedGameDirectory), then runs as RunProgram does.
 int RunSharedProgram(int argc, char** argv, const std::string& dir);
+
+// Removes every environment variable but TERM, LANG, LC_ALL and LC_CTYPE, each only as a plain
+// name (no '/', not starting with '.'), and MORVANE_SYMBOLS, STY, TMUX and KONSOLE_VERSION.
+void KeepSharedGameEnvironment();
 
 // Sets `dir` up as the shared game directory; the line for standard error when it or its welt/
 // or user/ cannot be used (missing, no access, a link), empty otherwise.
