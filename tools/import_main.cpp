@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   morvane::ImportRequest request;
   std::string passwordFile;
   bool shared = false;
+  bool dirGiven = false;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -83,16 +84,23 @@ int main(int argc, char** argv) {
     } else if (arg == "--shared") {
       shared = true;
     } else if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
+      dirGiven = dirGiven || arg == "--dir";
       (arg == "--dir" ? request.gameDir : passwordFile) = argv[++i];
     } else if (arg == "--") {
       ++i;
       break;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << kUsage;
+      const bool needsValue = arg == "--dir" || arg == "--password-file";
+      std::cerr << "morvane-import: " << (needsValue ? arg + " needs a value" : "unknown option " + arg) << "\n"
+                << kUsage;
       return 2;
     } else {
       break;
     }
+  }
+  if (shared && dirGiven) {
+    std::cerr << "morvane-import: --shared names the game directory, --dir cannot name another\n" << kUsage;
+    return 2;
   }
   if (argc - i < 2) {
     std::cerr << kUsage;

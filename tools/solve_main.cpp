@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/name_filters.h"
 #include "solver/solver.h"
 #include "storage/world_areas.h"
 #include "tools/world_files.h"
@@ -21,7 +22,10 @@ constexpr const char* kUsage =
     "Solves the areas AREA... (all when none is given) of the world WORLD in DIR/welt (DIR: the\n"
     "current directory) with the fewest keys, or finds that an area has no solution. S: the\n"
     "seconds one area may take (default 60); MB: the memory one search may take (default 900).\n"
-    "0 or inf: no limit.\n";
+    "0 or inf: no limit.\n"
+    "Exit status: 0 every area solved; 1 the world cannot be read, or has no such area; 2 a wrong\n"
+    "command line; 3 an area undecided within the limits (and none without a solution); 4 an area\n"
+    "has no solution.\n";
 
 enum Status { kSolved = 0, kError = 1, kUsageError = 2, kUndecided = 3, kNoSolution = 4 };
 
@@ -91,8 +95,8 @@ int main(int argc, char** argv) {
     }
     wanted.push_back(n);
   }
-  if (world.empty() || world.size() > 8 || world.find('/') != std::string::npos) {
-    std::cerr << "morvane-solve: \"" << world << "\" is no world name\n";
+  if (!morvane::IsWorldName(world)) {
+    std::cerr << "morvane-solve: \"" << world << "\" is no world name (1 to 8 digits, capitals, _ or ~)\n";
     return kError;
   }
 

@@ -141,7 +141,7 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
     const std::vector<AreaGrid> added = Added(areas, placed);
     const FileOutcome made = MakeWorld(request.world, request.password, added, false, request.installed);
     if (made.end == FileEnd::TooManyAreas) {
-      err << "morvane-import: a world holds at most 255 areas\n";
+      err << "morvane-import: " << Areas(added.size()) << ", and a world holds at most 255\n";
       return 1;
     }
     if (!made) {
@@ -160,7 +160,8 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
     });
     if (appended.end == FileEnd::TooManyAreas) {
       err << "morvane-import: " << where << WorldFilePath(request.world, FileKind::World) << ": " << before
-          << " areas, and a world holds at most 255\n";
+          << " areas, and a world holds at most 255: "
+          << (before >= 255 ? "no more fit" : Areas(255 - before) + " more fit") << "\n";
       return 1;
     }
     if (!appended) {

@@ -377,7 +377,8 @@ TEST_F(ImportTest, WorldThatWouldPassTheAreaLimitIsLeftAlone) {
   WriteLevels("many.txt", many);
   ASSERT_EQ(Import("BIG", "", {"many.txt"}), 0) << err_.str();
   EXPECT_EQ(Import("BIG", "", {"many.txt"}, LevelFloor::Stable), 1);
-  EXPECT_NE(err_.str().find("200 areas, and a world holds at most 255"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("200 areas, and a world holds at most 255: 55 areas more fit"), std::string::npos)
+      << err_.str();
   EXPECT_EQ(SizeOf("welt/BIG.wlt"), 11 + 200 * 750);
 }
 

@@ -82,6 +82,9 @@ check 2 "" MORVANE x
 check 2 "" --seconds soon MORVANE
 check 2 "" --frobnicate MORVANE
 check 2 ""
+check 1 "" morvane
+"$solve" --help | grep -q "^Exit status: 0" ||
+  { echo "FAIL: --help lists no exit statuses"; failures=$((failures + 1)); }
 "$solve" --dir "$work" MORVANE 17 2>&1 | grep -q "world MORVANE has 16 areas, no area 17" ||
   { echo "FAIL: no message naming the missing area"; failures=$((failures + 1)); }
 
