@@ -1,5 +1,6 @@
 // morvane-worldbuild GAMEDIR FILE...: each sample world in text form becomes GAMEDIR/welt/NAME.wlt
-// and an empty GAMEDIR/welt/NAME.whs. The world's name must be the file's base name.
+// and an empty GAMEDIR/welt/NAME.whs. The world's name must be the file's base name; a world that
+// exists already is left as it is (the build removes the old files first).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   for (const morvane::SampleWorld& world : worlds) {
     std::vector<morvane::AreaGrid> areas;
     for (const morvane::SampleArea& area : world.areas) areas.push_back(area.grid);
-    const morvane::FileOutcome made = morvane::MakeWorld(world.name, world.password, areas, true);
+    const morvane::FileOutcome made = morvane::MakeWorld(world.name, world.password, areas, false);
     if (!made) {
       std::cerr << morvane::OutcomeText(made, world.name, gameDir + "/") << "\n";
       return 1;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # morvane-solve as a program: its lines, the worst outcome as the exit status, and its errors.
-# Arguments: the morvane-solve and morvane-worldbuild programs, the folder of the built sample worlds.
+# Arguments: the morvane-solve and morvane-worldbuild programs (which makes the worlds, and is
+# checked to leave an existing one alone), the folder of the built sample worlds.
 set -u
 solve=$1
 worldbuild=$2
@@ -37,6 +38,14 @@ TEXT
 "$worldbuild" "$work" "$work/STUCK.txt" || exit 1
 
 failures=0
+# The builder never replaces a world nor empties its highscore file.
+printf 'scores' >"$work/welt/STUCK.whs"
+cp "$work/welt/STUCK.wlt" "$work/before"
+if "$worldbuild" "$work" "$work/STUCK.txt" 2>/dev/null || ! cmp -s "$work/before" "$work/welt/STUCK.wlt" ||
+  [ "$(cat "$work/welt/STUCK.whs")" != scores ]; then
+  echo "FAIL: morvane-worldbuild replaced a world"
+  failures=$((failures + 1))
+fi
 # check STATUS EXPECTED-OUTPUT ARGS...: stdout must be EXPECTED-OUTPUT, where "*" stands for any text.
 check() {
   want=$1 expected=$2
