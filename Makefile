@@ -42,7 +42,8 @@ release:
 	  -DMORVANE_SHARED_DIR="$(SHARED_DIR)" -DMORVANE_INSTALL_SHARED=$(if $(filter 1,$(SHARED)),ON,OFF)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	sh tests/packaging/no_test_machinery.sh $(RELEASE_DIR)/shell/morvane $(RELEASE_DIR)/shell/morvane-shared \
-	  $(RELEASE_DIR)/tools/morvane-import $(RELEASE_DIR)/tools/morvane-solve
+	  $(RELEASE_DIR)/tools/morvane-import $(RELEASE_DIR)/tools/morvane-export \
+	  $(RELEASE_DIR)/tools/morvane-solve
 
 play: release
 	mkdir -p run/welt run/user

@@ -1,4 +1,5 @@
 // morvane-import [--carry] [--dir DIR | --shared] [--password-file PWFILE] WORLD LEVELFILE...
+// morvane-import --text [--dir DIR | --shared] [--password-file PWFILE] WORLD FILE
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,9 +19,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: morvane-import [--carry] [--dir DIR | --shared] [--password-file PWFILE] WORLD LEVELFILE...\n"
+    "       morvane-import --text [--dir DIR | --shared] [--password-file PWFILE] WORLD FILE\n"
     "Imports the levels of each LEVELFILE as areas of the world WORLD in DIR/welt (DIR: the\n"
     "current directory); a level the world holds already is left out. A new world is created with\n"
     "the password, an existing one needs its password.\n"
+    "  --text                 FILE is a world in text form (as morvane-export writes it): it becomes\n"
+    "                         the new world WORLD with every area as it stands; a world of that name\n"
+    "                         that exists already is left as it is\n"
     "  --carry                keep the floor stable, so that boxes can be carried anywhere; without\n"
     "                         it the floor inside a level's walls, goals aside, is unstable ground\n"
     "                         and the level plays by pushing\n"
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--carry") {
       request.floor = morvane::LevelFloor::Stable;
+    } else if (arg == "--text") {
+      request.text = true;
     } else if (arg == "--shared") {
       shared = true;
     } else if ((arg == "--dir" || arg == "--password-file") && i + 1 < argc) {
@@ -102,7 +109,11 @@ int main(int argc, char** argv) {
     std::cerr << "morvane-import: --shared names the game directory, --dir cannot name another\n" << kUsage;
     return 2;
   }
-  if (argc - i < 2) {
+  if (request.text && request.floor == morvane::LevelFloor::Stable) {
+    std::cerr << "morvane-import: --carry is for level files, a world in text form keeps its cells\n" << kUsage;
+    return 2;
+  }
+  if (argc - i < 2 || (request.text && argc - i != 2)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -122,6 +133,12 @@ int main(int argc, char** argv) {
                 << "\n";
       return 1;
     }
+  }
+
+  if (request.text && morvane::FileExists(morvane::WorldFileOf(request))) {
+    std::cerr << "morvane-import: " << morvane::WorldFileOf(request)
+              << ": the world exists already (a world in text form is made new)\n";
+    return 1;
   }
 
   std::string typed;

@@ -14,9 +14,10 @@ term_init
 
 root="$TERM_SCRATCH/root"
 dpkg -x "$deb" "$root" || term_fail "dpkg -x $deb failed"
-for f in usr/games/morvane usr/games/morvane-shared usr/bin/morvane-import usr/bin/morvane-solve usr/games/morvane-play \
+for f in usr/games/morvane usr/games/morvane-shared usr/bin/morvane-import usr/bin/morvane-export usr/bin/morvane-solve usr/games/morvane-play \
   usr/share/games/morvane/welt/MORVANE.wlt usr/share/games/morvane/welt/MORVANE.whs \
   usr/share/man/man6/morvane.6.gz usr/share/man/man6/morvane-play.6.gz usr/share/man/man6/morvane-import.6.gz \
+  usr/share/man/man6/morvane-export.6.gz \
   usr/share/man/man6/morvane-solve.6.gz usr/share/man/man6/morvane-shared.6.gz usr/share/man/man5/morvane.5.gz \
   usr/share/applications/invalid.morvane.Morvane.desktop usr/share/metainfo/invalid.morvane.Morvane.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/invalid.morvane.Morvane.svg usr/share/doc/morvane/copyright \

@@ -5,8 +5,8 @@ source "$MORVANE_TEST_LIB"
 term_init
 prefix="$TERM_SCRATCH/prefix"
 cmake --install "$MORVANE_BUILD_DIR" --prefix "$prefix" >/dev/null || term_fail "install failed"
-for f in games/morvane bin/morvane-import bin/morvane-solve games/morvane-play share/man/man6/morvane.6 \
-  share/man/man6/morvane-play.6 share/man/man6/morvane-import.6 share/man/man6/morvane-solve.6 share/man/man5/morvane.5 \
+for f in games/morvane bin/morvane-import bin/morvane-export bin/morvane-solve games/morvane-play share/man/man6/morvane.6 \
+  share/man/man6/morvane-play.6 share/man/man6/morvane-import.6 share/man/man6/morvane-export.6 share/man/man6/morvane-solve.6 share/man/man5/morvane.5 \
   share/doc/morvane/README.md share/doc/morvane/worlds/README.md \
   share/games/morvane/welt/MORVANE.wlt share/games/morvane/welt/MORVANE.whs \
   share/applications/invalid.morvane.Morvane.desktop share/metainfo/invalid.morvane.Morvane.metainfo.xml; do

@@ -12,6 +12,7 @@
 #include "storage/game_paths.h"
 #include "storage/world_areas.h"
 #include "tools/plain_levels.h"
+#include "tools/sample_world.h"
 #include "tools/world_files.h"
 
 namespace morvane {
@@ -109,6 +110,18 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
       err << "morvane-import: " << file << ": cannot be read\n";
       return 1;
     }
+    if (request.text) {
+      SampleWorld world;
+      std::string error;
+      if (!ParseSampleWorld(text.str(), world, error, TextUse::User)) {
+        err << "morvane-import: " << file << ": " << error << "\n";
+        return 1;
+      }
+      for (std::size_t n = 0; n < world.areas.size(); ++n) {
+        levels.push_back({file + ": area " + std::to_string(n + 1), world.areas[n].grid});
+      }
+      continue;
+    }
     for (const PlainLevel& level : ReadPlainLevels(text.str())) {
       Level imported{file + ": " + LevelLabel(level), {}};
       std::string reason;
@@ -119,7 +132,7 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
       }
     }
   }
-  if (levels.empty()) {
+  if (levels.empty() && !request.text) {  // a world in text form may hold no area, as a new one
     err << "morvane-import: no level to import\n";
     return 1;
   }
@@ -135,9 +148,11 @@ int RunImport(const ImportRequest& request, std::ostream& out, std::ostream& err
   const std::string where = request.gameDir + (request.shared ? ": " : "/");
   std::vector<PlacedArea> placed;
   int count = 0;
-  const bool created = !FileExists(WorldFilePath(request.world, FileKind::World));
+  const bool created = request.text || !FileExists(WorldFilePath(request.world, FileKind::World));
   if (created) {
-    placed = PlaceAreas({}, areas);
+    // A world in text form is taken whole, areas that are alike too; MakeWorld never replaces a
+    // world or its highscore file.
+    placed = request.text ? std::vector<PlacedArea>(areas.size(), {0, true}) : PlaceAreas({}, areas);
     const std::vector<AreaGrid> added = Added(areas, placed);
     const FileOutcome made = MakeWorld(request.world, request.password, added, false, request.installed);
     if (made.end == FileEnd::TooManyAreas) {
