@@ -86,6 +86,23 @@ echo "geheim" | "$prefix/bin/morvane-import" --dir "$xdg/morvane" KISTEN "$TERM_
 [ "$(cksum <"$xdg/morvane/welt/KISTEN.wlt")" = "$before" ] || term_fail "a refused import changed the world"
 term_pass "a wrong password writes nothing"
 
+# The world as text and back, installed: the password asked twice on the terminal, the areas the
+# same bytes.
+mkdir -p "$TERM_SCRATCH/copy/welt"
+"$prefix/bin/morvane-export" --dir "$xdg/morvane" KISTEN "$TERM_SCRATCH/kisten.txt" || term_fail "export failed"
+term_start 100 10 "$prefix/bin/morvane-import" --text --dir "$TERM_SCRATCH/copy" KOPIE "$TERM_SCRATCH/kisten.txt"
+term_wait_for "Password for the new world KOPIE:"
+term_type "Anders"
+term_keys Enter
+term_wait_for "The same password again:"
+term_type "Anders"
+term_keys Enter
+term_wait_exit 0
+term_wait_for "KOPIE: world created with 1 area"
+[ "$(tail -c +12 "$TERM_SCRATCH/copy/welt/KOPIE.wlt" | cksum)" = "$(tail -c +12 "$xdg/morvane/welt/KISTEN.wlt" | cksum)" ] ||
+  term_fail "the world came back from its text changed"
+term_pass "a world exported as text and imported again with the password asked for"
+
 # The imported level in the game: centred, walls joined, won with one push.
 term_start 40 25 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/games/morvane-play"
 term_wait_for "Benutzer auswählen"
