@@ -1,13 +1,16 @@
 #include "solver_levels.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "bench_dir.h"
+#include "storage/game_paths.h"
 #include "storage/world_areas.h"
-#include "testing/temp_dir.h"
 #include "tools/import.h"
+#include "tools/world_files.h"
 
 namespace morvane::bench {
 namespace {
@@ -147,13 +150,18 @@ std::string ClassicLevelsText(int count, std::uint32_t seed) {
 }
 
 std::vector<AreaGrid> ImportedClassicLevels(int count, std::uint32_t seed) {
-  testing::TempDir dir;
-  std::ofstream("levels.txt") << ClassicLevelsText(count, seed);
+  const BenchDir dir;
+  const std::string game = dir.Path().string();
+  std::filesystem::create_directory(dir.Path() / kWorldDirectory);
+  const std::string levels = (dir.Path() / "levels.txt").string();
+  std::ofstream(levels) << ClassicLevelsText(count, seed);
   ImportRequest request;
   request.world = "BENCH";
-  request.files = {"levels.txt"};
+  request.gameDir = game;
+  request.files = {levels};
   std::ostringstream out, err;
   if (RunImport(request, out, err) != 0) std::abort();
+  const InGameDirectory inGame(game);
   const FileResult<std::vector<AreaGrid>> areas = ReadWorldAreas("BENCH");
   if (!areas.outcome) std::abort();
   return areas.value;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "accounts/select_user.h"
+#include "bench_dir.h"
 #include "core/name_list.h"
 #include "limits.h"
+#include "platform/files.h"
 #include "storage/end_on_failure.h"
 #include "storage/fingerprints.h"
 #include "storage/game_paths.h"
@@ -21,15 +23,14 @@
 #include "storage/user_files.h"
 #include "storage/world_file.h"
 #include "testing/headless.h"
-#include "testing/temp_dir.h"
 
 namespace morvane::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The limits directory, made once and the working directory from then on, with the big world and
-// the big user open.
+// The limits directory, made once and storage's root from then on, with the big world and the big
+// user open.
 class Limits {
  public:
   static Limits& Get() {
@@ -45,18 +46,20 @@ class Limits {
     if (UserFilesOpen()) EndOnFailure(CloseUserFiles());
     const fs::path& from = scattered ? ScatteredBackup() : backup_;
     for (const char* ext : kUserExtensions) {
-      fs::copy_file(from / (kBigUser + ext), fs::path("user") / (kBigUser + ext), fs::copy_options::overwrite_existing);
+      fs::copy_file(from / (kBigUser + ext), dir_.Path() / "user" / (kBigUser + ext),
+                    fs::copy_options::overwrite_existing);
     }
     OpenAll();
   }
 
  private:
-  Limits() : dir_(false) {
-    MakeLimits(".");
+  Limits() {
+    MakeLimits(dir_.Path().string());
+    UseRoot();
     backup_ = dir_.Path() / "backup";
     fs::create_directory(backup_);
     for (const char* ext : kUserExtensions)
-      fs::copy_file(fs::path("user") / (kBigUser + ext), backup_ / (kBigUser + ext));
+      fs::copy_file(dir_.Path() / "user" / (kBigUser + ext), backup_ / (kBigUser + ext));
     OpenAll();
   }
   // The big user laid out area by area, made the first time it is asked for.
@@ -66,12 +69,16 @@ class Limits {
       if (worldOpen) EndOnFailure(CloseWorld());
       const fs::path made = dir_.Path() / "scattered";
       MakeScatteredBigUser(made.string());
+      UseRoot();
       scattered_ = made / "user";
       if (worldOpen && !OpenWorld(kBigWorld)) std::abort();
     }
     return scattered_;
   }
-  testing::TempDir dir_;
+  void UseRoot() {
+    if (UseGameDirectory(dir_.Path().string()) != 0) std::abort();
+  }
+  BenchDir dir_;
   fs::path backup_;
   fs::path scattered_;
 };

@@ -1,8 +1,9 @@
 // The file layer on POSIX file descriptors. The system calls are made by one function of `sys`
 // per kind of call; the operations reach them through the table of FileSystemCalls, which a test
-// can replace, and turn errno into the game's error numbers. A path is reached through a Place:
-// in the working directory as the system follows it, in the shared game directory one directory
-// at a time without following a link. Each call on the game directory holds the group right
+// can replace, and turn errno into the game's error numbers. A path is reached through a Place,
+// always from the one root directory: as the system follows it from there (the working directory
+// or a tool's game directory), or, in the shared game directory, one directory at a time without
+// following a link. Each call on the game directory holds the group right
 // (GroupRight).
 #include "platform/files.h"
 
@@ -36,7 +37,8 @@ constexpr unsigned kRenameNoReplace = 1;
 constexpr unsigned kRenameNoReplace = RENAME_NOREPLACE;
 #endif
 
-// Where the paths are taken from: the working directory, or the shared game directory.
+// Where the paths are taken from: the working directory (AT_FDCWD), a game directory opened for
+// the purpose, or the shared game directory.
 struct GameDirectory {
   int root = AT_FDCWD;
   bool shared = false;
@@ -47,18 +49,17 @@ GameDirectory gDirectory;
 LockWaitHooks gLockWait;
 constexpr auto kLockWaitNoticeAfter = std::chrono::seconds(1);
 
-// A path as a directory descriptor and a last name, for the *at calls. In the working directory:
-// AT_FDCWD and the path as it stands. In the shared directory: the directories of the path opened
+// A path as a directory descriptor and a last name, for the *at calls. Outside the shared
+// directory: the root and the path as it stands. In the shared directory: the directories of the path opened
 // one after another from its root, none through a link, and nothing but plain names ("", "." and
 // ".." are refused, so is an absolute path). Made while the group right is held.
 class Place {
  public:
-  explicit Place(const std::string& path) {
+  explicit Place(const std::string& path) : dir_(gDirectory.root) {
     if (!gDirectory.shared) {
       name_ = path;
       return;
     }
-    dir_ = gDirectory.root;
     for (std::size_t start = 0;;) {
       const std::size_t slash = path.find('/', start);
       std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
@@ -458,22 +459,41 @@ int FileLock(FileHandle& file, FileLockMode mode) {
 
 LockWaitHooks SetLockWaitHooks(const LockWaitHooks& hooks) { return std::exchange(gLockWait, hooks); }
 
-int UseSharedGameDirectory(const std::string& dir) {
+namespace {
+
+// The root `dir`, opened with the group right (the shared directory is the group's); links to it
+// are followed, as the name was given.
+int OpenRoot(const std::string& dir, int& fd) {
+  GroupRight held;
+  fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? ErrorNumberFromErrno(errno) : 0;
+}
+
+void SetRoot(int fd, bool shared) {
   UseWorkingDirectory();
-  int fd = -1;
-  {
-    GroupRight held;
-    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (fd < 0) return ErrorNumberFromErrno(errno);
-  ::umask(007);
   gDirectory.root = fd;
-  gDirectory.shared = true;
+  gDirectory.shared = shared;
+}
+
+}  // namespace
+
+int UseGameDirectory(const std::string& dir) {
+  int fd = -1;
+  if (int err = OpenRoot(dir, fd)) return err;
+  SetRoot(fd, false);
+  return 0;
+}
+
+int UseSharedGameDirectory(const std::string& dir) {
+  int fd = -1;
+  if (int err = OpenRoot(dir, fd)) return err;
+  ::umask(007);
+  SetRoot(fd, true);
   return 0;
 }
 
 void UseWorkingDirectory() {
-  if (gDirectory.shared) ::close(gDirectory.root);
+  if (gDirectory.root != AT_FDCWD) ::close(gDirectory.root);
   gDirectory = GameDirectory{};
 }
 

@@ -1,5 +1,6 @@
-// The file layer in the shared game directory: paths from that directory alone, no link followed
-// in any part of a path, new files 0660 whatever the umask was.
+// The file layer's root: in the shared game directory paths from that directory alone, no link
+// followed in any part of a path, new files 0660 whatever the umask was; in a tool's game
+// directory paths from there, links followed as in the working directory, which stays as it was.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,75 @@ TEST_F(SharedDirectory, NoLinkIsFollowedAnywhere) {
   fs::create_directory_symlink(dir_.Path() / "real-welt", "welt");
   ASSERT_EQ(FileOpen(f, "welt/A.wlt", 1), 0);
   FileClose(f);
+}
+
+// Each operation walks the path anew: a directory swapped for a link between two operations is
+// not followed by the second, and a link put where the shared directory itself was named leads
+// nowhere, since the directory opened at the start is the root.
+TEST_F(SharedDirectory, ALinkSwappedInBetweenTwoOperationsIsNotFollowed) {
+  fs::create_directories(outside_ / "welt");
+  WriteBytes((outside_ / "welt/X.wlt").string(), Bytes({4}));
+  FileHandle f;
+  ASSERT_EQ(FileOpen(f, "welt/A.wlt", 1), 0);
+  FileClose(f);
+
+  fs::rename(shared_ / "welt", dir_.Path() / "real-welt");
+  fs::create_directory_symlink(outside_ / "welt", shared_ / "welt");
+  FileHandle folder;
+  EXPECT_NE(FileOpen(f, "welt/X.wlt", 1), 0);
+  EXPECT_NE(FileCreate(f, "welt/X.wlt", 1), 0);
+  EXPECT_NE(FileCreateNew(f, "welt/NEU.wlt", 1), 0);
+  EXPECT_NE(DirectoryOpen(folder, "welt"), 0);
+  EXPECT_FALSE(FileExists("welt/X.wlt"));
+  EXPECT_TRUE(ListDirectory("welt", ".wlt").empty());
+  EXPECT_NE(FileDelete("welt/X.wlt"), 0);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(ReadBytes((outside_ / "welt/X.wlt").string()), Bytes({4}));
+  EXPECT_FALSE(fs::exists(outside_ / "welt/NEU.wlt"));
+
+  fs::remove(shared_ / "welt");
+  fs::rename(dir_.Path() / "real-welt", shared_ / "welt");
+  EXPECT_TRUE(FileExists("welt/A.wlt"));  // a directory again: reached again
+
+  fs::rename(shared_, dir_.Path() / "moved");
+  fs::create_directory_symlink(outside_, shared_);
+  EXPECT_TRUE(FileExists("welt/A.wlt"));
+  EXPECT_FALSE(FileExists("welt/X.wlt"));
+}
+
+// A tool's --dir: the paths are taken from it, the working directory is neither used nor changed,
+// and a player's own welt/ or user/ that is a link is followed.
+TEST(GameDirectory, PathsAreTakenFromItAndLinkedFoldersWork) {
+  TempDir dir;
+  const fs::path game = dir.Path() / "game";
+  fs::create_directories(dir.Path() / "elsewhere/welt");
+  fs::create_directories(dir.Path() / "elsewhere/user");
+  fs::create_directory(game);
+  fs::create_directory_symlink(dir.Path() / "elsewhere/welt", game / "welt");
+  fs::create_directory_symlink(dir.Path() / "elsewhere/user", game / "user");
+  WriteBytes((game / "welt/A.wlt").string(), Bytes({2}));
+  WriteBytes("welt/CWD.wlt", Bytes({1}));
+
+  ASSERT_EQ(UseGameDirectory(game.string()), 0);
+  EXPECT_EQ(fs::current_path(), dir.Path());
+  EXPECT_TRUE(FileExists("welt/A.wlt"));
+  EXPECT_FALSE(FileExists("welt/CWD.wlt"));
+  EXPECT_EQ(ListDirectory("welt", ".wlt"), std::vector<std::string>{"A"});
+  FileHandle f;
+  FileHandle folder;
+  ASSERT_EQ(FileCreateNew(f, "user/NEU.usr", 1), 0);
+  FileClose(f);
+  EXPECT_EQ(FileRename("user/NEU.usr", "user/ALT.usr"), 0);
+  EXPECT_TRUE(fs::exists(dir.Path() / "elsewhere/user/ALT.usr"));
+  ASSERT_EQ(DirectoryOpen(folder, "user"), 0);
+  DirectoryClose(folder);
+  EXPECT_EQ(FileDelete("user/ALT.usr"), 0);
+
+  EXPECT_EQ(UseGameDirectory((dir.Path() / "none").string()), 2);
+  EXPECT_TRUE(FileExists("welt/A.wlt"));  // the root in use stays
+  UseWorkingDirectory();
+  EXPECT_TRUE(FileExists("welt/CWD.wlt"));
+  EXPECT_FALSE(FileExists("welt/A.wlt"));
 }
 
 TEST(SharedDirectoryStart, AMissingDirectoryGives2) {

@@ -1,8 +1,6 @@
 #include "tools/world_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "platform/files.h"
 #include "storage/game_paths.h"
 
 namespace morvane {
@@ -41,14 +39,11 @@ std::string OutcomeText(const FileOutcome& outcome, const NameString& world, con
 
 InGameDirectory::InGameDirectory(const std::string& dir) {
   if (dir == ".") return;
-  previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  entered_ = previous_ >= 0 && ::chdir(dir.c_str()) == 0;
+  set_ = entered_ = UseGameDirectory(dir) == 0;
 }
 
 InGameDirectory::~InGameDirectory() {
-  if (previous_ < 0) return;
-  [[maybe_unused]] const int back = ::fchdir(previous_);
-  ::close(previous_);
+  if (set_) UseWorkingDirectory();
 }
 
 }  // namespace morvane

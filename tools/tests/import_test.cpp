@@ -330,6 +330,23 @@ TEST_F(ImportTest, ALockThatCannotBeTakenIsReported) {
 
 // Into the shared game directory: files 0660, but root's new world is installed (its world file
 // 0640, areas added later leave it so), and a world that is a link is not written through.
+// --dir: the world goes below the game directory, whose welt/ may be a link of the player's; the
+// level files are named from the working directory, which the import leaves as it was.
+TEST_F(ImportTest, IntoAnotherGameDirectoryWithALinkedFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories("elsewhere/welt");
+  fs::create_directory("game");
+  fs::create_directory_symlink(dir_.Path() / "elsewhere/welt", "game/welt");
+  WriteLevels("a.txt", kFile);
+  out_.str("");
+  ASSERT_EQ(RunImport({"game", "KISTEN", "pw", {"a.txt"}, LevelFloor::Unstable}, out_, err_), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "KISTEN: world created with 2 areas\n");
+  EXPECT_EQ(fs::current_path(), dir_.Path());
+  EXPECT_EQ(SizeOf("elsewhere/welt/KISTEN.wlt"), 11 + 2 * 750);
+  EXPECT_FALSE(fs::exists("welt/KISTEN.wlt"));
+  EXPECT_FALSE(FileExists("welt/KISTEN.wlt"));  // the working directory is the root again
+}
+
 TEST_F(ImportTest, IntoTheSharedDirectory) {
   namespace fs = std::filesystem;
   const fs::path shared = dir_.Path() / "shared";

@@ -23,17 +23,21 @@ struct FileHandle {
   bool IsOpen() const { return fd >= 0; }
 };
 
-// Where the paths named below are taken from. By default from the working directory, as the
-// system follows them. After UseSharedGameDirectory: from `dir` alone (opened here; the working
-// directory plays no part), with no symbolic link followed in any part of a path below it, the
-// directories of the path included, and new files made 0660 under the umask 007 (set here for the
-// process). The paths are then relative ("welt/NAME.wlt", "user"): an absolute one, or one with
-// an empty part, "." or "..", is refused (5). Returns 0 or an error number (2: no such directory).
+// Where the paths named below are taken from: one root directory, the game directory. By default
+// the working directory (the game's own). After UseGameDirectory: `dir` (opened here; a tool's
+// --dir), followed by the system as the working directory would be, links included. After
+// UseSharedGameDirectory: from `dir` alone, with no symbolic link followed in any part of a path
+// below it, the directories of the path included, and new files made 0660 under the umask 007
+// (set here for the process). The paths are then relative ("welt/NAME.wlt", "user"): an absolute
+// one, or one with an empty part, "." or "..", is refused (5). The working directory itself is
+// never changed. Each returns 0 or an error number (2: no such directory) and leaves the root as
+// it was when it fails.
+int UseGameDirectory(const std::string& dir);
 int UseSharedGameDirectory(const std::string& dir);
 void UseWorkingDirectory();  // back to the default (the umask stays)
 
 // Only regular files are opened, and never through a symbolic link at the last part of the path
-// (links among the directories above are followed in the working directory): a link, a device, a
+// (links among the directories above are followed, except in the shared game directory): a link, a device, a
 // pipe or a directory there ends as a file that cannot be opened, 5.
 int FileOpen(FileHandle& file, const std::string& path, std::uint32_t unit);  // existing file
 // An existing file for reading only, for a file the process may read but not write: a write on

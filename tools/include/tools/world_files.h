@@ -12,8 +12,10 @@ namespace morvane {
 // wrong (a lock that cannot be taken says so). TooManyAreas is the caller's to say.
 std::string OutcomeText(const FileOutcome& outcome, const NameString& world, const std::string& where);
 
-// The game directory `dir` as the working directory for the life of the object (storage names
-// its files from there), the earlier one back afterwards. "." changes nothing.
+// The game directory `dir` as the root that storage names its files from, for the life of the
+// object, and the working directory as the root again afterwards; the working directory itself is
+// never changed (file names a user gives stay relative to it). "." changes nothing, so a root
+// already in use (the shared game directory) stays.
 class InGameDirectory {
  public:
   explicit InGameDirectory(const std::string& dir);
@@ -23,7 +25,7 @@ class InGameDirectory {
   bool Entered() const { return entered_; }
 
  private:
-  int previous_ = -1;
+  bool set_ = false;
   bool entered_ = true;
 };
 
