@@ -5,9 +5,9 @@
 # then: both see each other's users and one top-ten list; the sample world that root installed is
 # played and scored, but no player renames it, edits it or gives it a password, while a world a
 # player made is renamed; neither reaches the game's files with the rights of the account; a link
-# planted in user/ is not followed; a current directory with its own welt/ and user/ plays no part;
-# TERMINFO, TERMINFO_DIRS and ~/.terminfo are not read; the group right is held only while the game
-# works on its directory.
+# planted in user/ is not followed, nor user/ swapped for a link while the game runs; a current
+# directory with its own welt/ and user/ plays no part; TERMINFO, TERMINFO_DIRS and ~/.terminfo
+# are not read; the group right is held only while the game works on its directory.
 # Without root nothing of this can be shown: the test says so and fails.
 # usage: tests/shared/shared_test.sh   (make shared-test; .ci/run runs it)
 set -u
@@ -326,6 +326,34 @@ term_wait_exit 143
 [ "$(cat "$outside"/* | cksum)" = "$before" ] || term_fail "a file behind a link changed"
 rm "$dir"/user/LINK.*
 term_pass "a link planted in user/ is listed but not followed"
+
+# user/ swapped for a link between two operations: the list is read from the real folder, then
+# user/ becomes a link to copies outside; opening ANNA's files does not go through it.
+as morvane-t2 "$games/morvane-shared"
+term_wait_for "ANNA"
+mv "$dir/user" "$stage/real-user"
+install -d -m 0755 "$outside/user"
+cp -p "$stage/real-user"/ANNA.* "$outside/user/"
+ln -s "$outside/user" "$dir/user"
+before=$(cat "$outside"/user/* | cksum)
+term_keys Tab
+first=$(term_screen | sed -n '/^┌/=' | sed -n 2p)
+anna_row=$(term_screen | grep -n "│ ANNA" | cut -d: -f1)
+for ((i = first + 1; i < anna_row; i++)); do term_keys Down; done
+term_keys Enter
+term_wait_for "Bitte Passwort eingeben."
+term_type "pw1"
+term_keys Enter
+term_wait_for "Fehler beim Öffnen der Benutzer-Datei."
+term_wait_for "DOS-Fehler 3: Pfad nicht gefunden."
+term_keys Enter
+term_wait_for "Benutzer auswählen"
+term_signal TERM
+term_wait_exit 143
+[ "$(cat "$outside"/user/* | cksum)" = "$before" ] || term_fail "a file behind the swapped-in link changed"
+rm "$dir/user"
+mv "$stage/real-user" "$dir/user"
+term_pass "user/ swapped for a link while the game runs is not followed"
 
 # Terminal descriptions of the player's: a type known only to them, in $TERMINFO, in
 # $TERMINFO_DIRS and in ~/.terminfo. The shared game does not know it (it reads the system's
