@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -49,31 +50,99 @@ GameDirectory gDirectory;
 LockWaitHooks gLockWait;
 constexpr auto kLockWaitNoticeAfter = std::chrono::seconds(1);
 
-// A path as a directory descriptor and a last name, for the *at calls. Outside the shared
-// directory: the root and the path as it stands. In the shared directory: the directories of the path opened
-// one after another from its root, none through a link, and nothing but plain names ("", "." and
-// ".." are refused, so is an absolute path). Made while the group right is held.
+// Whether two names differ at most in the case of ASCII letters.
+bool SameIgnoringCase(const char* a, const std::string& b) {
+  std::size_t i = 0;
+  for (; a[i] != '\0' && i < b.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) return false;
+  }
+  return a[i] == '\0' && i == b.size();
+}
+
+bool HasSmallLetters(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// `name` in the directory `dir` as a file system that ignores case would find it: the exact name
+// when anything has it, else the one entry that differs from it only in the case of ASCII letters
+// (found: true). No such entry: the name stays, found false. Two or more: ENOTUNIQ, and none is
+// taken.
+int LookUp(int dir, std::string& name, bool& found) {
+  found = false;
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    found = true;
+    return 0;
+  }
+  if (errno != ENOENT) return 0;  // the call on the name reports it
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    ::close(fd);
+    return 0;
+  }
+  std::string match;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(d)) {
+    if (SameIgnoringCase(entry->d_name, name)) {
+      match = entry->d_name;
+      ++matches;
+    }
+  }
+  ::closedir(d);
+  if (matches > 1) return ENOTUNIQ;
+  if (matches == 1) {
+    name = std::move(match);
+    found = true;
+  }
+  return 0;
+}
+
+// A path as a directory descriptor and a last name, for the *at calls, reached from the root one
+// directory at a time, each part looked up as a file system that ignores case would (LookUp): a
+// game directory copied through one spells its names in capitals (WELT/MORVANE.WLT). A name that
+// is not there in any spelling follows the spelling of its directory: in USER/ as NAME.USR. In the
+// shared directory no part is reached through a link, and nothing but plain names are taken (""
+// "." and ".." are refused, so is an absolute path). Elsewhere the directories of the path may be
+// links, and an absolute path is taken as it stands. Made while the group right is held.
 class Place {
  public:
   explicit Place(const std::string& path) : dir_(gDirectory.root) {
-    if (!gDirectory.shared) {
+    const bool shared = gDirectory.shared;
+    if (!shared && (path.empty() || path[0] == '/')) {
       name_ = path;
       return;
     }
+    bool capitals = false;  // the directory reached spells in capitals what the path asks in small letters
     for (std::size_t start = 0;;) {
       const std::size_t slash = path.find('/', start);
       std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      if (part.empty() || part == "." || part == "..") {
+      if (shared && (part.empty() || part == "." || part == "..")) {
         error_ = EACCES;
         return;
       }
+      if (part.empty()) part = ".";
+      const std::string asked = part;
+      bool found = false;
+      if (const int err = LookUp(dir_, part, found)) {
+        error_ = err;
+        return;
+      }
       if (slash == std::string::npos) {
+        if (!found && capitals) {
+          std::transform(part.begin(), part.end(), part.begin(),
+                         [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        }
         name_ = std::move(part);
         return;
       }
+      capitals = part != asked && HasSmallLetters(asked) && !HasSmallLetters(part);
       int fd = -1;
       do {
-        fd = ::openat(dir_, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::openat(dir_, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (shared ? O_NOFOLLOW : 0));
       } while (fd < 0 && errno == EINTR);
       if (fd < 0) {
         error_ = errno;  // a link there: ENOTDIR or ELOOP
@@ -286,6 +355,7 @@ int MapErrno(int err, int fallback) {
     case EISDIR:
     case EEXIST:
     case ENOTEMPTY:
+    case ENOTUNIQ:  // two names that differ only in case
     case ETXTBSY:
     case EBUSY: return 5;
     case EBADF: return 6;
@@ -517,7 +587,7 @@ std::vector<std::string> ListDirectory(const std::string& dir, const std::string
   if (sys::List(dir, entries) != 0) return result;
   for (const std::string& name : entries) {
     if (name.size() <= extension.size()) continue;
-    if (name.compare(name.size() - extension.size(), extension.size(), extension) != 0) continue;
+    if (!SameIgnoringCase(name.c_str() + (name.size() - extension.size()), extension)) continue;
     result.push_back(name.substr(0, name.size() - extension.size()));
   }
   return result;

@@ -172,7 +172,51 @@ TEST(Files, DeleteRemovesTheFile) {
   EXPECT_EQ(FileDelete("a.uin"), 2);
 }
 
-TEST(Files, ListingMatchesTheExtensionExactly) {
+// Names are looked up as a file system that ignores case would; what is made new follows the
+// spelling of its directory.
+TEST(Files, NamesAreFoundInAnySpellingOfTheirLetters) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directory("UP");
+  WriteBytes("welt/EXACT.wlt", Bytes({1}));
+  WriteBytes("welt/Exact.wlt", Bytes({2}));
+  WriteBytes("welt/ONE.WLT", Bytes({3}));
+  WriteBytes("welt/TWO.WLT", Bytes({4}));
+  WriteBytes("welt/two.wlt", Bytes({5}));
+  WriteBytes("welt/\xC4.wlt", Bytes({6}));  // not an ASCII letter: only as it is spelt
+  const struct {
+    const char* path;
+    int opened;
+    Bytes content;
+  } cases[] = {
+      {"welt/EXACT.wlt", 0, {1}}, {"welt/exact.WLT", 5, {}}, {"welt/ONE.wlt", 0, {3}},  {"WELT/one.wlt", 0, {3}},
+      {"welt/TWO.wlt", 5, {}},    {"welt/\xE4.wlt", 2, {}},  {"welt/\xC4.WLT", 0, {6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    FileHandle f;
+    ASSERT_EQ(FileOpen(f, c.path, 1), c.opened);
+    if (c.opened != 0) continue;
+    Bytes got(c.content.size());
+    EXPECT_EQ(FileRead(f, got.data(), got.size()), 0);
+    EXPECT_EQ(got, c.content);
+    FileClose(f);
+  }
+  EXPECT_TRUE(FileExists("welt/one.wlt"));
+  FileHandle f;
+  EXPECT_EQ(FileCreateNew(f, "welt/ONE.wlt", 1), 5);  // taken in another spelling
+  ASSERT_EQ(FileCreateNew(f, "up/NEW.usr", 1), 0);
+  FileClose(f);
+  ASSERT_EQ(FileCreateNew(f, "welt/NEW.wlt", 1), 0);
+  FileClose(f);
+  ASSERT_EQ(FileRename("up/NEW.usr", "up/NEWER.usr"), 0);
+  EXPECT_TRUE(fs::exists("UP/NEWER.USR"));
+  EXPECT_TRUE(fs::exists("welt/NEW.wlt"));
+  EXPECT_EQ(ReadBytes("welt/TWO.WLT"), Bytes({4}));
+  EXPECT_EQ(ReadBytes("welt/two.wlt"), Bytes({5}));
+}
+
+TEST(Files, ListingMatchesTheExtensionInAnyCase) {
   TempDir dir;
   for (const char* name :
        {"welt/ONE.wlt", "welt/ONE.whs", "welt/TWO.wlt", "welt/UP.WLT", "welt/X.wlt.bak", "welt/.wlt", "welt/Xwlt"}) {
@@ -181,7 +225,7 @@ TEST(Files, ListingMatchesTheExtensionExactly) {
   std::filesystem::create_directory("welt/SUB.wlt");  // whatever its attributes
   std::vector<std::string> names = ListDirectory("welt", ".wlt");
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ONE", "SUB", "TWO"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ONE", "SUB", "TWO", "UP"}));
   EXPECT_TRUE(ListDirectory("nowhere", ".wlt").empty());
 }
 

@@ -24,7 +24,8 @@ TEST_F(NameLists, WorldsAreListedOnceByBaseNameAndUnopenableNamesAreLeftOut) {
   std::filesystem::create_directory("welt/FOLDER.wlt");
   NameList list;
   ListWorlds(list);
-  EXPECT_EQ(Sorted(list), (std::vector<std::string>{"ALPHA", "B_~", "EIGHT888", "FOLDER", "lower"}));
+  // CAPS.WLT as copied through a file system that ignores case.
+  EXPECT_EQ(Sorted(list), (std::vector<std::string>{"ALPHA", "B_~", "CAPS", "EIGHT888", "FOLDER", "lower"}));
   EXPECT_EQ(list.cursor, -1);
 }
 

@@ -36,6 +36,12 @@ int UseGameDirectory(const std::string& dir);
 int UseSharedGameDirectory(const std::string& dir);
 void UseWorkingDirectory();  // back to the default (the umask stays)
 
+// Each part of a path is looked up as a file system that ignores case would: the exact name first,
+// else the one name that differs from it only in the case of ASCII letters ("WELT/MORVANE.WLT" for
+// "welt/MORVANE.wlt"); two such names give 5 and neither is touched. So a name is taken when a
+// file of it exists in any spelling. A new file follows the spelling of its directory: in a
+// directory spelt in capitals where the path has small letters ("USER" for "user") its name is
+// made in capitals ("USER/ANNA.USR").
 // Only regular files are opened, and never through a symbolic link at the last part of the path
 // (links among the directories above are followed, except in the shared game directory): a link, a device, a
 // pipe or a directory there ends as a file that cannot be opened, 5.
@@ -94,8 +100,8 @@ LockWaitHooks SetLockWaitHooks(const LockWaitHooks& hooks);
 enum class PathHolds { ThisFile, OtherFile, Nothing };
 PathHolds WhatPathHolds(const FileHandle& file, const std::string& path);
 
-// Base names (extension removed) of the entries of `dir` whose name ends exactly in `extension`
-// (".wlt"), in the order the system delivers them. A missing directory gives an empty list.
+// Base names (extension removed) of the entries of `dir` whose name ends in `extension` (".wlt")
+// in any case of its letters (".WLT"), in the order the system delivers them. A missing directory gives an empty list.
 std::vector<std::string> ListDirectory(const std::string& dir, const std::string& extension);
 
 // errno to the game's error number.
