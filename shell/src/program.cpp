@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,36 @@
 
 namespace morvane {
 
-std::string MissingDirectories(const std::filesystem::path& dir) {
+namespace {
+
+// Whether `dir` holds the directory `name` as a file system that ignores case would find it: the
+// exact name, else the one entry that differs only in the case of ASCII letters (WELT for welt).
+bool HoldsDirectory(const std::filesystem::path& dir, const std::string& name) {
   std::error_code ignored;
-  bool world = std::filesystem::is_directory(dir / "welt", ignored);
-  bool user = std::filesystem::is_directory(dir / "user", ignored);
+  if (std::filesystem::is_directory(dir / name, ignored)) return true;
+  if (std::filesystem::exists(std::filesystem::symlink_status(dir / name, ignored))) return false;
+  int found = 0;
+  bool directory = false;
+  for (std::filesystem::directory_iterator it(dir, ignored), end; it != end; it.increment(ignored)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) {
+      const auto a = static_cast<unsigned char>(entry[i]), b = static_cast<unsigned char>(name[i]);
+      same = a == b || (a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b));
+    }
+    if (!same) continue;
+    ++found;
+    directory = std::filesystem::is_directory(it->path(), ignored);
+  }
+  return found == 1 && directory;
+}
+
+}  // namespace
+
+std::string MissingDirectories(const std::filesystem::path& dir) {
+  bool world = HoldsDirectory(dir, "welt");
+  bool user = HoldsDirectory(dir, "user");
   if (world && user) return {};
   if (!world && !user) {
     return "Morvane: Im Arbeitsverzeichnis fehlen die Verzeichnisse \"welt\" und \"user\".";

@@ -29,6 +29,12 @@ TEST(StartupCheck, NamesWhatIsMissing) {
   EXPECT_EQ(MissingDirectories("."), "");
   std::filesystem::remove("welt");
   EXPECT_EQ(MissingDirectories(dir.Path()), "Morvane: Im Arbeitsverzeichnis fehlt das Verzeichnis \"welt\".");
+  // Spelt as a file system that ignores case left them; two spellings of one name are neither.
+  std::filesystem::create_directory("WELT");
+  std::filesystem::rename("user", "USER");
+  EXPECT_EQ(MissingDirectories("."), "");
+  std::filesystem::create_directory("Welt");
+  EXPECT_EQ(MissingDirectories("."), "Morvane: Im Arbeitsverzeichnis fehlt das Verzeichnis \"welt\".");
 }
 
 TEST(StartOptions, SymbolsFromTheArgumentAndTheVariable) {
