@@ -11,11 +11,13 @@
 namespace morvane {
 namespace {
 
-// A name that could be typed and opened again: 1 to 8 bytes, none a control character or above 127.
+// A name that can be shown and opened again: 1 to 8 bytes, none a control character. Names the
+// name filter would not let a player type are listed all the same (a directory copied from an
+// old disk spells "MÜLLER" in code page 437), as the delete screen lists what the files hold.
 bool IsListableName(const std::string& name) {
   if (name.empty() || name.size() > kNameMax) return false;
   for (unsigned char c : name) {
-    if (c < 32 || c >= 127) return false;
+    if (c < 32 || c == 127) return false;
   }
   return true;
 }

@@ -24,8 +24,10 @@ TEST_F(NameLists, WorldsAreListedOnceByBaseNameAndUnopenableNamesAreLeftOut) {
   std::filesystem::create_directory("welt/FOLDER.wlt");
   NameList list;
   ListWorlds(list);
-  // CAPS.WLT as copied through a file system that ignores case.
-  EXPECT_EQ(Sorted(list), (std::vector<std::string>{"ALPHA", "B_~", "CAPS", "EIGHT888", "FOLDER", "lower"}));
+  // CAPS.WLT as copied through a file system that ignores case; a name of bytes above 127 that
+  // no player could type is listed too.
+  EXPECT_EQ(Sorted(list),
+            (std::vector<std::string>{"ALPHA", "B_~", "CAPS", "EIGHT888", "FOLDER", "lower", "\xC3\xA4"}));
   EXPECT_EQ(list.cursor, -1);
 }
 
