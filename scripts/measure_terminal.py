@@ -371,6 +371,9 @@ def main():
         os.makedirs(os.path.join(empty, "welt"))
         os.makedirs(os.path.join(empty, "user"))
         subprocess.run([maker, "--make-limits", limits], check=True)
+        # A player's directories are at rest when the game starts; the file layer reads a directory
+        # changed in the last seconds again at each lookup that misses, so wait for that.
+        time.sleep(3.5)
         print(f"machine: {os.cpu_count()} CPUs, {cpu_model()}; terminal {args.cols} x {args.rows}")
 
         times, rss = measure_start(binary, empty, args.rows, args.cols, args.starts)

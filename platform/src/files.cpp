@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -65,6 +66,53 @@ bool HasSmallLetters(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// The names of the directory scanned last, with what identifies that state of it: a directory's
+// change time moves with every entry added, removed or renamed. A start with 1,000 users asks for
+// several files that are not there (the temporary files of a removal); each would read all of
+// user/ again. File systems keep that time coarsely (a clock tick, two seconds on FAT), so a
+// directory changed in the last seconds is read again every time.
+constexpr time_t kSettledSeconds = 3;
+struct ScannedDirectory {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  std::vector<std::string> names;
+  bool valid = false;
+};
+ScannedDirectory gScanned;
+
+bool SameState(const ScannedDirectory& scanned, const struct stat& st) {
+  return scanned.valid && scanned.device == st.st_dev && scanned.inode == st.st_ino &&
+         scanned.changed.tv_sec == st.st_ctim.tv_sec && scanned.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+// The entries of `dir` as they are now, read again only when the directory has changed.
+const std::vector<std::string>* DirectoryNames(int dir) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && SameState(gScanned, st)) {
+    ::close(fd);
+    return &gScanned.names;
+  }
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  gScanned.valid = false;
+  gScanned.names.clear();
+  while (const dirent* entry = ::readdir(d)) gScanned.names.emplace_back(entry->d_name);
+  ::closedir(d);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  gScanned.device = st.st_dev;
+  gScanned.inode = st.st_ino;
+  gScanned.changed = st.st_ctim;
+  gScanned.valid = now.tv_sec - st.st_ctim.tv_sec > kSettledSeconds;
+  return &gScanned.names;
+}
+
 // `name` in the directory `dir` as a file system that ignores case would find it: the exact name
 // when anything has it, else the one entry that differs from it only in the case of ASCII letters
 // (found: true). No such entry: the name stays, found false. Two or more: ENOTUNIQ, and none is
@@ -77,25 +125,19 @@ int LookUp(int dir, std::string& name, bool& found) {
     return 0;
   }
   if (errno != ENOENT) return 0;  // the call on the name reports it
-  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  DIR* d = ::fdopendir(fd);
-  if (d == nullptr) {
-    ::close(fd);
-    return 0;
-  }
-  std::string match;
+  const std::vector<std::string>* names = DirectoryNames(dir);
+  if (names == nullptr) return 0;
+  const std::string* match = nullptr;
   int matches = 0;
-  while (const dirent* entry = ::readdir(d)) {
-    if (SameIgnoringCase(entry->d_name, name)) {
-      match = entry->d_name;
+  for (const std::string& entry : *names) {
+    if (SameIgnoringCase(entry.c_str(), name)) {
+      match = &entry;
       ++matches;
     }
   }
-  ::closedir(d);
   if (matches > 1) return ENOTUNIQ;
   if (matches == 1) {
-    name = std::move(match);
+    name = *match;
     found = true;
   }
   return 0;
