@@ -38,12 +38,25 @@ struct NodeInfo {
   std::uint16_t h = 0;
 };
 
+// The one box a key moved, from the state being expanded: lying at a cell or in hand (cell -1:
+// more than one box changed, the bound is worked out afresh).
+struct Change {
+  std::int16_t from = -1, to = -1;
+  bool fromHeld = false, toHeld = false;
+};
+// A row of the bound's matching: a box lying at a cell or held there.
+struct Row {
+  const std::vector<std::uint16_t>* table;
+  int cell;
+};
+
 class Search {
   struct Pending {
     std::uint64_t hash;
     std::uint32_t g;
     std::uint16_t action;
     bool won;
+    Change change;
   };
 
  public:
@@ -273,9 +286,9 @@ class Search {
   // ---- the lower bound ----
   // Least keys still needed: the boxes assigned to distinct targets at the least total of their
   // one-box distances (Hungarian method). kFar when some box cannot reach any target.
-  std::uint16_t Bound(const std::uint64_t* k) {
+  std::uint16_t Bound(const std::uint64_t* k, const Change& change = Change{}) {
     if (!a_.prune) return 0;
-    const std::uint16_t boxes = BoxBound(k);
+    const std::uint16_t boxes = BoxBound(k, change);
     if (boxes == kFar || weight_ != 1) return boxes;  // the quick pass is led by the boxes alone
     // No box moves before the player stands next to it: for each box off a target, the steps
     // there and then its own keys. And with empty hands, the keys before the next box moves only
@@ -297,7 +310,7 @@ class Search {
     return std::max<std::uint16_t>(static_cast<std::uint16_t>(boxes + nearest), walk);
   }
 
-  std::uint16_t BoxBound(const std::uint64_t* k) {
+  std::uint16_t BoxBound(const std::uint64_t* k, const Change& change) {
     // States that differ in the player's cell only (hands empty) share their bound: kept in a
     // small cache keyed by the boxes and the box in hand.
     std::uint64_t* key = boundKey_.data();
@@ -306,7 +319,7 @@ class Search {
     const std::size_t at = (Hash(key) >> 20) & (kBoundCache - 1);
     std::uint64_t* cached = boundKeys_.data() + at * width_;
     if (boundValues_[at] != kNoBound && Same(cached, key, width_)) return boundValues_[at];
-    const std::uint16_t h = Assignment(k);
+    const std::uint16_t h = change.from >= 0 || change.fromHeld ? Reassignment(k, change) : Assignment(k);
     std::copy(key, key + width_, cached);
     boundValues_[at] = h;
     return h;
@@ -323,28 +336,93 @@ class Search {
     if (HoldsOf(k)) rows_.push_back({&a_.held, PlayerOfKey(k)});
     const std::size_t n = rows_.size(), m = a_.targets.size();
     if (n > m) return kFar;
-    Spend(n * m);
-    cost_.resize(n * m);
+    // Rows of no cost to every target fill the matrix up to a square: then every target is
+    // matched, and a changed row is matched again by one augmenting path (Reassignment).
+    Spend(m * m);
+    cost_.assign(m * m, 0);
     for (std::size_t i = 0; i < n; ++i) {
-      bool any = false;
-      for (std::size_t j = 0; j < m; ++j) {
-        const std::uint16_t d = (*rows_[i].table)[j * kCells + static_cast<std::size_t>(rows_[i].cell)];
-        cost_[i * m + j] = d == kFar ? kNoWay : d;
-        any = any || d != kFar;
-      }
-      if (!any) return kFar;
+      if (!CostRow(rows_[i], cost_.data() + i * m)) return kFar;
     }
-    const int total = Assign(n, m);
-    return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
-  }
-
-  int Assign(std::size_t n, std::size_t m) {
-    u_.assign(n + 1, 0);
+    u_.assign(m + 1, 0);
     v_.assign(m + 1, 0);
     p_.assign(m + 1, 0);
     way_.assign(m + 1, 0);
+    for (std::size_t i = 1; i <= m; ++i) Augment(i, m);
+    const int total = -v_[0];
+    return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
+  }
+
+  // The row's one-box distances to the targets; false when it reaches none.
+  bool CostRow(const Row& row, int* cost) const {
+    bool any = false;
+    const std::size_t m = a_.targets.size();
+    for (std::size_t j = 0; j < m; ++j) {
+      const std::uint16_t d = (*row.table)[j * kCells + static_cast<std::size_t>(row.cell)];
+      cost[j] = d == kFar ? kNoWay : d;
+      any = any || d != kFar;
+    }
+    return any;
+  }
+
+  // The bound of a state that differs from the one being expanded in one box: the expanded
+  // state's matching (worked out once for all its successors) with that box's row changed and
+  // matched again by one augmenting path. The potentials stay feasible for every other row, and
+  // the changed row's are made so by the path's first step, so the result is the least total.
+  std::uint16_t Reassignment(const std::uint64_t* k, const Change& change) {
+    if (!parentReady_) {
+      parentReady_ = true;
+      parentValid_ = Assignment(parentKey_) != kFar;
+      if (parentValid_) {
+        parentRows_ = rows_;
+        parentCost_ = cost_;
+        parentU_ = u_;
+        parentV_ = v_;
+        parentP_ = p_;
+        ++rowStamp_;
+        heldRow_ = -1;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+          if (rows_[i].table == &a_.held) {
+            heldRow_ = static_cast<int>(i);
+          } else {
+            rowSeen_[static_cast<std::size_t>(rows_[i].cell)] = rowStamp_;
+            rowAt_[static_cast<std::size_t>(rows_[i].cell)] = static_cast<int>(i);
+          }
+        }
+      }
+    }
+    int r = -1;
+    if (parentValid_) {
+      if (change.fromHeld) {
+        r = heldRow_;
+      } else if (rowSeen_[static_cast<std::size_t>(change.from)] == rowStamp_) {
+        r = rowAt_[static_cast<std::size_t>(change.from)];
+      }
+    }
+    if (r < 0) return Assignment(k);
+    const std::size_t m = a_.targets.size();
+    Spend(2 * m * m);
+    cost_ = parentCost_;
+    u_ = parentU_;
+    v_ = parentV_;
+    p_ = parentP_;
+    const Row row{change.toHeld ? &a_.held : &a_.lying, change.to};
+    if (!CostRow(row, cost_.data() + static_cast<std::size_t>(r) * m)) return kFar;
+    const auto ru = static_cast<std::size_t>(r) + 1;
+    for (std::size_t j = 1; j <= m; ++j) {
+      if (p_[j] == ru) p_[j] = 0;
+    }
+    u_[ru] = 0;
+    way_.assign(m + 1, 0);
+    Augment(ru, m);
+    int total = 0;
+    for (std::size_t j = 1; j <= m; ++j) total += cost_[(p_[j] - 1) * m + (j - 1)];
+    return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
+  }
+
+  // One step of the Hungarian method: row i (1-based) matched by the cheapest augmenting path.
+  void Augment(std::size_t i, std::size_t m) {
     std::uint64_t work = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
+    {
       p_[0] = i;
       std::size_t j0 = 0;
       minv_.assign(m + 1, 1 << 30);
@@ -384,7 +462,6 @@ class Search {
       } while (j0 != 0);
     }
     Spend(work);
-    return -v_[0];
   }
 
   // ---- frozen boxes ----
@@ -473,6 +550,8 @@ class Search {
     const bool holds = HoldsOf(k);
     const std::uint32_t g = infos_[node].g;
     const auto count = static_cast<std::int16_t>(Recount(k) + countShift_);
+    parentKey_ = k;
+    parentReady_ = false;
     Place(k, true);
     WalkFrom(PlayerOfKey(k), holds);
     Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
@@ -558,8 +637,20 @@ class Search {
         if (FrozenOffTarget(next, newBoxes[i])) return;
       }
     }
+    Change change;
+    if (!holds && !nowHolds && newCount == 1) {  // a push
+      change.from = static_cast<std::int16_t>(ahead);
+      change.to = static_cast<std::int16_t>(newBoxes[0]);
+    } else if (!holds && nowHolds) {  // a lift
+      change.from = static_cast<std::int16_t>(ahead);
+      change.to = static_cast<std::int16_t>(player);
+      change.toHeld = true;
+    } else if (holds && !nowHolds && newCount == 1) {  // a set-down
+      change.fromHeld = true;
+      change.to = static_cast<std::int16_t>(newBoxes[0]);
+    }
     pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
-    pending_.push_back({Hash(next), g, action, won});
+    pending_.push_back({Hash(next), g, action, won, change});
   }
 
   // Keeps a state that a key led to, unless it is known at no higher cost.
@@ -582,7 +673,7 @@ class Search {
       return;
     }
     if (TimeUp()) return;
-    const std::uint16_t h = p.won ? 0 : Bound(next);
+    const std::uint16_t h = p.won ? 0 : Bound(next, p.change);
     if (h == kFar || g + h >= best_) return;
     if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= kMaxNodes ||
         Bytes() + Growth() > limits_.memoryBytes || !TimeToGrow()) {
@@ -653,10 +744,6 @@ class Search {
     return keys;
   }
 
-  struct Row {
-    const std::vector<std::uint16_t>* table;
-    int cell;
-  };
   std::vector<Pending> pending_;
   std::vector<std::uint64_t> pendingKeys_;
 
@@ -708,6 +795,16 @@ class Search {
   std::vector<int> cost_, u_, v_, minv_;
   std::vector<std::size_t> p_, way_;
   std::vector<char> used_;
+  // The matching of the state being expanded, for its successors (Reassignment).
+  const std::uint64_t* parentKey_ = nullptr;
+  bool parentReady_ = false, parentValid_ = false;
+  std::vector<Row> parentRows_;
+  std::vector<int> parentCost_, parentU_, parentV_;
+  std::vector<std::size_t> parentP_;
+  int heldRow_ = -1;
+  std::uint32_t rowStamp_ = 0;
+  std::array<std::uint32_t, kCells> rowSeen_{};
+  std::array<int, kCells> rowAt_{};
 };
 
 }  // namespace
