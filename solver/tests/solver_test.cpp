@@ -169,12 +169,13 @@ int FewestByTryingAll(const AreaGrid& grid) {
 
 // Small random rooms of every kind of ground, in the field's four corners, against its four edges
 // and walled in, in turn: the solver's fewest keys are those of trying every key in every state,
-// and it says "no solution" exactly when there is none.
+// and it says "no solution" exactly when there is none. The last rooms hold three boxes, where the
+// bound of a successor is its parent's matching with one row changed.
 TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
   std::mt19937 random(19);
   const char grounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
   int solvable = 0;
-  for (int n = 0; n < 90; ++n) {
+  for (int n = 0; n < 126; ++n) {
     std::vector<std::string> rows(4, std::string(4, ' '));
     for (std::string& row : rows) {
       for (char& c : row) c = grounds[random() % sizeof grounds];
@@ -186,7 +187,7 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
       }
     };
     freeCell() = '@';
-    const int boxes = 1 + static_cast<int>(random() % 2);
+    const int boxes = n < 90 ? 1 + static_cast<int>(random() % 2) : 3;
     for (int b = 0; b < boxes; ++b) {
       freeCell() = '$';
       freeCell() = '.';
