@@ -14,6 +14,10 @@ using Clock = std::chrono::steady_clock;
 constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, {false, 1, 0},
                                  {true, 0, -1},  {true, 0, 1},  {true, -1, 0},  {true, 1, 0}};
 
+// The weight of the bound in the first pass (g + w h), chosen on the benchmark's hard levels: 3 to 5
+// found the most solutions, 2 hardly any, 10 fewer.
+constexpr int kQuickWeight = 4;
+
 // One key as the play screen makes it; false when it meets a hazard.
 bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
 
@@ -67,11 +71,21 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;
 
-  // A quick greedy pass (led by the bound alone) for some solution...
-  pass.deadline = deadlineAfter(0.25);
-  solver::PassResult quick = solver::RunPass(*study, prepared.state, 0, UINT32_MAX, pass);
+  // Some solution first: a pass led by the keys so far plus four times the bound, which in rooms
+  // with few ways through finds one far sooner than the bound alone; where it does not (wide rooms
+  // crowded with boxes), a greedy pass led by the bound alone. Either pass, run out of states
+  // without a solution, has seen every state there is.
+  pass.deadline = deadlineAfter(0.45);
+  solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
   result.states = quick.states;
   result.peakBytes = quick.bytes;
+  if (!quick.found && quick.end == solver::PassResult::Stopped) {
+    pass.deadline = deadlineAfter(0.75);
+    pass.statesBefore = result.states;
+    quick = solver::RunPass(*study, prepared.state, 0, UINT32_MAX, pass);
+    result.states += quick.states;
+    result.peakBytes = std::max(result.peakBytes, quick.bytes);
+  }
   if (!quick.found && quick.end == solver::PassResult::Exhausted) {
     result.outcome = SolveOutcome::NoSolution;
     return result;
