@@ -262,6 +262,66 @@ void LearnReach(AreaStudy& a) {
   }
 }
 
+// The targets that touch one another make a goal room; a target's depth is its distance, over
+// targets, from the nearest other cell a box may lie on. A room fills best from its deepest
+// targets, so that the boxes still to come are not blocked at its door.
+void LearnPackingOrder(AreaStudy& a) {
+  const std::size_t count = a.targets.size();
+  a.packWords = (a.bitCell.size() + 63) / 64;
+  a.deeper.assign(count * a.packWords, 0);
+  a.targetOfBit.assign(a.bitCell.size(), -1);
+  std::array<int, kCells> targetAt{};
+  targetAt.fill(-1);
+  for (std::size_t t = 0; t < count; ++t) targetAt[static_cast<std::size_t>(a.targets[t])] = static_cast<int>(t);
+  std::vector<int> depth(count, -1), room(count, -1), queue;
+  for (std::size_t t = 0; t < count; ++t) {
+    const auto cu = static_cast<std::size_t>(a.targets[t]);
+    for (int d = 0; d < 4 && depth[t] < 0; ++d) {
+      const int n = a.next[cu][static_cast<std::size_t>(d)];
+      if (n >= 0 && a.floor[static_cast<std::size_t>(n)] && targetAt[static_cast<std::size_t>(n)] < 0) depth[t] = 1;
+    }
+    if (depth[t] == 1) queue.push_back(static_cast<int>(t));
+  }
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto cu = static_cast<std::size_t>(a.targets[static_cast<std::size_t>(queue[i])]);
+    for (int d = 0; d < 4; ++d) {
+      const int n = a.next[cu][static_cast<std::size_t>(d)];
+      const int t = n >= 0 ? targetAt[static_cast<std::size_t>(n)] : -1;
+      if (t >= 0 && depth[static_cast<std::size_t>(t)] < 0) {
+        depth[static_cast<std::size_t>(t)] = depth[static_cast<std::size_t>(queue[i])] + 1;
+        queue.push_back(t);
+      }
+    }
+  }
+  for (std::size_t t = 0; t < count; ++t) {
+    if (room[t] >= 0) continue;
+    room[t] = static_cast<int>(t);
+    queue.assign(1, static_cast<int>(t));
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const auto cu = static_cast<std::size_t>(a.targets[static_cast<std::size_t>(queue[i])]);
+      for (int d = 0; d < 4; ++d) {
+        const int n = a.next[cu][static_cast<std::size_t>(d)];
+        const int u = n >= 0 ? targetAt[static_cast<std::size_t>(n)] : -1;
+        if (u >= 0 && room[static_cast<std::size_t>(u)] < 0) {
+          room[static_cast<std::size_t>(u)] = static_cast<int>(t);
+          queue.push_back(u);
+        }
+      }
+    }
+  }
+  for (std::size_t t = 0; t < count; ++t) {
+    const int b = a.bit[static_cast<std::size_t>(a.targets[t])];
+    if (b >= 0) a.targetOfBit[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(t);
+  }
+  for (std::size_t t = 0; t < count; ++t) {
+    for (std::size_t u = 0; u < count; ++u) {
+      const int b = a.bit[static_cast<std::size_t>(a.targets[u])];
+      if (b < 0 || room[u] != room[t] || depth[u] <= depth[t]) continue;
+      a.deeper[t * a.packWords + static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
+    }
+  }
+}
+
 }  // namespace
 
 PreparedArea PrepareArea(const AreaGrid& grid) {
@@ -309,6 +369,7 @@ void StudyArea(const PreparedArea& p, AreaStudy& a) {
   LearnDistances(a);
   NumberBoxCells(a);
   LearnReach(a);
+  LearnPackingOrder(a);
 }
 
 }  // namespace morvane::solver

@@ -55,6 +55,12 @@ struct AreaStudy {
   // [number * kCells + cell]: steps from the player's cell to the nearest cell from which a box
   // with that number can be pushed or lifted (the bare area, any ground a player may stand on).
   std::vector<std::uint16_t> reach;
+  // The order in which a goal room fills (the targets next to one another): its deepest targets
+  // first. [target * packWords + word]: the targets of the same room lying deeper than this one,
+  // in a state's box set; targetOfBit: the target each number is, -1 for none.
+  std::size_t packWords = 0;
+  std::vector<std::uint64_t> deeper;
+  std::vector<std::int16_t> targetOfBit;
 };
 
 // `prepared` must have a start.

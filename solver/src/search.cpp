@@ -103,7 +103,7 @@ class Search {
     const std::uint16_t h = Bound(root);
     if (h == kFar) return;
     Insert(root, Hash(root));
-    infos_.emplace_back().h = h;
+    infos_.emplace_back().h = Lead(root, h);
     closed_.push_back(false);
     Queue(0);
   }
@@ -308,6 +308,26 @@ class Search {
     }
     if (nearest == kFar) return kFar;  // no box can ever be moved, and one is off a target
     return std::max<std::uint16_t>(static_cast<std::uint16_t>(boxes + nearest), walk);
+  }
+
+  // What leads the weighted first pass: the bound, and one more for each box on a target while a
+  // deeper target of its goal room is empty (a room filled from its door blocks the boxes still to
+  // come; counting each such target instead found fewer solutions). The proof and the greedy pass
+  // are led by the bound alone.
+  std::uint16_t Lead(const std::uint64_t* k, std::uint16_t h) const {
+    if (weight_ <= 1 || h == kFar) return h;
+    int crowding = 0;
+    for (std::size_t w = 0; w < a_.packWords; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w) & targetBits_[w]; bits != 0; bits &= bits - 1) {
+        const auto t =
+            static_cast<std::size_t>(a_.targetOfBit[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+        const std::uint64_t* deeper = a_.deeper.data() + t * a_.packWords;
+        bool open = false;
+        for (std::size_t v = 0; v < a_.packWords; ++v) open = open || (deeper[v] & ~BoxesIn(k, v)) != 0;
+        crowding += open;
+      }
+    }
+    return static_cast<std::uint16_t>(std::min<int>(kFar - 1, h + crowding));
   }
 
   std::uint16_t BoxBound(const std::uint64_t* k, const Change& change) {
@@ -686,7 +706,7 @@ class Search {
     info.g = g;
     info.parent = node;
     info.action = p.action;
-    info.h = h;
+    info.h = Lead(next, h);
     if (p.won) {
       Goal(n, g);
     } else {
