@@ -54,19 +54,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<morvane::AreaGrid> areas;
-  {
-    morvane::InGameDirectory inGameDirectory(dir);
-    const morvane::FileResult<std::vector<morvane::AreaGrid>> read =
-        inGameDirectory.Entered() ? morvane::ReadWorldAreas(world)
-                                  : morvane::FileResult<std::vector<morvane::AreaGrid>>{morvane::FileOutcome::Failed(
-                                        morvane::FileEnd::OpenFailed, morvane::FileKind::World, 3)};
-    if (!read.outcome) {
-      std::cerr << "morvane-export: " << morvane::OutcomeText(read.outcome, world, dir + "/") << "\n";
-      return 1;
-    }
-    areas = read.value;
+  const morvane::FileResult<std::vector<morvane::AreaGrid>> read = morvane::ReadWorldAreasIn(dir, world);
+  if (!read.outcome) {
+    std::cerr << "morvane-export: " << morvane::OutcomeText(read.outcome, world, dir + "/") << "\n";
+    return 1;
   }
+  const std::vector<morvane::AreaGrid>& areas = read.value;
   const std::string text = morvane::WorldText(world, areas);
   if (file.empty() || file == "-") {
     std::cout << text;

@@ -101,19 +101,12 @@ int main(int argc, char** argv) {
   }
 
   // Everything is read, and the world closed, before the first search.
-  std::vector<morvane::AreaGrid> areas;
-  {
-    morvane::InGameDirectory inGameDirectory(dir);
-    const morvane::FileResult<std::vector<morvane::AreaGrid>> read =
-        inGameDirectory.Entered() ? morvane::ReadWorldAreas(world)
-                                  : morvane::FileResult<std::vector<morvane::AreaGrid>>{morvane::FileOutcome::Failed(
-                                        morvane::FileEnd::OpenFailed, morvane::FileKind::World, 3)};
-    if (!read.outcome) {
-      std::cerr << "morvane-solve: " << morvane::OutcomeText(read.outcome, world, dir + "/") << "\n";
-      return kError;
-    }
-    areas = read.value;
+  const morvane::FileResult<std::vector<morvane::AreaGrid>> read = morvane::ReadWorldAreasIn(dir, world);
+  if (!read.outcome) {
+    std::cerr << "morvane-solve: " << morvane::OutcomeText(read.outcome, world, dir + "/") << "\n";
+    return kError;
   }
+  const std::vector<morvane::AreaGrid>& areas = read.value;
   if (wanted.empty()) {
     for (std::size_t n = 1; n <= areas.size(); ++n) wanted.push_back(static_cast<int>(n));
   }

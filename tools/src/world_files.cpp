@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "storage/game_paths.h"
+#include "storage/world_areas.h"
 
 namespace morvane {
 namespace {
@@ -44,6 +45,12 @@ InGameDirectory::InGameDirectory(const std::string& dir) {
 
 InGameDirectory::~InGameDirectory() {
   if (set_) UseWorkingDirectory();
+}
+
+FileResult<std::vector<AreaGrid>> ReadWorldAreasIn(const std::string& dir, const NameString& world) {
+  InGameDirectory inGameDirectory(dir);
+  if (!inGameDirectory.Entered()) return {FileOutcome::Failed(FileEnd::OpenFailed, FileKind::World, 3)};
+  return ReadWorldAreas(world);
 }
 
 }  // namespace morvane

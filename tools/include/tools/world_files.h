@@ -1,7 +1,9 @@
 #pragma once
 // What the tools say of storage's outcomes, and the game directory they work in.
 #include <string>
+#include <vector>
 
+#include "core/area_grid.h"
 #include "core/names.h"
 #include "storage/outcome.h"
 
@@ -28,5 +30,9 @@ class InGameDirectory {
   bool set_ = false;
   bool entered_ = true;
 };
+
+// Every area of the world `world` in the game directory `dir`, read and the world closed again; a
+// directory that cannot be entered is the world's file not found (3).
+FileResult<std::vector<AreaGrid>> ReadWorldAreasIn(const std::string& dir, const NameString& world);
 
 }  // namespace morvane
