@@ -71,7 +71,7 @@ bool HasSmallLetters(const std::string& name) {
 // several files that are not there (the temporary files of a removal); each would read all of
 // user/ again. File systems keep that time coarsely (a clock tick, two seconds on FAT), so a
 // directory changed in the last seconds is read again every time.
-constexpr time_t kSettledSeconds = 3;
+constexpr auto kSettled = std::chrono::seconds(3);
 struct ScannedDirectory {
   dev_t device = 0;
   ino_t inode = 0;
@@ -109,7 +109,9 @@ const std::vector<std::string>* DirectoryNames(int dir) {
   gScanned.device = st.st_dev;
   gScanned.inode = st.st_ino;
   gScanned.changed = st.st_ctim;
-  gScanned.valid = now.tv_sec - st.st_ctim.tv_sec > kSettledSeconds;
+  const auto sinceChange =
+      std::chrono::seconds(now.tv_sec - st.st_ctim.tv_sec) + std::chrono::nanoseconds(now.tv_nsec - st.st_ctim.tv_nsec);
+  gScanned.valid = sinceChange > kSettled;
   return &gScanned.names;
 }
 

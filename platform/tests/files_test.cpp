@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/system_calls.h"
@@ -214,6 +216,21 @@ TEST(Files, NamesAreFoundInAnySpellingOfTheirLetters) {
   EXPECT_TRUE(fs::exists("welt/NEW.wlt"));
   EXPECT_EQ(ReadBytes("welt/TWO.WLT"), Bytes({4}));
   EXPECT_EQ(ReadBytes("welt/two.wlt"), Bytes({5}));
+}
+
+// A directory at rest is read once for the lookups that miss; an entry added, renamed or removed
+// since is seen at the next lookup (the directory's change time moved).
+TEST(Files, ADirectoryAtRestIsReadAgainOnceItChanges) {
+  TempDir dir;
+  WriteBytes("welt/ONE.WLT", Bytes({1}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // at rest: older than the file clock's steps
+  EXPECT_TRUE(FileExists("welt/one.wlt"));
+  EXPECT_FALSE(FileExists("welt/two.wlt"));
+  WriteBytes("welt/TWO.WLT", Bytes({2}));
+  EXPECT_TRUE(FileExists("welt/two.wlt"));
+  std::filesystem::rename("welt/ONE.WLT", "welt/Three.WLT");
+  EXPECT_FALSE(FileExists("welt/one.wlt"));
+  EXPECT_TRUE(FileExists("welt/THREE.wlt"));
 }
 
 TEST(Files, ListingMatchesTheExtensionInAnyCase) {
