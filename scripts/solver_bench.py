@@ -233,7 +233,8 @@ def perf_profile(tools, game, level_set, area, seconds, out):
                     WORLDS[level_set], str(area), f"{seconds:g}"], capture_output=True, text=True)
     report = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children", "--sort", "symbol",
                              "--percent-limit", "1"], capture_output=True, text=True).stdout
-    rows = [line for line in report.splitlines() if line.strip() and not line.startswith("#")]
+    rows = [re.sub(r"(\s+-)*\s*$", "", line) for line in report.splitlines()
+            if line.strip() and not line.startswith("#")]
     return "\n".join(rows[:15])
 
 
@@ -344,7 +345,7 @@ def main():
     results = run_pool(tools, game, jobs, args.jobs, args.cpus, runs_dir)
     elapsed = time.monotonic() - begin
     summaries = [s for tier in tiers for level_set in sets if (s := summarise(results, level_set, tier))]
-    text = [table(summaries), "",
+    text = ([table(summaries), ""] if summaries else []) + [
             f"{len(jobs)} runs in {elapsed / 60:.1f} min, {args.jobs} at a time; load average at the start "
             f"{load[0]:.1f}, at the end {os.getloadavg()[0]:.1f}"]
     for spec in args.perf:
