@@ -13,6 +13,7 @@
 #include "hard_levels.h"
 #include "solver/solver.h"
 #include "solver_levels.h"
+#include "tools/sample_world.h"
 #include "tools/world_files.h"
 
 namespace morvane::bench {
@@ -23,35 +24,6 @@ constexpr int kSmallLevels = 120;
 constexpr std::uint32_t kSmallSeed = 19;
 
 using Keys = decltype(SolveResult{}.keys);
-using Key = Keys::value_type;
-
-// Keys in the notation of KeysText; false on anything else.
-bool ParseKeyText(const std::string& text, Keys& keys) {
-  keys.clear();
-  int count = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      count = count * 10 + (c - '0');
-      if (count > 1'000'000) return false;
-      continue;
-    }
-    Key key{};
-    switch (c) {
-      case '^': key = {false, 0, -1}; break;
-      case 'v': key = {false, 0, 1}; break;
-      case '<': key = {false, -1, 0}; break;
-      case '>': key = {false, 1, 0}; break;
-      case 'W': key = {true, 0, -1}; break;
-      case 'S': key = {true, 0, 1}; break;
-      case 'A': key = {true, -1, 0}; break;
-      case 'D': key = {true, 1, 0}; break;
-      default: return false;
-    }
-    keys.insert(keys.end(), count == 0 ? 1 : count, key);
-    count = 0;
-  }
-  return count == 0;
-}
 
 bool ReadAreas(const std::string& dir, const std::string& world, std::vector<AreaGrid>& areas) {
   FileResult<std::vector<AreaGrid>> read = ReadWorldAreasIn(dir, world);
@@ -125,7 +97,7 @@ int CheckKeys(int argc, char** argv) {
   while (std::getline(in, line)) {
     ++n;
     Keys keys;
-    if (n > areas.size() || !ParseKeyText(line, keys) || !KeysWin(areas[n - 1], keys)) {
+    if (n > areas.size() || !ParseKeys(line, keys) || !KeysWin(areas[n - 1], keys)) {
       std::printf("area %zu: the kept way does NOT win\n", n);
       ++wrong;
     }
