@@ -4,6 +4,8 @@
 #include <bit>
 #include <memory>
 
+#include "corral.h"
+
 namespace morvane::solver {
 namespace {
 
@@ -120,6 +122,7 @@ class Search {
     result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
     result.states = keys_.Size();
     result.bytes = Bytes();
+    result.corralled = corralled_;
     if (found_) {
       result.found = true;
       result.keys = Keys(goal_);
@@ -575,6 +578,9 @@ class Search {
     Place(k, true);
     WalkFrom(PlayerOfKey(k), holds);
     Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
+    if (Corralled(k, g, holds, count)) {
+      reached_.clear();  // only the corral's pushes were tried
+    }
     for (const int c : reached_) {
       const auto cu = static_cast<std::size_t>(c);
       for (int d = 0; d < 4; ++d) {
@@ -600,6 +606,22 @@ class Search {
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
     pendingKeys_.clear();
+  }
+
+  // In the first passes, a corral that restricts the state: only its pushes are tried (corral.h).
+  // Not with a box in hand, nor where the count of boxes off target is not the bound's.
+  bool Corralled(const std::uint64_t* k, std::uint32_t g, bool holds, std::int16_t count) {
+    if (weight_ == 1 || holds || !a_.prune) return false;
+    std::uint64_t work = 0;
+    const bool restricted = corrals_.Restrict(ws_.grid, seenAt_, stamp_, corralPushes_, work);
+    Spend(work * 8);
+    if (!restricted) return false;
+    ++corralled_;
+    for (const CorralPush& p : corralPushes_) {
+      TryKey(k, g + walkDist_[static_cast<std::size_t>(p.from)] + 1, p.from, p.dir, false, holds, count);
+      if (stopped_) break;
+    }
+    return true;
   }
 
   // Plays one key from cell c with the game's own move; the state it leads to, unless it is dead,
@@ -802,6 +824,10 @@ class Search {
   std::array<std::uint16_t, kCells> walkDist_{};
   std::array<std::int8_t, kCells> cameBy_{};
   std::vector<int> reached_;
+
+  CorralFinder corrals_{a_};
+  std::vector<CorralPush> corralPushes_;
+  std::uint64_t corralled_ = 0;
 
   std::array<bool, kCells> onStack_{};
   std::vector<int> frozen_;

@@ -39,7 +39,8 @@ struct PassResult {
   bool found = false;  // keys holds a solution
   std::vector<MoveKey> keys;
   std::uint64_t states = 0;
-  std::uint64_t bytes = 0;  // held at the end, the most of the pass
+  std::uint64_t bytes = 0;      // held at the end, the most of the pass
+  std::uint64_t corralled = 0;  // states of which only a corral's pushes were tried
 };
 
 // `upperBound`: a solution of that many keys is known; only shorter ones are looked for. With

@@ -74,7 +74,8 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   // Some solution first: a pass led by the keys so far plus four times the bound, which in rooms
   // with few ways through finds one far sooner than the bound alone; where it does not (wide rooms
   // crowded with boxes), a greedy pass led by the bound alone. Either pass, run out of states
-  // without a solution, has seen every state there is.
+  // without a solution, has seen every state there is, but for the moves a corral showed needless
+  // (from a state that has a solution, one of the moves it keeps leads to a state that has one).
   pass.deadline = deadlineAfter(0.45);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
   result.states = quick.states;

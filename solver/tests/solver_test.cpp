@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,6 +13,10 @@
 
 #include "rules/moves.h"
 #include "solver/solver.h"
+
+// The first pass on its own, below the solver's surface.
+#include "../src/area_study.h"
+#include "../src/search.h"
 
 namespace morvane {
 
@@ -210,6 +216,85 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
     }
   }
   EXPECT_GE(solvable, 20);  // the set holds both kinds
+}
+
+// The first pass alone (where corrals restrict the states) on small random rooms crowded with
+// boxes: with every kind of ground (lifts, set-downs, unstable ground, lava), and on the
+// importer's floor (unstable inside the walls except on the targets, where a box can be lifted),
+// in the field's corners, against its edges and inside. Run out of states, it claims there is no
+// solution; so it must find one exactly when trying every key does.
+TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
+  std::mt19937 random(25);
+  const char grounds[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  int solvable = 0, unsolvable = 0, corralled = 0, searched = 0;
+  for (int n = 0; searched < 150; ++n) {
+    const bool importersFloor = n % 2 == 1;
+    // A wall across the room with one or two gaps, a box in most of them: the player's side and a
+    // corral behind.
+    std::vector<std::string> rows(4, std::string(5, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) {
+        c = grounds[random() % sizeof grounds];
+        if (importersFloor) c = c == '#' ? '#' : '~';
+      }
+    }
+    const std::size_t across = 1 + random() % 3;
+    for (std::string& row : rows) row[across] = '#';
+    for (int gap = 0; gap < 1 + static_cast<int>(random() % 2); ++gap) {
+      char& c = rows[random() % 4][across];
+      c = importersFloor ? '~' : grounds[random() % 5];
+      if (random() % 3 != 0) c = c == '~' ? '%' : '$';
+    }
+    auto freeCell = [&]() -> char& {
+      for (;;) {
+        char& c = rows[random() % 4][random() % 5];
+        if (c != '#' && c != '@' && c != '&' && c != '$' && c != '%' && c != '.' && c != '*') return c;
+      }
+    };
+    freeCell() = importersFloor ? '&' : '@';
+    int boxes = 0;
+    for (const std::string& row : rows)
+      boxes += static_cast<int>(std::count(row.begin(), row.end(), '$') + std::count(row.begin(), row.end(), '%'));
+    for (int b = 0; b < boxes; ++b) freeCell() = '.';
+    for (; boxes < 3; ++boxes) {
+      char& box = freeCell();
+      box = box == '~' ? '%' : '$';
+      if (random() % 4 == 0) {
+        box = '*';  // already on its target
+      } else {
+        freeCell() = '.';
+      }
+    }
+    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
+    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    const AreaGrid grid = Room(rows, column, row);
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    if (!prepared.hasStart || prepared.state.boxesOffTarget == 0) continue;
+    const auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    solver::Effort effort;
+    solver::PassLimits limits;
+    limits.effort = &effort;
+    limits.deadline = std::chrono::steady_clock::time_point::max();
+    limits.memoryBytes = UINT64_MAX;
+    const solver::PassResult pass = solver::RunPass(*study, prepared.state, 4, UINT32_MAX, limits);
+    if (pass.states <= 1) continue;  // lost from the start, without a corral
+    ++searched;
+    corralled += pass.corralled > 0;
+    const bool wins = FewestByTryingAll(grid) >= 0;
+    solvable += wins;
+    unsolvable += !wins;
+    EXPECT_EQ(pass.end, solver::PassResult::Exhausted) << picture;
+    EXPECT_EQ(pass.found, wins) << picture;
+    if (pass.found) {
+      EXPECT_TRUE(KeysWin(grid, pass.keys)) << picture << KeysText(pass.keys);
+    }
+  }
+  EXPECT_GE(solvable, 20);
+  EXPECT_GE(unsolvable, 20);
+  EXPECT_GE(corralled, 40);  // the rooms do hold corrals
 }
 
 TEST(Solver, LimitsStopTheSearch) {

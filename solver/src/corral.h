@@ -1,0 +1,46 @@
+#pragma once
+// Corrals: parts of the floor the player cannot reach in a state, walled in by walls and boxes.
+// When every move the game may ever allow of a corral's border boxes, before one of them has
+// moved, is a push into the corral, and the player reaches every cell such a push starts from,
+// then a solution (if any) can be reordered to begin with one of those pushes: whatever comes
+// before the first move of a border box happens outside the corral and can as well come after it.
+// So only those pushes need to be tried, and a corral that must still change but has none makes
+// the state lost. The reordering keeps the number of pushes, lifts and set-downs but not the
+// keys walked between them: for finding some solution, not the fewest.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "area_study.h"
+
+namespace morvane::solver {
+
+// A push to try: the player's cell and the direction.
+struct CorralPush {
+  int from = 0;
+  int dir = 0;
+};
+
+class CorralFinder {
+ public:
+  explicit CorralFinder(const AreaStudy& a);
+
+  // `placed`: the state's grid with its boxes; the player, empty-handed, reaches the cells with
+  // seenAt[c] == stamp. True: only `pushes` need be tried from this state (none: it is lost);
+  // false: no corral restricts it. `work` gets the cells looked at.
+  bool Restrict(const AreaGrid& placed, const std::array<std::uint32_t, kCells>& seenAt, std::uint32_t stamp,
+                std::vector<CorralPush>& pushes, std::uint64_t& work);
+
+ private:
+  const AreaStudy& a_;
+  std::array<bool, kCells> open_{};  // a box may lie or the player stand here
+  std::array<bool, kCells> target_{};
+  // The corral a cell belongs to, the corral whose border a box is on: numbers that only grow, so
+  // nothing needs to be cleared between states.
+  std::array<std::uint32_t, kCells> corralOf_{}, borderOf_{};
+  std::uint32_t next_ = 0;
+  std::vector<int> cells_, border_;
+  std::vector<CorralPush> found_;
+};
+
+}  // namespace morvane::solver
