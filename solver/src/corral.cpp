@@ -6,6 +6,7 @@ CorralFinder::CorralFinder(const AreaStudy& a) : a_(a) {
   for (int c = 0; c < kCells; ++c) {
     const auto cu = static_cast<std::size_t>(c);
     open_[cu] = a.floor[cu] || a.stand[0][cu] || a.stand[1][cu];
+    if (open_[cu]) openCells_.push_back(c);
     target_[cu] = KindOf(a.bare.cells[cu]) == kind::Target;
   }
 }
@@ -35,9 +36,10 @@ bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32
   auto box = [&](int c) { return TerrainOf(placed.cells[static_cast<std::size_t>(c)]) == terrain::Box; };
   bool restricted = false;
   pushes.clear();
-  for (int start = 0; start < kCells; ++start) {
+  work += openCells_.size();
+  for (const int start : openCells_) {
     const auto su = static_cast<std::size_t>(start);
-    if (!open_[su] || corralOf_[su] >= first || seenAt[su] == stamp || box(start)) continue;
+    if (corralOf_[su] >= first || seenAt[su] == stamp || box(start)) continue;
     const std::uint32_t id = ++next_;
     // The corral's cells, and the boxes next to them.
     cells_.assign(1, start);

@@ -34,6 +34,7 @@ class CorralFinder {
  private:
   const AreaStudy& a_;
   std::array<bool, kCells> open_{};  // a box may lie or the player stand here
+  std::vector<int> openCells_;
   std::array<bool, kCells> target_{};
   // The corral a cell belongs to, the corral whose border a box is on: numbers that only grow, so
   // nothing needs to be cleared between states.

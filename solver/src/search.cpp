@@ -614,7 +614,7 @@ class Search {
     if (weight_ == 1 || holds || !a_.prune) return false;
     std::uint64_t work = 0;
     const bool restricted = corrals_.Restrict(ws_.grid, seenAt_, stamp_, corralPushes_, work);
-    Spend(work * 8);
+    Spend(work * 4);
     if (!restricted) return false;
     ++corralled_;
     for (const CorralPush& p : corralPushes_) {
