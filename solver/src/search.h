@@ -3,7 +3,9 @@
 // set-down): between two such keys the player only walks, and the walk is found by a breadth-first
 // search, so the cost of a step is the keys walked plus the one key that changes the boxes. With
 // weight 1 it is A* with a consistent bound and proves the fewest keys; with weight 0 it is greedy
-// (the bound first) and finds some solution fast.
+// (the bound first) and finds some solution fast. With any weight but 1, corrals (corral.h) leave
+// out moves that no solution needs first: run out of states, such a pass still proves there is no
+// solution, but its solutions are not the shortest it would find without them.
 #include <chrono>
 #include <cstdint>
 
