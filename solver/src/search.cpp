@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <unordered_map>
 
 #include "corral.h"
 
@@ -59,6 +60,7 @@ class Search {
     std::uint16_t action;
     bool won;
     Change change;
+    std::uint32_t macroAt = 0, macroKeys = 0;  // in pendingMacro_: the keys of a macro after the push
   };
 
  public:
@@ -70,7 +72,8 @@ class Search {
         effort_(*limits.effort),
         width_((a.bitCell.size() + kPlayerBits + 63) / 64),
         keys_(width_),
-        scratch_(width_) {
+        scratch_(width_),
+        macros_(weight != 1 ? limits.macros : nullptr) {
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
@@ -120,6 +123,7 @@ class Search {
       if (stopped_ || (weight_ != 1 && found_) || TimeUp()) break;
     }
     result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
+    result.complete = !macroPlayed_;
     result.states = keys_.Size();
     result.bytes = Bytes();
     result.corralled = corralled_;
@@ -177,6 +181,7 @@ class Search {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t) +
                           boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t);
+    bytes += macroKeys_.capacity() * sizeof(MoveKey) + macroOf_.size() * 32;
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     return bytes;
   }
@@ -606,6 +611,7 @@ class Search {
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
     pendingKeys_.clear();
+    pendingMacro_.clear();
   }
 
   // In the first passes, a corral that restricts the state: only its pushes are tried (corral.h).
@@ -660,9 +666,13 @@ class Search {
       if (box && !HasBox(k, cell)) newBoxes[newCount++] = cell;
       SetBit(next, cell, box);
     }
-    const int player = CellIndex(ws_.playerColumn, ws_.playerRow);
+    int player = CellIndex(ws_.playerColumn, ws_.playerRow);
     const bool nowHolds = ws_.holdsBox;
-    const bool won = ws_.boxesOffTarget == 0;
+    bool won = ws_.boxesOffTarget == 0;
+    std::uint32_t macroKeys = 0;
+    if (macros_ && representable && !won && !holds && !nowHolds && newCount == 1) {
+      macroKeys = PlayMacro(next, newBoxes[0], player, won, d);
+    }
     PackPlayer(next, player, nowHolds);
     for (int i = 0; i < 3; ++i) {
       if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
@@ -692,7 +702,34 @@ class Search {
       change.to = static_cast<std::int16_t>(newBoxes[0]);
     }
     pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
-    pending_.push_back({Hash(next), g, action, won, change});
+    pending_.push_back({Hash(next), g + macroKeys, action, won, change,
+                        static_cast<std::uint32_t>(pendingMacro_.size() - macroKeys), macroKeys});
+  }
+
+  // The macro after a push of a box onto `box` in direction d, played on a copy of the state: the
+  // successor's boxes, player and win updated, its keys after the push in pendingMacro_; 0 when
+  // none was played.
+  std::uint32_t PlayMacro(std::uint64_t* next, int& box, int& player, bool& won, int d) {
+    if (!(macros_->tunnel[static_cast<std::size_t>(box)] & (1u << d)) &&
+        macros_->room[static_cast<std::size_t>(box)] < 0) {
+      return 0;
+    }
+    macroState_ = ws_;
+    int to = box;
+    std::uint64_t work = 0;
+    const std::size_t before = pendingMacro_.size();
+    const bool played = macroPlayer_.Play(a_, *macros_, macroState_, to, d, pendingMacro_, work);
+    Spend(work);
+    if (!played || a_.bit[static_cast<std::size_t>(to)] < 0) {
+      pendingMacro_.resize(before);
+      return 0;
+    }
+    SetBit(next, box, false);
+    SetBit(next, to, true);
+    box = to;
+    player = CellIndex(macroState_.playerColumn, macroState_.playerRow);
+    won = macroState_.boxesOffTarget == 0;
+    return static_cast<std::uint32_t>(pendingMacro_.size() - before);
   }
 
   // Keeps a state that a key led to, unless it is known at no higher cost.
@@ -729,6 +766,12 @@ class Search {
     info.parent = node;
     info.action = p.action;
     info.h = Lead(next, h);
+    if (p.macroKeys > 0) {
+      macroOf_[n] = {static_cast<std::uint32_t>(macroKeys_.size()), p.macroKeys};
+      macroKeys_.insert(macroKeys_.end(), pendingMacro_.begin() + p.macroAt,
+                        pendingMacro_.begin() + p.macroAt + p.macroKeys);
+      macroPlayed_ = true;
+    }
     if (p.won) {
       Goal(n, g);
     } else {
@@ -781,6 +824,10 @@ class Search {
       }
       keys.insert(keys.end(), walk.rbegin(), walk.rend());
       keys.push_back({(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
+      if (const auto macro = macroOf_.find(n); macro != macroOf_.end()) {
+        const auto at = macroKeys_.begin() + macro->second.first;
+        keys.insert(keys.end(), at, at + macro->second.second);
+      }
       from = n;
     }
     return keys;
@@ -788,6 +835,7 @@ class Search {
 
   std::vector<Pending> pending_;
   std::vector<std::uint64_t> pendingKeys_;
+  std::vector<MoveKey> pendingMacro_;
 
   const AreaStudy& a_;
   int weight_;
@@ -818,6 +866,13 @@ class Search {
   bool found_ = false;
   std::uint32_t goal_ = 0;
   PlayState ws_;
+
+  const Macros* macros_;
+  MacroPlayer macroPlayer_;
+  PlayState macroState_;
+  bool macroPlayed_ = false;
+  std::vector<MoveKey> macroKeys_;  // the keys of the macros of the nodes, after their push
+  std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> macroOf_;  // node: at, count
 
   std::uint32_t stamp_ = 0;
   std::array<std::uint32_t, kCells> seenAt_{};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "area_study.h"
+#include "macros.h"
 #include "solver/solver.h"
 
 namespace morvane::solver {
@@ -34,11 +35,13 @@ struct PassLimits {
   std::uint64_t maxStates = 0;  // 0: none
   const std::function<void(std::uint64_t)>* progress = nullptr;
   std::uint64_t statesBefore = 0;  // added to the count passed to progress
+  const Macros* macros = nullptr;  // steps of many keys; never with weight 1
 };
 
 struct PassResult {
   enum End : std::uint8_t { Exhausted, Stopped } end = Exhausted;
-  bool found = false;  // keys holds a solution
+  bool found = false;    // keys holds a solution
+  bool complete = true;  // no macro was played: Exhausted means every state was seen
   std::vector<MoveKey> keys;
   std::uint64_t states = 0;
   std::uint64_t bytes = 0;      // held at the end, the most of the pass

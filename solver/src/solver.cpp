@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "area_study.h"
+#include "macros.h"
 #include "search.h"
 
 namespace morvane {
@@ -73,24 +74,42 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
 
   // Some solution first: a pass led by the keys so far plus four times the bound, which in rooms
   // with few ways through finds one far sooner than the bound alone; where it does not (wide rooms
-  // crowded with boxes), a greedy pass led by the bound alone. Either pass, run out of states
-  // without a solution, has seen every state there is, but for the moves a corral showed needless
-  // (from a state that has a solution, one of the moves it keeps leads to a state that has one).
+  // crowded with boxes), a greedy pass led by the bound alone. Both push boxes through tunnels and
+  // into goal rooms in steps of many keys; a pass that played such a step and ran out of states
+  // has not seen every state, and the next one goes without them. A pass without them, run out of
+  // states without a solution, has seen every state there is, but for the moves a corral showed
+  // needless (from a state that has a solution, one of the moves it keeps leads to a state that
+  // has one).
+  const auto macros = std::make_unique<solver::Macros>();
+  solver::StudyMacros(*study, *macros);
+  pass.macros = macros->any ? macros.get() : nullptr;
   pass.deadline = deadlineAfter(0.45);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
   result.states = quick.states;
   result.peakBytes = quick.bytes;
-  if (!quick.found && quick.end == solver::PassResult::Stopped) {
+  const auto runOn = [&](int weight) {
     pass.deadline = deadlineAfter(0.75);
     pass.statesBefore = result.states;
-    quick = solver::RunPass(*study, prepared.state, 0, UINT32_MAX, pass);
+    quick = solver::RunPass(*study, prepared.state, weight, UINT32_MAX, pass);
     result.states += quick.states;
     result.peakBytes = std::max(result.peakBytes, quick.bytes);
+  };
+  const auto lost = [&] { return !quick.found && quick.end == solver::PassResult::Exhausted && !quick.complete; };
+  if (!quick.found && quick.end == solver::PassResult::Stopped) {
+    runOn(0);
+  } else if (lost()) {
+    pass.macros = nullptr;
+    runOn(kQuickWeight);
   }
-  if (!quick.found && quick.end == solver::PassResult::Exhausted) {
+  if (lost()) {
+    pass.macros = nullptr;
+    runOn(0);
+  }
+  if (!quick.found && quick.end == solver::PassResult::Exhausted && quick.complete) {
     result.outcome = SolveOutcome::NoSolution;
     return result;
   }
+  pass.macros = nullptr;
   // ...then the proof: A* for anything shorter.
   pass.deadline = deadlineAfter(1.0);
   pass.statesBefore = result.states;

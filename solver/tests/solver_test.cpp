@@ -297,6 +297,69 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
   EXPECT_GE(corralled, 40);  // the rooms do hold corrals
 }
 
+// A goal room behind a tunnel, both of random ground, the boxes and the player outside: the first
+// passes push a box through the tunnel and on to a target of the room in one step (the room filled
+// in an order of their own), which may lose a solution. The solver must agree all the same with
+// trying every key, and "no solution" must come only when there is none.
+TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
+  std::mt19937 random(23);
+  const char roomGrounds[] = {' ', ' ', ' ', '~', '#'};
+  const char outerGrounds[] = {' ', ' ', ' ', '~', '~', '#'};
+  const char tunnelGrounds[] = {' ', '~'};
+  int solvable = 0, unsolvable = 0;
+  for (int n = 0; n < 60; ++n) {
+    std::vector<std::string> rows = {"######"};
+    for (int y = 0; y < 2; ++y) {
+      std::string row = "#";
+      for (int x = 0; x < 4; ++x) row += roomGrounds[random() % sizeof roomGrounds];
+      rows.push_back(row + "#");
+    }
+    const int door = 1 + static_cast<int>(random() % 4);
+    const int length = 1 + static_cast<int>(random() % 2);
+    for (int y = 0; y < length; ++y) {
+      std::string row = "######";
+      row[static_cast<std::size_t>(door)] = tunnelGrounds[random() % sizeof tunnelGrounds];
+      rows.push_back(row);
+    }
+    const std::size_t outer = rows.size();
+    for (int y = 0; y < 2; ++y) {
+      std::string row = "#";
+      for (int x = 0; x < 4; ++x) row += outerGrounds[random() % sizeof outerGrounds];
+      rows.push_back(row + "#");
+    }
+    rows.push_back("######");
+    auto cellIn = [&](std::size_t first) -> char& {
+      for (;;) {
+        char& c = rows[first + random() % 2][1 + random() % 4];
+        if (c != '@' && c != '$' && c != '.') return c;
+      }
+    };
+    cellIn(outer) = '@';
+    const int boxes = 1 + static_cast<int>(random() % 3);
+    for (int b = 0; b < boxes; ++b) {
+      cellIn(outer) = '$';
+      cellIn(b == 2 && n % 2 == 1 ? outer : 1) = '.';  // now and then a target outside the room
+    }
+    const int column = n % 2 == 0 ? 1 : 8, row = n % 4 < 2 ? 1 : 5;
+    const AreaGrid grid = Room(rows, column, row);
+    const int fewest = FewestByTryingAll(grid);
+    const SolveResult r = SolveArea(grid, NoLimits());
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    if (fewest < 0) {
+      ++unsolvable;
+      EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
+    } else {
+      ++solvable;
+      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
+      EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
+      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    }
+  }
+  EXPECT_GE(solvable, 10);  // the set holds both kinds
+  EXPECT_GE(unsolvable, 5);
+}
+
 TEST(Solver, LimitsStopTheSearch) {
   // Three boxes, room to walk: more than a handful of states.
   const AreaGrid grid = Area({"########", "#@     #", "# $ $  #", "#  $   #", "#   ...#", "########"});

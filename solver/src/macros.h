@@ -1,0 +1,53 @@
+#pragma once
+// Steps of many keys for the first passes: a box pushed into a tunnel is pushed on until it leaves
+// it, and a box pushed to the door of a goal room is pushed on, in one step, to the deepest target
+// of the room it can reach that leaves the rest of the room open. Either may lose a solution (a box
+// that had to stop in the tunnel, a room filled in another order), so a pass with them is never
+// taken as having seen every state. Their keys only walk and push with empty hands (under which
+// unstable ground holds), each played with the game's own move and checked to meet no hazard and
+// to move the box and the player as planned; they keep off lava. A room where a box may be lifted
+// or set down is filled by them all the same: what carrying might do there differently is a way
+// that may be lost, which the pass's incompleteness already allows for.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "area_study.h"
+
+namespace morvane::solver {
+
+struct GoalRoom {
+  int door = -1;  // a tunnel's last cell: a box pushed from here in `dir` enters the room
+  int dir = 0;
+  std::vector<int> cells;        // where the room's keys go: the door, the cell behind it, the room
+  std::vector<std::int16_t> at;  // [cell]: its number in `cells`, -1 outside
+  std::vector<int> targets;      // the room's targets, the farthest from the door first
+};
+
+struct Macros {
+  bool any = false;
+  std::array<std::uint8_t, kCells> tunnel{};  // directions along which a box lying here is in a tunnel
+  std::array<std::int16_t, kCells> room{};    // the goal room whose door this is, -1 for none
+  std::vector<GoalRoom> rooms;
+};
+
+void StudyMacros(const AreaStudy& study, Macros& macros);
+
+// Plays the macro after a key that pushed a box in direction `d` onto `box`. On success, `s` is the
+// state after it, `keys` gets the keys that followed the push and `box` the box's cell; otherwise
+// `s` is left as it was. `work` gets the work done, in the search's units.
+class MacroPlayer {
+ public:
+  bool Play(const AreaStudy& a, const Macros& m, PlayState& s, int& box, int d, std::vector<MoveKey>& keys,
+            std::uint64_t& work);
+
+ private:
+  bool Room(const AreaStudy& a, const GoalRoom& room, PlayState& s, int& box, std::vector<MoveKey>& keys,
+            std::uint64_t& work);
+  std::vector<std::int32_t> parent_;
+  std::vector<std::int8_t> by_;
+  std::vector<int> queue_, first_, flood_;
+  std::vector<char> other_, seen_;
+};
+
+}  // namespace morvane::solver
