@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <unordered_map>
 
 #include "corral.h"
 
@@ -60,7 +59,6 @@ class Search {
     std::uint16_t action;
     bool won;
     Change change;
-    std::uint32_t macroAt = 0, macroKeys = 0;  // in pendingMacro_: the keys of a macro after the push
   };
 
  public:
@@ -181,7 +179,6 @@ class Search {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t) +
                           boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t);
-    bytes += macroKeys_.capacity() * sizeof(MoveKey) + macroOf_.size() * 32;
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     return bytes;
   }
@@ -611,7 +608,6 @@ class Search {
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
     pendingKeys_.clear();
-    pendingMacro_.clear();
   }
 
   // In the first passes, a corral that restricts the state: only its pushes are tried (corral.h).
@@ -702,12 +698,11 @@ class Search {
       change.to = static_cast<std::int16_t>(newBoxes[0]);
     }
     pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
-    pending_.push_back({Hash(next), g + macroKeys, action, won, change,
-                        static_cast<std::uint32_t>(pendingMacro_.size() - macroKeys), macroKeys});
+    pending_.push_back({Hash(next), g + macroKeys, action, won, change});
   }
 
   // The macro after a push of a box onto `box` in direction d, played on a copy of the state: the
-  // successor's boxes, player and win updated, its keys after the push in pendingMacro_; 0 when
+  // successor's boxes, player and win updated; the count of its keys after the push, 0 when
   // none was played.
   std::uint32_t PlayMacro(std::uint64_t* next, int& box, int& player, bool& won, int d) {
     if (!(macros_->tunnel[static_cast<std::size_t>(box)] & (1u << d)) &&
@@ -717,19 +712,17 @@ class Search {
     macroState_ = ws_;
     int to = box;
     std::uint64_t work = 0;
-    const std::size_t before = pendingMacro_.size();
-    const bool played = macroPlayer_.Play(a_, *macros_, macroState_, to, d, pendingMacro_, work);
+    macroKeys_.clear();
+    const bool played = macroPlayer_.Play(a_, *macros_, macroState_, to, d, macroKeys_, work);
     Spend(work);
-    if (!played || a_.bit[static_cast<std::size_t>(to)] < 0) {
-      pendingMacro_.resize(before);
-      return 0;
-    }
+    if (!played || a_.bit[static_cast<std::size_t>(to)] < 0) return 0;
+    macroPlayed_ = true;
     SetBit(next, box, false);
     SetBit(next, to, true);
     box = to;
     player = CellIndex(macroState_.playerColumn, macroState_.playerRow);
     won = macroState_.boxesOffTarget == 0;
-    return static_cast<std::uint32_t>(pendingMacro_.size() - before);
+    return static_cast<std::uint32_t>(macroKeys_.size());
   }
 
   // Keeps a state that a key led to, unless it is known at no higher cost.
@@ -766,12 +759,6 @@ class Search {
     info.parent = node;
     info.action = p.action;
     info.h = Lead(next, h);
-    if (p.macroKeys > 0) {
-      macroOf_[n] = {static_cast<std::uint32_t>(macroKeys_.size()), p.macroKeys};
-      macroKeys_.insert(macroKeys_.end(), pendingMacro_.begin() + p.macroAt,
-                        pendingMacro_.begin() + p.macroAt + p.macroKeys);
-      macroPlayed_ = true;
-    }
     if (p.won) {
       Goal(n, g);
     } else {
@@ -813,9 +800,27 @@ class Search {
       std::copy(k, k + width_, scratch_.begin());
       Place(scratch_.data(), true);
       WalkFrom(PlayerOfKey(scratch_.data()), HoldsOf(scratch_.data()));
-      Place(scratch_.data(), false);
       const std::uint16_t action = infos_[n].action;
       const int cell = action / 8, d = (action / 2) % 4;
+      const MoveKey key{(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])};
+      // A push that a macro followed leaves the player elsewhere than the push alone: the macro,
+      // played again from the same state, gives the same keys.
+      macroKeys_.clear();
+      if (macros_ && !key.carry && !HoldsOf(scratch_.data())) {
+        macroState_ = ws_;
+        macroState_.playerColumn = static_cast<std::uint8_t>(ColumnOf(cell));
+        macroState_.playerRow = static_cast<std::uint8_t>(RowOf(cell));
+        macroState_.holdsBox = false;
+        macroState_.boxesOffTarget = static_cast<std::int16_t>(Recount(scratch_.data()) + countShift_);
+        Press(macroState_, key);
+        const int player = CellIndex(macroState_.playerColumn, macroState_.playerRow);
+        if (player != PlayerOfKey(keys_.At(n))) {
+          int box = a_.next[static_cast<std::size_t>(player)][static_cast<std::size_t>(d)];
+          std::uint64_t work = 0;
+          macroPlayer_.Play(a_, *macros_, macroState_, box, d, macroKeys_, work);
+        }
+      }
+      Place(scratch_.data(), false);
       std::vector<MoveKey> walk;
       for (int c = cell; cameBy_[static_cast<std::size_t>(c)] >= 0;) {
         const int by = cameBy_[static_cast<std::size_t>(c)];
@@ -823,11 +828,8 @@ class Search {
         c = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(by ^ 1)];
       }
       keys.insert(keys.end(), walk.rbegin(), walk.rend());
-      keys.push_back({(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
-      if (const auto macro = macroOf_.find(n); macro != macroOf_.end()) {
-        const auto at = macroKeys_.begin() + macro->second.first;
-        keys.insert(keys.end(), at, at + macro->second.second);
-      }
+      keys.push_back(key);
+      keys.insert(keys.end(), macroKeys_.begin(), macroKeys_.end());
       from = n;
     }
     return keys;
@@ -835,7 +837,6 @@ class Search {
 
   std::vector<Pending> pending_;
   std::vector<std::uint64_t> pendingKeys_;
-  std::vector<MoveKey> pendingMacro_;
 
   const AreaStudy& a_;
   int weight_;
@@ -871,8 +872,7 @@ class Search {
   MacroPlayer macroPlayer_;
   PlayState macroState_;
   bool macroPlayed_ = false;
-  std::vector<MoveKey> macroKeys_;  // the keys of the macros of the nodes, after their push
-  std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> macroOf_;  // node: at, count
+  std::vector<MoveKey> macroKeys_;  // a macro's keys after its push
 
   std::uint32_t stamp_ = 0;
   std::array<std::uint32_t, kCells> seenAt_{};
