@@ -11,8 +11,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/welt"
 cp "$samples/MORVANE.wlt" "$work/welt/"
 # Area 1 cannot be won (the box sticks in the corner, and lifting it lets the ground give way).
-# Area 2 needs 130 pushes on unstable ground, so no search finds it within the work after which
-# the clock is first looked at.
+# Area 2 needs 130 pushes on unstable ground, and no row is a tunnel that a box is pushed through
+# in one step, so no search finds it within the work after which the clock is first looked at.
 cat >"$work/STUCK.txt" <<'TEXT'
 world STUCK
 area stuck
@@ -25,13 +25,13 @@ area far
 keys >
 |##############################|
 |#@%~~~~~~~~~~~~~~~~~~~~~~~~~.#|
-|# ############################|
+|# ~~~~~~~~~~~~~~~~~~~~~~~~~~~#|
 |# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
-|# ############################|
+|# ~~~~~~~~~~~~~~~~~~~~~~~~~~~#|
 |# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
-|# ############################|
+|# ~~~~~~~~~~~~~~~~~~~~~~~~~~~#|
 |# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
-|# ############################|
+|# ~~~~~~~~~~~~~~~~~~~~~~~~~~~#|
 |# %~~~~~~~~~~~~~~~~~~~~~~~~~.#|
 |##############################|
 TEXT
