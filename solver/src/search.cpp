@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "corral.h"
+#include "deadlocks.h"
 
 namespace morvane::solver {
 namespace {
@@ -72,6 +73,7 @@ class Search {
         keys_(width_),
         scratch_(width_),
         macros_(weight != 1 ? limits.macros : nullptr) {
+    if (limits.deadlocks) limits.deadlocks->BeginPass(effort_);
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
@@ -180,6 +182,7 @@ class Search {
                           boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t);
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
+    if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
     return bytes;
   }
 
@@ -684,6 +687,9 @@ class Search {
       for (int i = 0; i < newCount; ++i) {
         if (FrozenOffTarget(next, newBoxes[i])) return;
       }
+      if (limits_.deadlocks && !nowHolds && newCount == 1 &&
+          limits_.deadlocks->Dead(next, newBoxes[0], player, effort_))
+        return;
     }
     Change change;
     if (!holds && !nowHolds && newCount == 1) {  // a push

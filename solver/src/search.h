@@ -15,6 +15,8 @@
 
 namespace morvane::solver {
 
+class Deadlocks;
+
 // The work of the passes of one search, counted in rough units of a nanosecond (a cell walked, a
 // key tried, a cell of the bound's matching): the clock is looked at each time some 50
 // microseconds of them have passed. So the limit holds however long one state takes (with
@@ -36,6 +38,7 @@ struct PassLimits {
   const std::function<void(std::uint64_t)>* progress = nullptr;
   std::uint64_t statesBefore = 0;  // added to the count passed to progress
   const Macros* macros = nullptr;  // steps of many keys; never with weight 1
+  Deadlocks* deadlocks = nullptr;  // learnt deadlocks, shared by the passes; none: not looked for
 };
 
 struct PassResult {

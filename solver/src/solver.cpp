@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "area_study.h"
+#include "deadlocks.h"
 #include "macros.h"
 #include "search.h"
 
@@ -71,6 +72,10 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   pass.memoryBytes = limits.memoryBytes == 0 ? UINT64_MAX : limits.memoryBytes;
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;
+  // Deadlocks learnt in one pass hold in the others: the same area, the same rules. Where the
+  // count passes over some codes, every box need not reach a target, and nothing is learnt.
+  const auto deadlocks = std::make_unique<solver::Deadlocks>(*study);
+  if (study->prune) pass.deadlocks = deadlocks.get();
 
   // Some solution first: a pass led by the keys so far plus four times the bound, which in rooms
   // with few ways through finds one far sooner than the bound alone; where it does not (wide rooms

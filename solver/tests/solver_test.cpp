@@ -147,8 +147,15 @@ TEST(Solver, LiftsTowardsTheFieldsEdge) {
 int FewestByTryingAll(const AreaGrid& grid) {
   PlayState start;
   if (!StartPlay(grid, start)) return -1;
+  // Only the boxes move (a hazard ends the search there): the boxes' cells and the player.
   auto key = [](const PlayState& s) {
-    std::string k(reinterpret_cast<const char*>(s.grid.cells.data()), kAreaBytes);
+    std::string k;
+    for (std::size_t c = 0; c < kAreaBytes; ++c) {
+      if (TerrainOf(s.grid.cells[c]) == terrain::Box) {
+        k += static_cast<char>(c & 0xFF);
+        k += static_cast<char>(c >> 8);
+      }
+    }
     k += static_cast<char>(s.playerColumn);
     k += static_cast<char>(s.playerRow);
     k += static_cast<char>(s.holdsBox);
@@ -173,10 +180,27 @@ int FewestByTryingAll(const AreaGrid& grid) {
   return -1;
 }
 
+// The room at (column, row) solved by the solver and by trying every key: the same fewest keys, and
+// "no solution" exactly when there is none. Counts the rooms that have a solution.
+void ExpectAgreesWithTryingAll(const std::vector<std::string>& rows, int column, int row, int& solvable) {
+  const AreaGrid grid = Room(rows, column, row);
+  const int fewest = FewestByTryingAll(grid);
+  const SolveResult r = SolveArea(grid, NoLimits());
+  std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+  for (const std::string& line : rows) picture += "|" + line + "|\n";
+  if (fewest < 0) {
+    EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
+  } else {
+    ++solvable;
+    EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
+    EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
+    EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+  }
+}
+
 // Small random rooms of every kind of ground, in the field's four corners, against its four edges
-// and walled in, in turn: the solver's fewest keys are those of trying every key in every state,
-// and it says "no solution" exactly when there is none. The last rooms hold three boxes, where the
-// bound of a successor is its parent's matching with one row changed.
+// and walled in, in turn. The last rooms hold three boxes, where the bound of a successor is its
+// parent's matching with one row changed.
 TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
   std::mt19937 random(19);
   const char grounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
@@ -201,21 +225,44 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
     // Left edge, inside, right edge; top edge, inside, bottom edge.
     const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 24) : kAreaColumns - 3;
     const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
-    const AreaGrid grid = Room(rows, column, row);
-    const int fewest = FewestByTryingAll(grid);
-    const SolveResult r = SolveArea(grid, NoLimits());
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
-    if (fewest < 0) {
-      EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
-    } else {
-      ++solvable;
-      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
-      EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
-      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
-    }
+    ExpectAgreesWithTryingAll(rows, column, row, solvable);
   }
   EXPECT_GE(solvable, 20);  // the set holds both kinds
+}
+
+// Rooms of five by four with three and four boxes, where a few boxes next to one another lock each
+// other in (the deadlocks learnt while searching): half of every kind of ground (carrying, unstable
+// ground, lava), half as the importer makes them (unstable ground inside the walls, stable targets:
+// pushing only). Placed in the corners, against the edges and walled in, as above.
+TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
+  std::mt19937 random(25);
+  const char mixed[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  const char imported[] = {'~', '~', '~', '~', '~', '~', '#'};
+  int solvable = 0;
+  for (int n = 0; n < 72; ++n) {
+    const bool pushing = n % 2 == 1;
+    std::vector<std::string> rows(4, std::string(5, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
+    }
+    auto freeCell = [&]() -> char& {
+      for (;;) {
+        char& c = rows[random() % 4][random() % 5];
+        if (c != '@' && c != '&' && c != '$' && c != '%' && c != '.') return c;
+      }
+    };
+    freeCell() = pushing ? '&' : '@';
+    const int boxes = 3 + static_cast<int>(random() % 2);
+    for (int b = 0; b < boxes; ++b) {
+      char& box = freeCell();
+      box = pushing || box == '~' ? '%' : '$';
+      freeCell() = '.';
+    }
+    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
+    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    ExpectAgreesWithTryingAll(rows, column, row, solvable);
+  }
+  EXPECT_GE(solvable, 15);
 }
 
 // The first pass alone (where corrals restrict the states) on small random rooms crowded with

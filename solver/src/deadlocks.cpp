@@ -1,0 +1,286 @@
+#include "deadlocks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "search.h"
+
+namespace morvane::solver {
+namespace {
+
+constexpr int kWindow = 1;              // the boxes within this many cells of the one that moved, either way
+constexpr int kEscape = 3;              // a box farther than this from it: the small search gives up
+constexpr std::size_t kMaxSmall = 300;  // states of one small search
+constexpr std::size_t kIndexSize = 4096;
+constexpr std::size_t kAliveSize = std::size_t{1} << 16;
+constexpr std::size_t kMostPatterns = 200'000;
+constexpr std::uint64_t kFreeWork = 5'000'000;
+
+// A few cells in order (std::sort's unrolled loops make the compiler fear for the bounds).
+void SortFew(std::int16_t* cells, int count) {
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && cells[j - 1] > cells[j]; --j) std::swap(cells[j - 1], cells[j]);
+  }
+}
+
+int Apart(int a, int b) { return std::max(std::abs(ColumnOf(a) - ColumnOf(b)), std::abs(RowOf(a) - RowOf(b))); }
+
+}  // namespace
+
+Deadlocks::Deadlocks(const AreaStudy& study)
+    : a_(study),
+      at_(kCells),
+      alive_(kAliveSize, 0),
+      index_(kIndexSize, 0),
+      indexStamp_(kIndexSize, 0),
+      seenAt_(kCells, 0) {
+  ws_.grid = study.bare;
+}
+
+std::uint64_t Deadlocks::Bytes() const {
+  return patterns_.capacity() * sizeof(Pattern) + alive_.capacity() * sizeof(std::uint64_t) + kCells * sizeof(at_[0]) +
+         atBytes_;
+}
+
+void Deadlocks::BeginPass(const Effort& effort) { passBegan_ = effort.work; }
+
+bool Deadlocks::HasBox(const std::uint64_t* key, int cell) const {
+  const int b = a_.bit[static_cast<std::size_t>(cell)];
+  return b >= 0 && ((key[b / 64] >> (b % 64)) & 1);
+}
+
+bool Deadlocks::Matches(const Pattern& p, const std::uint64_t* key, int player) const {
+  if (!((p.player[static_cast<std::size_t>(player) / 64] >> (player % 64)) & 1)) return false;
+  for (int i = 0; i < p.count; ++i) {
+    if (!HasBox(key, p.cells[i])) return false;
+  }
+  return true;
+}
+
+bool Deadlocks::Dead(const std::uint64_t* key, int box, int player, Effort& effort) {
+  for (const std::uint32_t id : at_[static_cast<std::size_t>(box)]) {
+    if (Matches(patterns_[id], key, player)) return true;
+  }
+  // Learning begins once the pass has done some work of its own (as much as before its first look
+  // at the clock: small areas are done by then, and a pass stopped at that look has had all of it
+  // for its own search), and pauses while it has taken more than a twelfth of the work, past its
+  // first milliseconds.
+  if (effort.work < passBegan_ + Effort::kLookEvery || (learnt_ > kFreeWork && learnt_ * 12 > effort.work) ||
+      patterns_.size() >= kMostPatterns)
+    return false;
+
+  // The box that moved and the boxes nearest to it within the window.
+  std::int16_t cells[kMaxBoxes];
+  int count = 0;
+  cells[count++] = static_cast<std::int16_t>(box);
+  const int x = ColumnOf(box), y = RowOf(box);
+  for (int ring = 1; ring <= kWindow && count < kMaxBoxes; ++ring) {
+    for (int dx = -ring; dx <= ring && count < kMaxBoxes; ++dx) {
+      for (int dy = -ring; dy <= ring && count < kMaxBoxes; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring || !InField(x + dx, y + dy)) continue;
+        const int c = CellIndex(x + dx, y + dy);
+        if (HasBox(key, c)) cells[count++] = static_cast<std::int16_t>(c);
+      }
+    }
+  }
+  if (count < 2) return false;
+  SortFew(cells, count);
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(player);
+  for (int i = 0; i < count; ++i) {
+    hash ^= static_cast<std::uint64_t>(cells[i]) + 1;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 29;
+  }
+  hash |= 1;
+  std::uint64_t& slot = alive_[(hash >> 17) & (kAliveSize - 1)];
+  if (slot == hash) return false;
+
+  std::uint64_t work = 0;
+  const bool dead = Unwinnable(cells, count, player, box, work);
+  effort.work += work;
+  learnt_ += work;
+  if (!dead) {
+    slot = hash;
+    return false;
+  }
+  // As few boxes as still cannot be won (a pattern of fewer boxes is met in more states), kept with
+  // every cell the player could walk to from where it stands: from there it cannot win them either.
+  for (int i = count - 1; i >= 0 && count > 2; --i) {
+    std::int16_t fewer[kMaxBoxes];
+    std::copy(cells, cells + i, fewer);
+    std::copy(cells + i + 1, cells + count, fewer + i);
+    std::uint64_t more = 0;
+    const bool still = Unwinnable(fewer, count - 1, player, box, more);
+    effort.work += more;
+    learnt_ += more;
+    if (!still) continue;
+    std::copy(fewer, fewer + count - 1, cells);
+    --count;
+  }
+  Pattern p{};
+  std::copy(cells, cells + count, p.cells);
+  p.count = count;
+  Small s{};
+  std::fill(s.cells, s.cells + kMaxBoxes, std::int16_t{-1});
+  std::copy(cells, cells + count, s.cells);
+  boxes_ = count;
+  PlaceBoxes(s, true);
+  Walk(player, false);
+  PlaceBoxes(s, false);
+  for (const int c : reached_) p.player[static_cast<std::size_t>(c) / 64] |= std::uint64_t{1} << (c % 64);
+  const auto id = static_cast<std::uint32_t>(patterns_.size());
+  patterns_.push_back(p);
+  for (int i = 0; i < count; ++i) {
+    auto& at = at_[static_cast<std::size_t>(cells[i])];
+    atBytes_ -= at.capacity() * sizeof(std::uint32_t);
+    at.push_back(id);
+    atBytes_ += at.capacity() * sizeof(std::uint32_t);
+  }
+  return true;
+}
+
+void Deadlocks::PlaceBoxes(const Small& s, bool on) {
+  for (int i = 0; i < boxes_ && i < kMaxBoxes; ++i) {
+    const int c = s.cells[i];
+    if (c < 0) continue;
+    const auto cu = static_cast<std::size_t>(c);
+    ws_.grid.cells[cu] = on ? MakeCell(terrain::Box, KindOf(a_.bare.cells[cu])) : a_.bare.cells[cu];
+  }
+}
+
+void Deadlocks::Walk(int from, bool holds) {
+  ++walkStamp_;
+  reached_.clear();
+  reached_.push_back(from);
+  seenAt_[static_cast<std::size_t>(from)] = walkStamp_;
+  for (std::size_t i = 0; i < reached_.size(); ++i) {
+    const auto cu = static_cast<std::size_t>(reached_[i]);
+    const std::uint8_t dirs = a_.walk[holds][cu];
+    for (int d = 0; d < 4; ++d) {
+      if (!(dirs & (1u << d))) continue;
+      const int to = a_.next[cu][static_cast<std::size_t>(d)];
+      const auto tu = static_cast<std::size_t>(to);
+      if (seenAt_[tu] == walkStamp_ || TerrainOf(ws_.grid.cells[tu]) == terrain::Box) continue;
+      seenAt_[tu] = walkStamp_;
+      reached_.push_back(to);
+    }
+  }
+}
+
+bool Deadlocks::Seen(const Small& s) {
+  std::uint64_t h = static_cast<std::uint64_t>(s.player) * 2 + (s.holds ? 1 : 0);
+  for (int i = 0; i < kMaxBoxes; ++i) {
+    h ^= static_cast<std::uint64_t>(s.cells[i] + 1);
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
+  }
+  for (std::size_t slot = h & (kIndexSize - 1);; slot = (slot + 1) & (kIndexSize - 1)) {
+    if (indexStamp_[slot] != stamp_) {
+      indexStamp_[slot] = stamp_;
+      index_[slot] = static_cast<std::uint32_t>(states_.size());
+      return false;
+    }
+    const Small& o = states_[index_[slot]];
+    if (o.player == s.player && o.holds == s.holds && std::equal(o.cells, o.cells + kMaxBoxes, s.cells)) return true;
+  }
+}
+
+bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work) {
+  boxes_ = count;
+  states_.clear();
+  ++stamp_;
+  Small root{};
+  std::fill(root.cells, root.cells + kMaxBoxes, std::int16_t{-1});
+  std::copy(cells, cells + count, root.cells);
+  root.player = static_cast<std::int16_t>(player);
+  root.holds = false;
+  bool won = true;
+  for (int i = 0; i < count; ++i)
+    won = won && KindOf(a_.bare.cells[static_cast<std::size_t>(cells[i])]) == kind::Target;
+  if (won) return false;
+  Seen(root);
+  states_.push_back(root);
+
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const Small s = states_[i];
+    int off = s.holds ? 1 : 0;
+    for (int b = 0; b < count; ++b) {
+      if (s.cells[b] >= 0 && KindOf(a_.bare.cells[static_cast<std::size_t>(s.cells[b])]) != kind::Target) ++off;
+    }
+    PlaceBoxes(s, true);
+    Walk(s.player, s.holds);
+    work += reached_.size() * 64;
+    // 1: a win or given up; 0: on.
+    auto tryKey = [&](int c, int d, bool carry) {
+      const int ahead = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
+      const int behind = a_.next[static_cast<std::size_t>(ahead)][static_cast<std::size_t>(d)];
+      const int touched[3] = {c, ahead, behind};
+      CellCode before[3];
+      for (int t = 0; t < 3; ++t)
+        before[t] = touched[t] >= 0 ? ws_.grid.cells[static_cast<std::size_t>(touched[t])] : 0;
+      ws_.playerColumn = static_cast<std::uint8_t>(ColumnOf(c));
+      ws_.playerRow = static_cast<std::uint8_t>(RowOf(c));
+      ws_.holdsBox = s.holds;
+      ws_.boxesOffTarget = static_cast<std::int16_t>(off);
+      const MoveReport report = Press(ws_, {carry, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
+      Small n = s;
+      bool keep = report.count > 0 && report.HazardCount() == 0;
+      bool far = false;
+      if (keep) {
+        int lying = 0;
+        for (int b = 0; b < count; ++b) {
+          const int cell = s.cells[b];
+          if (cell < 0) continue;
+          const bool touchedHere = cell == touched[0] || cell == touched[1] || cell == touched[2];
+          if (!touchedHere) n.cells[lying++] = static_cast<std::int16_t>(cell);
+        }
+        for (int t = 0; t < 3 && keep; ++t) {
+          const int cell = touched[t];
+          if (cell < 0 || TerrainOf(ws_.grid.cells[static_cast<std::size_t>(cell)]) != terrain::Box) continue;
+          const auto cu = static_cast<std::size_t>(cell);
+          const bool moved = TerrainOf(before[t]) != terrain::Box;
+          if (a_.bit[cu] < 0 || (moved && a_.deadLying[cu])) keep = false;
+          if (moved && Apart(cell, centre) > kEscape) far = true;
+          if (lying < kMaxBoxes) n.cells[lying++] = static_cast<std::int16_t>(cell);
+        }
+        for (int b = lying; b < kMaxBoxes; ++b) n.cells[b] = -1;
+        SortFew(n.cells, lying);
+        n.player = static_cast<std::int16_t>(CellIndex(ws_.playerColumn, ws_.playerRow));
+        n.holds = ws_.holdsBox;
+        if (n.holds && a_.deadHeld[static_cast<std::size_t>(n.player)]) keep = false;
+      }
+      const bool win = keep && ws_.boxesOffTarget == 0;
+      for (int t = 0; t < 3; ++t) {
+        if (touched[t] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[t])] = before[t];
+      }
+      if (!keep) return 0;
+      if (win || far) return 1;
+      if (Seen(n)) return 0;
+      if (states_.size() >= kMaxSmall) return 1;
+      states_.push_back(n);
+      return 0;
+    };
+    int end = 0;
+    for (std::size_t r = 0; r < reached_.size() && end == 0; ++r) {
+      const int c = reached_[r];
+      const auto cu = static_cast<std::size_t>(c);
+      for (int d = 0; d < 4 && end == 0; ++d) {
+        const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
+        if (ahead < 0) continue;
+        const auto bit = static_cast<std::uint8_t>(1u << d);
+        if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(ahead)]) == terrain::Box) {
+          if (a_.boxWalk[s.holds][cu] & bit) end = tryKey(c, d, false);
+          if (end == 0 && (a_.boxCarry[s.holds][cu] & bit)) end = tryKey(c, d, true);
+        } else if (a_.bareCarry[s.holds][cu] & bit) {
+          end = tryKey(c, d, true);
+        }
+      }
+    }
+    PlaceBoxes(s, false);
+    if (end != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace morvane::solver

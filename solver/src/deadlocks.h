@@ -1,0 +1,86 @@
+#pragma once
+// Deadlocks of a few boxes close to one another, learnt while the search runs. When a key leaves a
+// box next to other boxes (up to three in the eight cells around it), those boxes alone (the
+// others taken away, the player where it stands) are tried with the game's own moves in a small
+// search; when they can never all lie on targets, no state holding them with the player in the
+// same region is won either, and the pattern (their cells and the cells from which the player
+// cannot win them) is kept and matched on later states.
+//
+// Taking boxes away never makes the rest harder under the game's rules: a box is only ever in the
+// way (of a walk, a push, a set-down); a key that moved a box taken away becomes a walk to where
+// the player went (a push, a lift: onto its cell; a set-down: onto the cell ahead); a walk with
+// empty hands goes wherever one with a box in hand goes (unstable ground holds); and no box lies
+// on lava (a box pushed there is a hazard). So a small search that runs out of states proves a
+// deadlock, and the patterns hold in every pass, the proof of the fewest keys too. It gives up
+// (no deadlock, as far as it knows) when its boxes all lie on targets, when one of them gets
+// farther than a few cells from where the key left the box, or after a few hundred states. A
+// pattern found is cut down to the fewest of its boxes that still cannot be won.
+#include <cstdint>
+#include <vector>
+
+#include "area_study.h"
+
+namespace morvane::solver {
+
+struct Effort;
+
+class Deadlocks {
+ public:
+  explicit Deadlocks(const AreaStudy& study);
+
+  // `key`: a state's box set, one bit per cell numbered as in the study's `bit`; `box`: the cell
+  // a box was just pushed or set down on; `player`: the player's cell, hands empty. True when the
+  // state cannot be won. The work done is added to `effort`.
+  bool Dead(const std::uint64_t* key, int box, int player, Effort& effort);
+
+  // A pass begins: it searches a while before anything is learnt.
+  void BeginPass(const Effort& effort);
+
+  std::uint64_t Bytes() const;
+  std::size_t Patterns() const { return patterns_.size(); }
+
+ private:
+  static constexpr int kMaxBoxes = 4;
+  static constexpr std::size_t kPlayerWords = (kCells + 63) / 64;
+  struct Pattern {
+    std::int16_t cells[kMaxBoxes];
+    int count;
+    std::uint64_t player[kPlayerWords];  // the player's cells from which the boxes cannot be won
+  };
+  // A state of the small search: the cells of the boxes lying (sorted, the rest -1), the player's
+  // cell and whether it holds a box.
+  struct Small {
+    std::int16_t cells[kMaxBoxes];
+    std::int16_t player;
+    bool holds;
+  };
+
+  bool HasBox(const std::uint64_t* key, int cell) const;
+  bool Matches(const Pattern& p, const std::uint64_t* key, int player) const;
+  // Runs the small search of `count` boxes at `cells` with the player at `player`: true when it
+  // ran out of states without a win.
+  bool Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work);
+  void Walk(int from, bool holds);
+  void PlaceBoxes(const Small& s, bool on);
+  bool Seen(const Small& s);
+
+  const AreaStudy& a_;
+  std::vector<Pattern> patterns_;
+  std::vector<std::vector<std::uint32_t>> at_;  // [cell]: the patterns with a box there
+  std::uint64_t atBytes_ = 0;                   // held by at_'s lists
+  std::vector<std::uint64_t> alive_;            // hashes of box sets found not dead (a cache)
+  std::uint64_t learnt_ = 0;                    // the work of the small searches
+  std::uint64_t passBegan_ = 0;                 // the work done before the pass began
+
+  PlayState ws_;
+  int boxes_ = 0;  // of the small search
+  std::vector<Small> states_;
+  std::vector<std::uint32_t> index_;
+  std::uint32_t stamp_ = 0;
+  std::vector<std::uint32_t> indexStamp_;
+  std::vector<int> reached_;
+  std::vector<std::uint32_t> seenAt_;
+  std::uint32_t walkStamp_ = 0;
+};
+
+}  // namespace morvane::solver
