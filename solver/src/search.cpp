@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <optional>
 
 #include "corral.h"
 #include "deadlocks.h"
+#include "regions.h"
 
 namespace morvane::solver {
 namespace {
@@ -107,6 +109,7 @@ class Search {
     if (TimeUp()) return;
     const std::uint16_t h = Bound(root);
     if (h == kFar) return;
+    if (weight_ != 1) regions_.emplace(a, width_);
     Insert(root, Hash(root));
     infos_.emplace_back().h = Lead(root, h);
     closed_.push_back(false);
@@ -137,7 +140,8 @@ class Search {
  private:
   // ---- states ----
   // A state's key: one bit per cell a box may lie on, and in the top 11 bits of the last word the
-  // player's cell and whether the player holds a box.
+  // player's cell and whether the player holds a box. (In a first pass a state after a push may
+  // have the lowest cell of the player's region in place of the player's: see regions.h.)
   static constexpr int kPlayerBits = 11;
   static constexpr int kPlayerShift = 64 - kPlayerBits;
   static constexpr std::uint64_t kBoxBits = (std::uint64_t{1} << kPlayerShift) - 1;
@@ -148,6 +152,14 @@ class Search {
   }
   int PlayerOfKey(const std::uint64_t* k) const { return static_cast<int>((k[width_ - 1] >> kPlayerShift) & 0x3FF); }
   bool HoldsOf(const std::uint64_t* k) const { return (k[width_ - 1] >> 63) != 0; }
+  // The player's cell in a state: in a first pass without macros a key may name the region in its
+  // place, and the key that made the state tells the cell (every key that changes the boxes steps
+  // ahead; a macro after a push would not, so with macros the keys keep the player's cell).
+  int PlayerOf(std::uint32_t node) {
+    if (node == 0 || !regions_ || macros_) return PlayerOfKey(keys_.At(node));
+    const std::uint16_t action = infos_[node].action;
+    return a_.next[action / 8][(action / 2) % 4];
+  }
   std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const {
     return w + 1 == width_ ? k[w] & kBoxBits : k[w];
   }
@@ -183,6 +195,7 @@ class Search {
                           boundValues_.capacity() * sizeof(std::uint16_t);
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
+    if (regions_) bytes += regions_->Bytes();
     return bytes;
   }
 
@@ -581,8 +594,12 @@ class Search {
     parentKey_ = k;
     parentReady_ = false;
     Place(k, true);
-    WalkFrom(PlayerOfKey(k), holds);
+    WalkFrom(regions_ ? PlayerOf(node) : PlayerOfKey(k), holds);
     Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
+    if (regions_ && !FirstInRegion(k, holds)) {
+      Place(k, false);
+      return;
+    }
     if (Corralled(k, g, holds, count)) {
       reached_.clear();  // only the corral's pushes were tried
     }
@@ -629,6 +646,20 @@ class Search {
     return true;
   }
 
+  // A first pass expands a state only when no state with the same boxes and hand and the player
+  // in the same region was expanded before it: it would try the same keys again.
+  bool FirstInRegion(const std::uint64_t* k, bool holds) {
+    std::uint64_t* named = next_.data();
+    std::copy(k, k + width_, named);
+    regionLowest_ = regions_->Lowest(reached_, holds);
+    PackPlayer(named, regionLowest_ >= 0 ? regionLowest_ : reached_.front(), holds);
+    if (Bytes() + regions_->Growth() > limits_.memoryBytes) {
+      stopped_ = true;
+      return false;
+    }
+    return regions_->Add(named);
+  }
+
   // Plays one key from cell c with the game's own move; the state it leads to, unless it is dead,
   // waits in pending_ to be admitted.
   void TryKey(const std::uint64_t* k, std::uint32_t g, int c, int d, bool carry, bool holds, std::int16_t count) {
@@ -673,10 +704,15 @@ class Search {
       macroKeys = PlayMacro(next, newBoxes[0], player, won, d);
     }
     PackPlayer(next, player, nowHolds);
+    int named = -1;  // the lowest cell of the player's region, where a push lets it be told cheaply
+    if (regions_ && !macros_ && regionLowest_ >= 0 && !holds && !nowHolds && newCount == 1) {
+      named = regions_->LowestAfterPush(reached_, regionLowest_, ahead, d, ws_.grid, seenAt_.data(), stamp_);
+    }
     for (int i = 0; i < 3; ++i) {
       if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
     }
     if (!representable || Same(next, k, width_)) return;
+    if (named >= 0) PackPlayer(next, named, false);
 
     const auto action = static_cast<std::uint16_t>(c * 8 + d * 2 + (carry ? 1 : 0));
     if (a_.prune) {
@@ -782,6 +818,7 @@ class Search {
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
     std::uint64_t more = (width_ * sizeof(std::uint64_t) + sizeof(NodeInfo)) << 12;
+    if (regions_) more += regions_->Growth();
     if ((keys_.Size() + 1) * 10 > table_.size() * 7) more += table_.size() * 2 * sizeof(std::uint32_t);
     return more;
   }
@@ -805,7 +842,7 @@ class Search {
       const std::uint64_t* k = keys_.At(from);
       std::copy(k, k + width_, scratch_.begin());
       Place(scratch_.data(), true);
-      WalkFrom(PlayerOfKey(scratch_.data()), HoldsOf(scratch_.data()));
+      WalkFrom(PlayerOf(from), HoldsOf(scratch_.data()));
       const std::uint16_t action = infos_[n].action;
       const int cell = action / 8, d = (action / 2) % 4;
       const MoveKey key{(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])};
@@ -861,6 +898,8 @@ class Search {
     Chunks<NodeInfo> chunks_;
   } infos_;
   std::vector<bool> closed_;
+  std::optional<ExpandedRegions> regions_;  // the first passes: the regions expanded
+  int regionLowest_ = -1;                   // of the state being expanded; -1: not two-way
   std::vector<std::uint32_t> table_;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0;

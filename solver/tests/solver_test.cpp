@@ -14,8 +14,9 @@
 #include "rules/moves.h"
 #include "solver/solver.h"
 
-// The first pass on its own, below the solver's surface.
+// The first pass and the regions it names, below the solver's surface.
 #include "../src/area_study.h"
+#include "../src/regions.h"
 #include "../src/search.h"
 
 namespace morvane {
@@ -405,6 +406,83 @@ TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
   }
   EXPECT_GE(solvable, 10);  // the set holds both kinds
   EXPECT_GE(unsolvable, 5);
+}
+
+// The cells the player walks to from where it stands with the game's Press (the player's cell
+// first), and the lowest of them.
+std::vector<int> WalkedTo(const PlayState& s, int& lowest) {
+  using solver::CellIndex;
+  std::vector<int> cells{CellIndex(s.playerColumn, s.playerRow)};
+  std::vector<bool> seen(kAreaBytes, false);
+  seen[static_cast<std::size_t>(cells[0])] = true;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      PlayState t = s;
+      t.playerColumn = static_cast<std::uint8_t>(solver::ColumnOf(cells[i]));
+      t.playerRow = static_cast<std::uint8_t>(solver::RowOf(cells[i]));
+      const MoveKey walk{false, static_cast<std::int8_t>(solver::kDx[d]), static_cast<std::int8_t>(solver::kDy[d])};
+      const MoveReport r = Press(t, walk);
+      if (r.count == 0 || r.HazardCount() > 0 || t.grid.cells != s.grid.cells) continue;
+      const int to = CellIndex(t.playerColumn, t.playerRow);
+      if (!seen[static_cast<std::size_t>(to)]) {
+        seen[static_cast<std::size_t>(to)] = true;
+        cells.push_back(to);
+      }
+    }
+  }
+  lowest = *std::min_element(cells.begin(), cells.end());
+  return cells;
+}
+
+// A first pass names the player's region after a push by its lowest cell, from the region before
+// the push: on random rooms of every kind of ground, also against the field's edges, the name is
+// that of the region walked after the push, whenever it is given.
+TEST(Solver, RegionAfterAPushAsWalked) {
+  std::mt19937 random(25);
+  const char grounds[] = {' ', ' ', ' ', ' ', '~', '^', '#', '$', '$', '.'};
+  int named = 0;
+  for (int n = 0; n < 300; ++n) {
+    std::vector<std::string> rows(5, std::string(6, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = grounds[random() % sizeof grounds];
+    }
+    rows[random() % 5][random() % 6] = '@';
+    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 22) : kAreaColumns - 5;
+    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 18) : kAreaRows - 4;
+    const solver::PreparedArea prepared = solver::PrepareArea(Room(rows, column, row));
+    if (!prepared.hasStart) continue;
+    const auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    solver::ExpandedRegions regions(*study, 1);
+    int lowest = 0;
+    const std::vector<int> before = WalkedTo(prepared.state, lowest);
+    if (regions.Lowest(before, false) < 0) continue;
+    EXPECT_EQ(regions.Lowest(before, false), lowest);
+    std::vector<std::uint32_t> seenAt(kAreaBytes, 0);
+    for (const int c : before) seenAt[static_cast<std::size_t>(c)] = 1;
+    for (const int c : before) {
+      for (int d = 0; d < 4; ++d) {
+        PlayState s = prepared.state;
+        s.playerColumn = static_cast<std::uint8_t>(solver::ColumnOf(c));
+        s.playerRow = static_cast<std::uint8_t>(solver::RowOf(c));
+        const MoveKey push{false, static_cast<std::int8_t>(solver::kDx[d]), static_cast<std::int8_t>(solver::kDy[d])};
+        const MoveReport r = Press(s, push);
+        if (r.count == 0 || r.HazardCount() > 0 || s.grid.cells == prepared.state.grid.cells) continue;
+        const int from = solver::CellIndex(s.playerColumn, s.playerRow);
+        const int name = regions.LowestAfterPush(before, lowest, from, d, s.grid, seenAt.data(), 1);
+        if (name < 0) continue;
+        ++named;
+        int walked = 0;
+        const std::vector<int> after = WalkedTo(s, walked);
+        std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "), pushed from " +
+                              std::to_string(c) + " in direction " + std::to_string(d) + ":\n";
+        for (const std::string& line : rows) picture += "|" + line + "|\n";
+        EXPECT_EQ(name, walked) << picture;
+        EXPECT_EQ(regions.Lowest(after, false), walked) << picture;  // walked back, every way
+      }
+    }
+  }
+  EXPECT_GE(named, 100);
 }
 
 TEST(Solver, LimitsStopTheSearch) {

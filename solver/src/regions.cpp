@@ -1,0 +1,157 @@
+#include "regions.h"
+
+#include <algorithm>
+
+namespace morvane::solver {
+namespace {
+
+std::uint64_t HashOf(const std::uint64_t* k, std::size_t width) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (std::size_t w = 0; w < width; ++w) {
+    h ^= k[w];
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return h;
+}
+
+}  // namespace
+
+ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width)
+    : a_(study), width_(width), table_(1024, 0) {
+  for (int h = 0; h < 2; ++h) {
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) twoWay_[h][c] = true;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+      for (int d = 0; d < 4; ++d) {
+        if (!(study.walk[h][c] & (1u << d))) continue;
+        const auto to = static_cast<std::size_t>(study.next[c][static_cast<std::size_t>(d)]);
+        if (study.walk[h][to] & (1u << (d ^ 1))) continue;
+        twoWay_[h][c] = false;  // from c to `to`, and not back
+        twoWay_[h][to] = false;
+      }
+    }
+  }
+}
+
+int ExpandedRegions::Lowest(const std::vector<int>& reached, bool holds) const {
+  int lowest = reached.front();
+  for (const int c : reached) {
+    if (!twoWay_[holds][static_cast<std::size_t>(c)]) return -1;
+    lowest = std::min(lowest, c);
+  }
+  return lowest;
+}
+
+int ExpandedRegions::LowestAfterPush(const std::vector<int>& reached, int lowest, int from, int d, const AreaGrid& grid,
+                                     const std::uint32_t* seenAt, std::uint32_t stamp) {
+  // The way back to where the push was made joins `from` to the region walked in before.
+  const auto fu = static_cast<std::size_t>(from);
+  if (!twoWay_[0][fu] || !(a_.walk[0][fu] & (1u << (d ^ 1)))) return -1;
+  const int box = a_.next[fu][static_cast<std::size_t>(d)];
+  if (seenAt[static_cast<std::size_t>(box)] == stamp) {
+    // The box now stands in the region: it leaves it whole when the cells next to it that are
+    // left are joined by walks around it.
+    if (!Bypassed(box, from, grid, seenAt, stamp)) return -1;
+    if (box == lowest) {
+      lowest = from;
+      for (const int c : reached) {
+        if (c != box) lowest = std::min(lowest, c);
+      }
+    }
+  }
+  ++floodStamp_;
+  flood_.clear();
+  flood_.push_back(from);
+  flooded_[fu] = floodStamp_;
+  lowest = std::min(lowest, from);
+  for (std::size_t i = 0; i < flood_.size(); ++i) {
+    const auto cu = static_cast<std::size_t>(flood_[i]);
+    for (int e = 0; e < 4; ++e) {
+      if (!(a_.walk[0][cu] & (1u << e))) continue;
+      const int to = a_.next[cu][static_cast<std::size_t>(e)];
+      const auto tu = static_cast<std::size_t>(to);
+      if (seenAt[tu] == stamp || flooded_[tu] == floodStamp_ || TerrainOf(grid.cells[tu]) == terrain::Box) continue;
+      if (!twoWay_[0][tu]) return -1;
+      flooded_[tu] = floodStamp_;
+      lowest = std::min(lowest, to);
+      flood_.push_back(to);
+    }
+  }
+  return lowest;
+}
+
+bool ExpandedRegions::Bypassed(int box, int from, const AreaGrid& grid, const std::uint32_t* seenAt,
+                               std::uint32_t stamp) const {
+  // The eight cells around the box, clockwise from the one above; the direction from each to the next.
+  constexpr int kRingDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kRingDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  constexpr int kOnward[8] = {3, 1, 1, 2, 2, 0, 0, 3};
+  const int x = ColumnOf(box), y = RowOf(box);
+  int ring[8];
+  bool open[8];
+  for (int i = 0; i < 8; ++i) {
+    const int rx = x + kRingDx[i], ry = y + kRingDy[i];
+    ring[i] = InField(rx, ry) ? CellIndex(rx, ry) : -1;
+    const auto ru = static_cast<std::size_t>(ring[i]);
+    open[i] = ring[i] >= 0 && (seenAt[ru] == stamp || ring[i] == from) && TerrainOf(grid.cells[ru]) != terrain::Box;
+  }
+  bool link[8];
+  for (int i = 0; i < 8; ++i) {
+    const int j = (i + 1) % 8;
+    link[i] = open[i] && open[j] && (a_.walk[0][static_cast<std::size_t>(ring[i])] & (1u << kOnward[i])) &&
+              (a_.walk[0][static_cast<std::size_t>(ring[j])] & (1u << (kOnward[i] ^ 1)));
+  }
+  int first = -1;
+  for (int i = 0; i < 8 && first < 0; i += 2) {
+    if (open[i]) first = i;
+  }
+  if (first < 0) return true;
+  bool joined[8] = {};
+  joined[first] = true;
+  for (int i = first; link[i] && !joined[(i + 1) % 8];) {
+    i = (i + 1) % 8;
+    joined[i] = true;
+  }
+  for (int i = first; link[(i + 7) % 8] && !joined[(i + 7) % 8];) {
+    i = (i + 7) % 8;
+    joined[i] = true;
+  }
+  for (int i = 0; i < 8; i += 2) {
+    if (open[i] && !joined[i]) return false;
+  }
+  return true;
+}
+
+bool ExpandedRegions::Add(const std::uint64_t* key) {
+  if ((size_ + 1) * 10 > table_.size() * 7) {
+    std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
+    for (const std::uint32_t entry : table_) {
+      if (entry == 0) continue;
+      std::size_t s = HashOf(At(entry - 1), width_) & (bigger.size() - 1);
+      while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
+      bigger[s] = entry;
+    }
+    table_.swap(bigger);
+  }
+  const std::size_t mask = table_.size() - 1;
+  std::size_t slot = HashOf(key, width_) & mask;
+  for (; table_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::uint64_t* k = At(table_[slot] - 1);
+    if (std::equal(key, key + width_, k)) return false;
+  }
+  if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<std::uint64_t[]>(width_ << kShift));
+  std::copy(key, key + width_, chunks_[size_ >> kShift].get() + (size_ & kMask) * width_);
+  table_[slot] = static_cast<std::uint32_t>(++size_);
+  return true;
+}
+
+std::uint64_t ExpandedRegions::Bytes() const {
+  return chunks_.size() * (width_ << kShift) * sizeof(std::uint64_t) + table_.capacity() * sizeof(std::uint32_t);
+}
+
+std::uint64_t ExpandedRegions::Growth() const {
+  std::uint64_t more = (width_ * sizeof(std::uint64_t)) << kShift;
+  if ((size_ + 1) * 10 > table_.size() * 7) more += table_.size() * 2 * sizeof(std::uint32_t);
+  return more;
+}
+
+}  // namespace morvane::solver
