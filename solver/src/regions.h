@@ -40,6 +40,8 @@ class ExpandedRegions {
 
   std::uint64_t Bytes() const;
   std::uint64_t Growth() const;  // room the next Add may need at once
+  // Slots the next Add moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
+  std::size_t Moves() const { return (size_ + 1) * 10 > table_.size() * 7 ? table_.size() : 0; }
 
  private:
   static constexpr std::size_t kShift = 12;

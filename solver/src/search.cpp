@@ -653,7 +653,11 @@ class Search {
     std::copy(k, k + width_, named);
     regionLowest_ = regions_->Lowest(reached_, holds);
     PackPlayer(named, regionLowest_ >= 0 ? regionLowest_ : reached_.front(), holds);
-    if (Bytes() + regions_->Growth() > limits_.memoryBytes) {
+    // Moving a large set to a bigger one is not begun when the time would be up before it is done.
+    const std::size_t moves = regions_->Moves();
+    const bool late = moves > 0 && limits_.deadline != Clock::time_point::max() &&
+                      Clock::now() + std::chrono::nanoseconds(30 * moves) >= limits_.deadline;
+    if (late || Bytes() + regions_->Growth() > limits_.memoryBytes) {
       stopped_ = true;
       return false;
     }
