@@ -6,6 +6,7 @@
 #include "area_study.h"
 #include "deadlocks.h"
 #include "macros.h"
+#include "pull_search.h"
 #include "search.h"
 
 namespace morvane {
@@ -19,6 +20,9 @@ constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, 
 // The weight of the bound in the first pass (g + w h), chosen on the benchmark's hard levels: 3 to 5
 // found the most solutions, 2 hardly any, 10 fewer.
 constexpr int kQuickWeight = 4;
+// The shares of the time by which the first pass and then the pull pass stop, chosen on the hard
+// levels at 1 s: the pull pass finds most of its answers within a tenth of a second or never.
+constexpr double kQuickShare = 0.25, kPullShare = 0.5;
 
 // One key as the play screen makes it; false when it meets a hazard.
 bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
@@ -79,19 +83,31 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
 
   // Some solution first: a pass led by the keys so far plus four times the bound, which in rooms
   // with few ways through finds one far sooner than the bound alone; where it does not (wide rooms
-  // crowded with boxes), a greedy pass led by the bound alone. Both push boxes through tunnels and
-  // into goal rooms in steps of many keys; a pass that played such a step and ran out of states
-  // has not seen every state, and the next one goes without them. A pass without them, run out of
-  // states without a solution, has seen every state there is, but for the moves a corral showed
-  // needless (from a state that has a solution, one of the moves it keeps leads to a state that
-  // has one).
+  // crowded with boxes), a greedy pass led by the bound alone; between them the pull pass, which
+  // unpacks goal rooms from the targets backwards (it pushes only, its answers are played through
+  // Press before they are taken, and its end says nothing of the area). Both forward passes push boxes through tunnels
+  // and into goal rooms in steps of many keys; a pass that played such a step and ran out of states has not seen every
+  // state, and the next one goes without them. A pass without them, run out of states without a solution, has seen
+  // every state there is, but for the moves a corral showed needless (from a state that has a solution, one of the
+  // moves it keeps leads to a state that has one).
   const auto macros = std::make_unique<solver::Macros>();
   solver::StudyMacros(*study, *macros);
   pass.macros = macros->any ? macros.get() : nullptr;
-  pass.deadline = deadlineAfter(0.45);
+  pass.deadline = deadlineAfter(kQuickShare);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
   result.states = quick.states;
   result.peakBytes = quick.bytes;
+  if (!quick.found && quick.end == solver::PassResult::Stopped && solver::PullPassFits(*study, prepared.state)) {
+    pass.deadline = deadlineAfter(kPullShare);
+    pass.statesBefore = result.states;
+    solver::PassResult pulled = solver::RunPullPass(*study, prepared.state, pass);
+    result.states += pulled.states;
+    result.peakBytes = std::max(result.peakBytes, pulled.bytes);
+    if (pulled.found) {
+      quick.found = true;
+      quick.keys = std::move(pulled.keys);
+    }
+  }
   const auto runOn = [&](int weight) {
     pass.deadline = deadlineAfter(0.75);
     pass.statesBefore = result.states;

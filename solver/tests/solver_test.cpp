@@ -14,8 +14,9 @@
 #include "rules/moves.h"
 #include "solver/solver.h"
 
-// The first pass and the regions it names, below the solver's surface.
+// The passes and the regions they name, below the solver's surface.
 #include "../src/area_study.h"
+#include "../src/pull_search.h"
 #include "../src/regions.h"
 #include "../src/search.h"
 
@@ -483,6 +484,80 @@ TEST(Solver, RegionAfterAPushAsWalked) {
     }
   }
   EXPECT_GE(named, 100);
+}
+
+// One pass of the search on the grid as SolveArea prepares it: the pull pass, or the forward pass
+// with the given weight, within `maxStates`.
+solver::PassResult OnePass(const AreaGrid& grid, bool pull, int weight, std::uint64_t maxStates) {
+  const solver::PreparedArea prepared = solver::PrepareArea(grid);
+  auto study = std::make_unique<solver::AreaStudy>();
+  solver::StudyArea(prepared, *study);
+  solver::Effort effort;
+  solver::PassLimits limits;
+  limits.effort = &effort;
+  limits.deadline = std::chrono::steady_clock::time_point::max();
+  limits.memoryBytes = UINT64_MAX;
+  limits.maxStates = maxStates;
+  if (!pull) return solver::RunPass(*study, prepared.state, weight, UINT32_MAX, limits);
+  if (!solver::PullPassFits(*study, prepared.state)) return {};
+  return solver::RunPullPass(*study, prepared.state, limits);
+}
+
+// A goal room at the top, its boxes pulled out into the rooms below: pushing them back in, the
+// first pass looks at thousands of states; pulling them out from the targets takes a few
+// hundred, and the pushes found win when played forward. The ground as an import makes it:
+// unstable inside the walls, so that a box is only carried from target to target.
+TEST(Solver, PullPassUnpacksAGoalRoomTheFirstPassStrugglesWith) {
+  std::vector<std::string> rows = {"##########", "#  ..... #", "#      . #", "####### ##", "   #     #",
+                                   "   ###  ##", "   ##    #", "   #  $  #", "   # $ $##", "   #    #",
+                                   "   # $ ###", "   #@$ $ #", "   #     #", "   #######"};
+  for (std::string& row : rows) {
+    for (char& c : row) c = c == ' ' ? '~' : c == '$' ? '%' : c == '@' ? '&' : c;
+  }
+  const AreaGrid grid = Area(rows);
+  const solver::PassResult pulled = OnePass(grid, true, 0, 1'000);
+  ASSERT_TRUE(pulled.found);
+  EXPECT_TRUE(KeysWin(grid, pulled.keys)) << KeysText(pulled.keys);
+  EXPECT_FALSE(OnePass(grid, false, 4, 2'000).found);  // it needs some 6,000
+}
+
+// Random small rooms of every kind of ground (carrying, unstable ground, lava), against the
+// field's edges and walled in: whatever the pull pass answers wins through the game's own keys,
+// and it answers nothing where no key sequence wins.
+TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
+  std::mt19937 random(25);
+  const char grounds[] = {' ', ' ', ' ', '~', '~', '~', '^', '#'};
+  int found = 0;
+  for (int n = 0; n < 300; ++n) {
+    std::vector<std::string> rows(5, std::string(5, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = grounds[random() % sizeof grounds];
+    }
+    auto freeCell = [&]() -> char& {
+      for (;;) {
+        char& c = rows[random() % 5][random() % 5];
+        if (c != '@' && c != '$' && c != '.' && c != '%' && c != '*') return c;
+      }
+    };
+    freeCell() = '@';
+    const int boxes = 1 + static_cast<int>(random() % 3);
+    for (int b = 0; b < boxes; ++b) {
+      char& box = freeCell();
+      box = random() % 5 == 0 ? '*' : box == '~' ? '%' : '$';
+      if (box != '*') freeCell() = '.';
+    }
+    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
+    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 18) : kAreaRows - 4;
+    const AreaGrid grid = Room(rows, column, row);
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const solver::PassResult r = OnePass(grid, true, 0, 0);
+    if (!r.found) continue;
+    ++found;
+    EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    EXPECT_GE(FewestByTryingAll(grid), 0) << picture;
+  }
+  EXPECT_GE(found, 30);  // the pass answered often enough to be tried
 }
 
 TEST(Solver, LimitsStopTheSearch) {

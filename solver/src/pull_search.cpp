@@ -1,0 +1,663 @@
+#include "pull_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace morvane::solver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kNoWay = 1 << 20;  // the cost of an assignment that cannot be made
+// The order of the pulls: pulls so far + 2 x the bound (chosen on the hard levels at 1 s: the
+// bound alone found 48 of 240, weight 1 9, 2 53, 3 52).
+constexpr std::size_t kWeight = 2;
+// The pushes forward from the start the pulls may meet: one forward state expanded for every
+// three pulled ones, up to this many states.
+constexpr std::size_t kForwardEvery = 4, kForwardStates = 20000;
+
+// Keys in chunks, so that growing never copies what is there.
+class KeyChunks {
+ public:
+  explicit KeyChunks(std::size_t width) : width_(width) {}
+  std::uint64_t* At(std::size_t node) { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
+  std::size_t Add() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<std::uint64_t[]>(width_ << kShift));
+    return size_++;
+  }
+  std::size_t Size() const { return size_; }
+  std::uint64_t Bytes() const { return chunks_.size() * (width_ << kShift) * sizeof(std::uint64_t); }
+
+ private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::size_t width_;
+  std::size_t size_ = 0;
+  std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
+};
+
+struct PullInfo {
+  std::uint32_t parent = UINT32_MAX;  // UINT32_MAX: a state the search started from
+  std::uint16_t action = 0;           // the pull that made it: the box's new cell * 4 + direction
+  std::uint16_t h = 0;
+  std::uint32_t g = 0;  // pulls from the targets
+};
+
+class PullSearch {
+ public:
+  PullSearch(const AreaStudy& a, const PlayState& start, const PassLimits& limits)
+      : a_(a),
+        start_(start),
+        limits_(limits),
+        effort_(*limits.effort),
+        width_((a.bitCell.size() + kPlayerBits + 63) / 64),
+        keys_(width_),
+        fkeys_(width_) {
+    for (int c = 0; c < kCells; ++c) {
+      const auto cu = static_cast<std::size_t>(c);
+      for (int d = 0; d < 4; ++d) {
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
+        const int n = a.next[cu][static_cast<std::size_t>(d)];
+        if (n < 0) continue;
+        // Walking both ways without a hazard: the region holds the player wherever it came in.
+        if ((a.walk[0][cu] & bit) && (a.walk[0][static_cast<std::size_t>(n)] & (1u << (d ^ 1)))) both_[cu] |= bit;
+        // A box here pushed on by a player with empty hands standing behind it.
+        const int behind = a.next[cu][static_cast<std::size_t>(d ^ 1)];
+        if ((a.push[cu] & bit) && behind >= 0 && (a.boxWalk[0][static_cast<std::size_t>(behind)] & bit)) {
+          pushable_[cu] |= bit;
+        }
+      }
+      if (TerrainOf(start.grid.cells[cu]) == terrain::Box) startCells_.push_back(c);
+    }
+    // How far a lone box is pushed from each of the start's boxes: the pulls back there.
+    const std::size_t n = startCells_.size();
+    dist_.assign(n * kCells, kFar);
+    minDist_.fill(kFar);
+    std::vector<int> queue;
+    for (std::size_t j = 0; j < n; ++j) {
+      std::uint16_t* dist = dist_.data() + j * kCells;
+      queue.assign(1, startCells_[j]);
+      dist[startCells_[j]] = 0;
+      for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto cu = static_cast<std::size_t>(queue[i]);
+        for (int d = 0; d < 4; ++d) {
+          if (!(pushable_[cu] & (1u << d))) continue;
+          const int to = a.next[cu][static_cast<std::size_t>(d)];
+          if (dist[to] != kFar) continue;
+          dist[to] = static_cast<std::uint16_t>(dist[cu] + 1);
+          queue.push_back(to);
+        }
+      }
+      for (int c = 0; c < kCells; ++c) {
+        minDist_[static_cast<std::size_t>(c)] = std::min(minDist_[static_cast<std::size_t>(c)], dist[c]);
+      }
+    }
+    Spend(n * kCells * 8);
+    table_.assign(1024, 0);
+    ftable_.assign(1024, 0);
+    cur_.assign(width_, 0);
+    next_.assign(width_, 0);
+    goal_.assign(width_, 0);
+
+    // The state to reach: the start's boxes, the player's region around its start cell.
+    for (int c : startCells_) SetBit(goal_.data(), c, true);
+    for (int c : startCells_) box_[static_cast<std::size_t>(c)] = true;
+    PackPlayer(goal_.data(), Flood(CellIndex(start.playerColumn, start.playerRow)));
+    for (int c : startCells_) box_[static_cast<std::size_t>(c)] = false;
+
+    // The states to start from: every box on a target, one for each region around them.
+    std::fill(cur_.begin(), cur_.end(), 0);
+    for (int t : a.targets) {
+      SetBit(cur_.data(), t, true);
+      box_[static_cast<std::size_t>(t)] = true;
+    }
+    LoadRows(cur_.data());
+    for (std::size_t i = 0; i < rowCell_.size(); ++i)
+      rowOf_[static_cast<std::size_t>(rowCell_[i])] = static_cast<int>(i) + 1;
+    Match();
+    const int h = Value(p_.data());
+    if (h < kNoWay && !stopped_) {
+      std::vector<int> region;
+      std::vector<bool> done(kCells, false);
+      for (int c = 0; c < kCells; ++c) {
+        const auto cu = static_cast<std::size_t>(c);
+        if (!a.stand[0][cu] || box_[cu] || done[cu]) continue;
+        region.push_back(Flood(c));
+        for (int r : reached_) done[static_cast<std::size_t>(r)] = true;
+      }
+      for (int lowest : region) {
+        std::copy(cur_.begin(), cur_.end(), next_.begin());
+        PackPlayer(next_.data(), lowest);
+        std::size_t slot = 0;
+        const std::uint64_t hash = Hash(next_.data());
+        if (Find(keys_, table_, next_.data(), hash, slot) >= 0) continue;
+        if (Full()) break;
+        const std::uint32_t node = Insert(keys_, table_, next_.data(), hash);
+        infos_.push_back({UINT32_MAX, 0, static_cast<std::uint16_t>(std::min(h, kFar - 1))});
+        Queue(node);
+      }
+    }
+    for (int t : a.targets) box_[static_cast<std::size_t>(t)] = false;
+  }
+
+  PassResult Run() {
+    PassResult result;
+    result.end = PassResult::Exhausted;
+    for (std::size_t round = 0; !stopped_ && !TimeUp(); ++round) {
+      bool met = false;
+      if (round % kForwardEvery == 0 && fkeys_.Size() < kForwardStates) {
+        met = ForwardStep();
+      } else {
+        const std::int64_t node = Pop();
+        if (node < 0) break;
+        met = Expand(static_cast<std::uint32_t>(node));
+      }
+      if (!met) continue;
+      if (Answer(result.keys)) {
+        result.found = true;
+        break;
+      }
+      // The answer did not win when played forward: not one to give (this would be a fault of
+      // the pull's rules). Go on looking.
+      result.keys.clear();
+    }
+    if (stopped_ && !result.found) result.end = PassResult::Stopped;
+    result.states = keys_.Size() + fkeys_.Size();
+    result.bytes = Bytes();
+    return result;
+  }
+
+ private:
+  // ---- states: one bit per cell a box may lie on, the region's lowest cell in the top bits ----
+  static constexpr int kPlayerBits = 10;
+  static constexpr int kPlayerShift = 64 - kPlayerBits;
+  static constexpr std::uint64_t kBoxBits = (std::uint64_t{1} << kPlayerShift) - 1;
+  void PackPlayer(std::uint64_t* k, int cell) const {
+    std::uint64_t& last = k[width_ - 1];
+    last = (last & kBoxBits) | (static_cast<std::uint64_t>(cell) << kPlayerShift);
+  }
+  int PlayerOfKey(const std::uint64_t* k) const { return static_cast<int>(k[width_ - 1] >> kPlayerShift); }
+  std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const {
+    return w + 1 == width_ ? k[w] & kBoxBits : k[w];
+  }
+  void SetBit(std::uint64_t* k, int cell, bool on) const {
+    const int b = a_.bit[static_cast<std::size_t>(cell)];
+    const std::uint64_t m = std::uint64_t{1} << (b % 64);
+    k[b / 64] = on ? (k[b / 64] | m) : (k[b / 64] & ~m);
+  }
+  std::uint64_t Hash(const std::uint64_t* k) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::size_t w = 0; w < width_; ++w) {
+      h ^= k[w];
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+  bool Same(const std::uint64_t* x, const std::uint64_t* y) const { return std::equal(x, x + width_, y); }
+
+  static constexpr std::uint32_t kNodeBits = 27;
+  static constexpr std::uint32_t kNodeMask = (std::uint32_t{1} << kNodeBits) - 1;
+  static std::uint32_t Slot(std::uint64_t hash, std::uint32_t node) {
+    return static_cast<std::uint32_t>(hash >> (64 - (32 - kNodeBits))) << kNodeBits | (node + 1);
+  }
+  std::int64_t Find(KeyChunks& keys, std::vector<std::uint32_t>& table, const std::uint64_t* k, std::uint64_t hash,
+                    std::size_t& slot) {
+    const std::size_t mask = table.size() - 1;
+    const std::uint32_t tag = Slot(hash, 0) & ~kNodeMask;
+    for (slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t entry = table[slot];
+      if (entry == 0) return -1;
+      const std::uint32_t node = (entry & kNodeMask) - 1;
+      if ((entry & ~kNodeMask) == tag && Same(k, keys.At(node))) return node;
+    }
+  }
+  std::uint32_t Insert(KeyChunks& keys, std::vector<std::uint32_t>& table, const std::uint64_t* k, std::uint64_t hash) {
+    if ((keys.Size() + 1) * 10 > table.size() * 7) {
+      std::vector<std::uint32_t> bigger(table.size() * 2, 0);
+      for (std::uint32_t entry : table) {
+        if (entry == 0) continue;
+        std::size_t s = Hash(keys.At((entry & kNodeMask) - 1)) & (bigger.size() - 1);
+        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
+        bigger[s] = entry;
+      }
+      table.swap(bigger);
+    }
+    std::size_t slot = 0;
+    Find(keys, table, k, hash, slot);
+    const auto n = static_cast<std::uint32_t>(keys.Add());
+    std::copy(k, k + width_, keys.At(n));
+    table[slot] = Slot(hash, n);
+    return n;
+  }
+  std::uint64_t Bytes() const {
+    return keys_.Bytes() + infos_.capacity() * sizeof(PullInfo) + table_.capacity() * sizeof(std::uint32_t) +
+           fkeys_.Bytes() + finfos_.capacity() * sizeof(PullInfo) + ftable_.capacity() * sizeof(std::uint32_t) +
+           queued_ * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
+  }
+
+  // ---- the open list: by the bound alone, last in first out within a bucket ----
+  void Queue(std::uint32_t node) {
+    const std::size_t p = infos_[node].g + kWeight * infos_[node].h;
+    if (p >= buckets_.size()) buckets_.resize(p + 1);
+    buckets_[p].push_back(node);
+    ++queued_;
+    lowest_ = std::min(lowest_, p);
+  }
+  std::int64_t Pop() {
+    for (; lowest_ < buckets_.size(); ++lowest_) {
+      auto& bucket = buckets_[lowest_];
+      if (!bucket.empty()) {
+        const std::uint32_t node = bucket.back();
+        bucket.pop_back();
+        --queued_;
+        return node;
+      }
+    }
+    return -1;
+  }
+
+  // ---- the time and the memory ----
+  // No room for one more state: stops the pass.
+  bool Full() {
+    const std::size_t kept = keys_.Size() + fkeys_.Size();
+    if ((limits_.maxStates != 0 && kept >= limits_.maxStates) || keys_.Size() >= kNodeMask - 1 ||
+        fkeys_.Size() >= kNodeMask - 1 || Bytes() > limits_.memoryBytes) {
+      stopped_ = true;
+    }
+    return stopped_;
+  }
+  void Spend(std::uint64_t units) { effort_.work += units; }
+  bool TimeUp() {
+    if (effort_.work < effort_.nextLook) return stopped_;
+    effort_.nextLook = effort_.work + Effort::kLookEvery;
+    const auto now = Clock::now();
+    if (now + std::chrono::nanoseconds(Bytes() / 8) >= limits_.deadline) stopped_ = true;
+    if (limits_.progress && *limits_.progress && now - effort_.lastProgress >= std::chrono::milliseconds(500)) {
+      effort_.lastProgress = now;
+      (*limits_.progress)(limits_.statesBefore + keys_.Size() + fkeys_.Size());
+    }
+    return stopped_;
+  }
+
+  // ---- the player's region: the cells walked to both ways, boxes (box_) in the way ----
+  // Fills reached_; returns the lowest cell.
+  int Flood(int from) {
+    ++stamp_;
+    reached_.assign(1, from);
+    seen_[static_cast<std::size_t>(from)] = stamp_;
+    int lowest = from;
+    for (std::size_t i = 0; i < reached_.size(); ++i) {
+      const auto cu = static_cast<std::size_t>(reached_[i]);
+      for (std::uint8_t dirs = both_[cu]; dirs != 0; dirs &= static_cast<std::uint8_t>(dirs - 1)) {
+        const int to = a_.next[cu][static_cast<std::size_t>(std::countr_zero(dirs))];
+        const auto tu = static_cast<std::size_t>(to);
+        if (seen_[tu] == stamp_ || box_[tu]) continue;
+        seen_[tu] = stamp_;
+        lowest = std::min(lowest, to);
+        reached_.push_back(to);
+      }
+    }
+    Spend(reached_.size() * 8);
+    return lowest;
+  }
+
+  // ---- a few pushes forward from the start, breadth-first: the pulls need only reach one ----
+  // Expands the next forward state; true when one of its successors is a state of the pulls.
+  bool ForwardStep() {
+    if (fkeys_.Size() == 0) {
+      if (Full()) return false;
+      Insert(fkeys_, ftable_, goal_.data(), Hash(goal_.data()));
+      finfos_.push_back({});
+      if (Meets(0, goal_.data(), Hash(goal_.data()))) return true;
+    }
+    if (fnext_ >= fkeys_.Size()) return false;
+    const auto node = static_cast<std::uint32_t>(fnext_++);
+    std::copy(fkeys_.At(node), fkeys_.At(node) + width_, cur_.begin());
+    const std::uint64_t* k = cur_.data();
+    SetBoxes(k, true);
+    Flood(PlayerOfKey(k));
+    const std::vector<int> region = reached_;
+    bool met = false;
+    for (const int p : region) {
+      for (int d = 0; d < 4 && !met; ++d) {
+        const int b = a_.next[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
+        if (b < 0 || !box_[static_cast<std::size_t>(b)] || !(pushable_[static_cast<std::size_t>(b)] & (1u << d)))
+          continue;
+        const int t = a_.next[static_cast<std::size_t>(b)][static_cast<std::size_t>(d)];
+        if (box_[static_cast<std::size_t>(t)] || a_.bit[static_cast<std::size_t>(t)] < 0) continue;
+        std::copy(cur_.begin(), cur_.end(), next_.begin());
+        SetBit(next_.data(), b, false);
+        SetBit(next_.data(), t, true);
+        box_[static_cast<std::size_t>(b)] = false;
+        box_[static_cast<std::size_t>(t)] = true;
+        PackPlayer(next_.data(), Flood(b));
+        box_[static_cast<std::size_t>(b)] = true;
+        box_[static_cast<std::size_t>(t)] = false;
+        const std::uint64_t hash = Hash(next_.data());
+        std::size_t slot = 0;
+        if (Find(fkeys_, ftable_, next_.data(), hash, slot) >= 0) continue;
+        if (Full()) break;
+        const std::uint32_t n = Insert(fkeys_, ftable_, next_.data(), hash);
+        finfos_.push_back({node, static_cast<std::uint16_t>(b * 4 + d), 0, 0});
+        met = Meets(n, next_.data(), hash);
+      }
+      if (met || stopped_) break;
+    }
+    SetBoxes(k, false);
+    return met;
+  }
+  // Whether the forward state f (key k) is one the pulls have reached.
+  bool Meets(std::uint32_t f, const std::uint64_t* k, std::uint64_t hash) {
+    std::size_t slot = 0;
+    const std::int64_t n = Find(keys_, table_, k, hash, slot);
+    if (n < 0) return false;
+    goalNode_ = static_cast<std::uint32_t>(n);
+    meet_ = f;
+    return true;
+  }
+  void SetBoxes(const std::uint64_t* k, bool on) {
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
+        box_[static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))])] = on;
+      }
+    }
+  }
+
+  // ---- the bound: the boxes matched to the start's boxes at the least total of pulls ----
+  void LoadRows(const std::uint64_t* k) {
+    rowCell_.clear();
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
+        rowCell_.push_back(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+      }
+    }
+  }
+  int Cost(int row, int col) const {
+    const std::uint16_t d =
+        dist_[static_cast<std::size_t>(col - 1) * kCells + static_cast<std::size_t>(rowCell_[row - 1])];
+    return d == kFar ? kNoWay : d;
+  }
+  // One phase of the Hungarian method: row i matched, the others' matching kept optimal.
+  void Augment(int i, int* u, int* v, int* p) {
+    const int n = static_cast<int>(rowCell_.size());
+    minv_.assign(static_cast<std::size_t>(n + 1), INT32_MAX);
+    used_.assign(static_cast<std::size_t>(n + 1), false);
+    way_.assign(static_cast<std::size_t>(n + 1), 0);
+    p[0] = i;
+    int j0 = 0;
+    do {
+      used_[static_cast<std::size_t>(j0)] = true;
+      const int i0 = p[j0];
+      int delta = INT32_MAX, j1 = 0;
+      for (int j = 1; j <= n; ++j) {
+        if (used_[static_cast<std::size_t>(j)]) continue;
+        const int cur = Cost(i0, j) - u[i0] - v[j];
+        if (cur < minv_[static_cast<std::size_t>(j)]) {
+          minv_[static_cast<std::size_t>(j)] = cur;
+          way_[static_cast<std::size_t>(j)] = j0;
+        }
+        if (minv_[static_cast<std::size_t>(j)] < delta) {
+          delta = minv_[static_cast<std::size_t>(j)];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= n; ++j) {
+        if (used_[static_cast<std::size_t>(j)]) {
+          u[p[j]] += delta;
+          v[j] -= delta;
+        } else {
+          minv_[static_cast<std::size_t>(j)] -= delta;
+        }
+      }
+      j0 = j1;
+      Spend(static_cast<std::uint64_t>(n) * 2);
+    } while (p[j0] != 0);
+    do {
+      const int j1 = way_[static_cast<std::size_t>(j0)];
+      p[j0] = p[j1];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  void Match() {
+    const std::size_t n = rowCell_.size();
+    u_.assign(n + 1, 0);
+    v_.assign(n + 1, 0);
+    p_.assign(n + 1, 0);
+    for (int i = 1; i <= static_cast<int>(n) && !TimeUp(); ++i) Augment(i, u_.data(), v_.data(), p_.data());
+  }
+  int Value(const int* p) const {
+    int total = 0;
+    for (int j = 1; j <= static_cast<int>(rowCell_.size()); ++j) {
+      if (p[j] == 0) return kNoWay;  // the matching was cut short by the time
+      total += Cost(p[j], j);
+    }
+    return std::min(total, kNoWay);
+  }
+  // The matching of the boxes of k (on box_), from the one worked out last: in the order the
+  // search takes its states, most differ from it in a box or two, each matched again alone.
+  void MatchTo(const std::uint64_t* k) {
+    freeRows_.clear();
+    for (std::size_t i = 0; i < rowCell_.size(); ++i) {
+      if (!box_[static_cast<std::size_t>(rowCell_[i])]) freeRows_.push_back(static_cast<int>(i) + 1);
+    }
+    const bool drifted = !v_.empty() && *std::min_element(v_.begin(), v_.end()) < -(1 << 28);
+    if (rowCell_.empty() || drifted || freeRows_.size() * 4 > rowCell_.size()) {
+      for (int c : rowCell_) rowOf_[static_cast<std::size_t>(c)] = 0;
+      LoadRows(k);
+      for (std::size_t i = 0; i < rowCell_.size(); ++i)
+        rowOf_[static_cast<std::size_t>(rowCell_[i])] = static_cast<int>(i) + 1;
+      Match();
+      return;
+    }
+    std::size_t next = 0;
+    for (std::size_t w = 0; w < width_ && next < freeRows_.size(); ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
+        const int cell = a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+        if (rowOf_[static_cast<std::size_t>(cell)] != 0) continue;
+        const int row = freeRows_[next++];
+        rowOf_[static_cast<std::size_t>(rowCell_[static_cast<std::size_t>(row - 1)])] = 0;
+        rowCell_[static_cast<std::size_t>(row - 1)] = cell;
+        rowOf_[static_cast<std::size_t>(cell)] = row;
+        for (int& j : p_) j = j == row ? 0 : j;
+      }
+    }
+    p_[0] = 0;
+    const int n = static_cast<int>(rowCell_.size());
+    for (int row : freeRows_) {
+      int least = INT32_MAX;
+      for (int j = 1; j <= n; ++j) least = std::min(least, Cost(row, j) - v_[static_cast<std::size_t>(j)]);
+      u_[static_cast<std::size_t>(row)] = least;
+      Augment(row, u_.data(), v_.data(), p_.data());
+    }
+  }
+
+  // The bound with the box of `row` moved to `cell`, from the parent's matching.
+  int Moved(int row, int cell) {
+    const int old = rowCell_[static_cast<std::size_t>(row - 1)];
+    rowCell_[static_cast<std::size_t>(row - 1)] = cell;
+    su_ = u_;
+    sv_ = v_;
+    sp_ = p_;
+    const int n = static_cast<int>(rowCell_.size());
+    int least = INT32_MAX;
+    for (int j = 1; j <= n; ++j) {
+      if (sp_[static_cast<std::size_t>(j)] == row) sp_[static_cast<std::size_t>(j)] = 0;
+      least = std::min(least, Cost(row, j) - sv_[static_cast<std::size_t>(j)]);
+    }
+    su_[static_cast<std::size_t>(row)] = least;
+    Augment(row, su_.data(), sv_.data(), sp_.data());
+    const int h = Value(sp_.data());
+    rowCell_[static_cast<std::size_t>(row - 1)] = old;
+    return h;
+  }
+
+  // ---- expanding: every pull from the player's region ----
+  // True when the goal was reached (goalNode_).
+  bool Expand(std::uint32_t node) {
+    std::copy(keys_.At(node), keys_.At(node) + width_, cur_.begin());
+    const std::uint64_t* k = cur_.data();
+    SetBoxes(k, true);
+    MatchTo(k);
+    if (stopped_) {
+      SetBoxes(k, false);
+      return false;
+    }
+    Flood(PlayerOfKey(k));
+    const std::vector<int> region = reached_;
+    bool reached = false;
+    for (const int b : region) {
+      const auto bu = static_cast<std::size_t>(b);
+      for (int d = 0; d < 4 && !reached; ++d) {
+        // The box at c (ahead of the player at b) follows the player, who steps back to `back`.
+        const int c = a_.next[bu][static_cast<std::size_t>(d)];
+        const int back = a_.next[bu][static_cast<std::size_t>(d ^ 1)];
+        if (c < 0 || back < 0 || !box_[static_cast<std::size_t>(c)] || box_[static_cast<std::size_t>(back)]) continue;
+        if (!(pushable_[bu] & (1u << d)) || a_.bit[bu] < 0 || minDist_[bu] == kFar) continue;
+        if (!a_.stand[0][static_cast<std::size_t>(back)]) continue;
+        std::copy(cur_.begin(), cur_.end(), next_.begin());
+        SetBit(next_.data(), c, false);
+        SetBit(next_.data(), b, true);
+        box_[static_cast<std::size_t>(c)] = false;
+        box_[bu] = true;
+        PackPlayer(next_.data(), Flood(back));
+        box_[static_cast<std::size_t>(c)] = true;
+        box_[bu] = false;
+        const std::uint64_t hash = Hash(next_.data());
+        std::size_t slot = 0;
+        if (Find(keys_, table_, next_.data(), hash, slot) >= 0) continue;
+        const int h = Moved(rowOf_[static_cast<std::size_t>(c)], b);
+        if (h >= kNoWay) continue;
+        if (Full()) break;
+        const std::uint32_t n = Insert(keys_, table_, next_.data(), hash);
+        infos_.push_back({node, static_cast<std::uint16_t>(b * 4 + d),
+                          static_cast<std::uint16_t>(std::min(h, kFar - 1)), infos_[node].g + 1});
+        std::size_t fslot = 0;
+        if (const std::int64_t f = Find(fkeys_, ftable_, next_.data(), hash, fslot); f >= 0) {
+          goalNode_ = n;
+          meet_ = static_cast<std::uint32_t>(f);
+          reached = true;
+        } else {
+          Queue(n);
+        }
+      }
+      if (reached || stopped_) break;
+    }
+    for (int c : rowCell_) box_[static_cast<std::size_t>(c)] = false;
+    return reached;
+  }
+
+  // ---- the answer: the pulls turned round, played forward from the start with Press ----
+  bool Answer(std::vector<MoveKey>& keys) {
+    PlayState s = start_;
+    auto press = [&](int d, bool& won) {
+      const MoveKey key{false, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])};
+      keys.push_back(key);
+      const MoveReport r = Press(s, key);
+      if (r.count == 0 || r.HazardCount() > 0) return false;
+      won = s.boxesOffTarget == 0;
+      return true;
+    };
+    // Every push as the box's cell * 4 + its direction: those from the start to the state the
+    // pulls met, then the pulls from there, each turned round.
+    std::vector<std::uint16_t> pushes;
+    for (std::uint32_t n = meet_; finfos_[n].parent != UINT32_MAX; n = finfos_[n].parent) {
+      pushes.push_back(finfos_[n].action);
+    }
+    std::reverse(pushes.begin(), pushes.end());
+    for (std::uint32_t n = goalNode_; infos_[n].parent != UINT32_MAX; n = infos_[n].parent) {
+      pushes.push_back(infos_[n].action);
+    }
+    std::array<std::int8_t, kCells> cameBy{};
+    for (const std::uint16_t push : pushes) {
+      const int b = push / 4, d = push % 4;
+      const int from = a_.next[static_cast<std::size_t>(b)][static_cast<std::size_t>(d ^ 1)];
+      // The walk to the cell behind the box, breadth-first on the state as it stands.
+      const int player = CellIndex(s.playerColumn, s.playerRow);
+      ++stamp_;
+      reached_.assign(1, player);
+      seen_[static_cast<std::size_t>(player)] = stamp_;
+      for (std::size_t i = 0; i < reached_.size() && seen_[static_cast<std::size_t>(from)] != stamp_; ++i) {
+        const auto cu = static_cast<std::size_t>(reached_[i]);
+        for (int e = 0; e < 4; ++e) {
+          if (!(a_.walk[0][cu] & (1u << e))) continue;
+          const int to = a_.next[cu][static_cast<std::size_t>(e)];
+          const auto tu = static_cast<std::size_t>(to);
+          if (seen_[tu] == stamp_ || TerrainOf(s.grid.cells[tu]) != terrain::Floor) continue;
+          seen_[tu] = stamp_;
+          cameBy[tu] = static_cast<std::int8_t>(e);
+          reached_.push_back(to);
+        }
+      }
+      if (seen_[static_cast<std::size_t>(from)] != stamp_) return false;
+      std::vector<int> walk;
+      for (int c = from; c != player; c = a_.next[static_cast<std::size_t>(c)]
+                                                 [static_cast<std::size_t>(cameBy[static_cast<std::size_t>(c)] ^ 1)]) {
+        walk.push_back(cameBy[static_cast<std::size_t>(c)]);
+      }
+      bool won = false;
+      for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+        if (!press(*it, won)) return false;
+        if (won) return true;
+      }
+      if (!press(d, won)) return false;
+      if (won) return true;
+    }
+    return false;
+  }
+
+  const AreaStudy& a_;
+  const PlayState& start_;
+  const PassLimits& limits_;
+  Effort& effort_;
+  std::size_t width_;
+  KeyChunks keys_, fkeys_;
+  std::vector<PullInfo> finfos_;  // the forward pushes: parent and the push (box cell * 4 + direction)
+  std::vector<std::uint32_t> ftable_;
+  std::uint32_t meet_ = 0;  // the forward state the pulls reached
+  std::size_t fnext_ = 0;   // the next forward state to expand
+  std::vector<PullInfo> infos_;
+  std::vector<std::uint32_t> table_;
+  std::vector<std::vector<std::uint32_t>> buckets_;
+  std::size_t lowest_ = 0, queued_ = 0;
+  bool stopped_ = false;
+  std::uint32_t goalNode_ = 0;
+
+  std::array<std::uint8_t, kCells> both_{}, pushable_{};
+  std::vector<int> startCells_;
+  std::vector<std::uint16_t> dist_;  // [start box * kCells + cell]
+  std::array<std::uint16_t, kCells> minDist_{};
+  std::vector<std::uint64_t> cur_, next_, goal_;
+  std::array<bool, kCells> box_{};
+  std::array<unsigned, kCells> seen_{};
+  unsigned stamp_ = 0;
+  std::vector<int> reached_;
+
+  std::vector<int> rowCell_, freeRows_;
+  std::array<int, kCells> rowOf_{};  // the row + 1 of the box on a cell in rowCell_, 0: none
+  std::vector<int> u_, v_, p_, su_, sv_, sp_, minv_, way_;
+  std::vector<bool> used_;
+};
+
+}  // namespace
+
+bool PullPassFits(const AreaStudy& study, const PlayState& start) {
+  if (start.holdsBox || !study.prune) return false;
+  std::size_t boxes = 0;
+  for (int c = 0; c < kCells; ++c) {
+    if (TerrainOf(start.grid.cells[static_cast<std::size_t>(c)]) != terrain::Box) continue;
+    if (study.bit[static_cast<std::size_t>(c)] < 0) return false;
+    ++boxes;
+  }
+  for (int t : study.targets) {
+    if (study.bit[static_cast<std::size_t>(t)] < 0) return false;
+  }
+  return boxes == study.targets.size() && boxes > 0;
+}
+
+PassResult RunPullPass(const AreaStudy& study, const PlayState& start, const PassLimits& limits) {
+  const auto search = std::make_unique<PullSearch>(study, start, limits);
+  return search->Run();
+}
+
+}  // namespace morvane::solver
