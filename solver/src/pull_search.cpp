@@ -656,6 +656,13 @@ bool PullPassFits(const AreaStudy& study, const PlayState& start) {
 }
 
 PassResult RunPullPass(const AreaStudy& study, const PlayState& start, const PassLimits& limits) {
+  // Its time already up, the pass does nothing: the work it would do before it first looks at the
+  // clock is the next pass's.
+  if (Clock::now() >= limits.deadline) {
+    PassResult stopped;
+    stopped.end = PassResult::Stopped;
+    return stopped;
+  }
   const auto search = std::make_unique<PullSearch>(study, start, limits);
   return search->Run();
 }
