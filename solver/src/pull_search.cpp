@@ -4,6 +4,8 @@
 #include <bit>
 #include <memory>
 
+#include "key_index.h"
+
 namespace morvane::solver {
 namespace {
 
@@ -15,26 +17,6 @@ constexpr std::size_t kWeight = 2;
 // The pushes forward from the start the pulls may meet: one forward state expanded for every
 // three pulled ones, up to this many states.
 constexpr std::size_t kForwardEvery = 4, kForwardStates = 20000;
-
-// Keys in chunks, so that growing never copies what is there.
-class KeyChunks {
- public:
-  explicit KeyChunks(std::size_t width) : width_(width) {}
-  std::uint64_t* At(std::size_t node) { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
-  std::size_t Add() {
-    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<std::uint64_t[]>(width_ << kShift));
-    return size_++;
-  }
-  std::size_t Size() const { return size_; }
-  std::uint64_t Bytes() const { return chunks_.size() * (width_ << kShift) * sizeof(std::uint64_t); }
-
- private:
-  static constexpr std::size_t kShift = 12;
-  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-  std::size_t width_;
-  std::size_t size_ = 0;
-  std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
-};
 
 struct PullInfo {
   std::uint32_t parent = UINT32_MAX;  // UINT32_MAX: a state the search started from
@@ -93,8 +75,6 @@ class PullSearch {
       }
     }
     Spend(n * kCells * 8);
-    table_.assign(1024, 0);
-    ftable_.assign(1024, 0);
     cur_.assign(width_, 0);
     next_.assign(width_, 0);
     goal_.assign(width_, 0);
@@ -128,11 +108,10 @@ class PullSearch {
       for (int lowest : region) {
         std::copy(cur_.begin(), cur_.end(), next_.begin());
         PackPlayer(next_.data(), lowest);
-        std::size_t slot = 0;
         const std::uint64_t hash = Hash(next_.data());
-        if (Find(keys_, table_, next_.data(), hash, slot) >= 0) continue;
+        if (keys_.Find(next_.data(), hash) >= 0) continue;
         if (Full()) break;
-        const std::uint32_t node = Insert(keys_, table_, next_.data(), hash);
+        const std::uint32_t node = keys_.Insert(next_.data(), hash);
         infos_.push_back({UINT32_MAX, 0, static_cast<std::uint16_t>(std::min(h, kFar - 1))});
         Queue(node);
       }
@@ -185,55 +164,11 @@ class PullSearch {
     const std::uint64_t m = std::uint64_t{1} << (b % 64);
     k[b / 64] = on ? (k[b / 64] | m) : (k[b / 64] & ~m);
   }
-  std::uint64_t Hash(const std::uint64_t* k) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::size_t w = 0; w < width_; ++w) {
-      h ^= k[w];
-      h *= 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    return h;
-  }
-  bool Same(const std::uint64_t* x, const std::uint64_t* y) const { return std::equal(x, x + width_, y); }
-
-  static constexpr std::uint32_t kNodeBits = 27;
-  static constexpr std::uint32_t kNodeMask = (std::uint32_t{1} << kNodeBits) - 1;
-  static std::uint32_t Slot(std::uint64_t hash, std::uint32_t node) {
-    return static_cast<std::uint32_t>(hash >> (64 - (32 - kNodeBits))) << kNodeBits | (node + 1);
-  }
-  std::int64_t Find(KeyChunks& keys, std::vector<std::uint32_t>& table, const std::uint64_t* k, std::uint64_t hash,
-                    std::size_t& slot) {
-    const std::size_t mask = table.size() - 1;
-    const std::uint32_t tag = Slot(hash, 0) & ~kNodeMask;
-    for (slot = hash & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t entry = table[slot];
-      if (entry == 0) return -1;
-      const std::uint32_t node = (entry & kNodeMask) - 1;
-      if ((entry & ~kNodeMask) == tag && Same(k, keys.At(node))) return node;
-    }
-  }
-  std::uint32_t Insert(KeyChunks& keys, std::vector<std::uint32_t>& table, const std::uint64_t* k, std::uint64_t hash) {
-    if ((keys.Size() + 1) * 10 > table.size() * 7) {
-      std::vector<std::uint32_t> bigger(table.size() * 2, 0);
-      for (std::uint32_t entry : table) {
-        if (entry == 0) continue;
-        std::size_t s = Hash(keys.At((entry & kNodeMask) - 1)) & (bigger.size() - 1);
-        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
-        bigger[s] = entry;
-      }
-      table.swap(bigger);
-    }
-    std::size_t slot = 0;
-    Find(keys, table, k, hash, slot);
-    const auto n = static_cast<std::uint32_t>(keys.Add());
-    std::copy(k, k + width_, keys.At(n));
-    table[slot] = Slot(hash, n);
-    return n;
-  }
+  std::uint64_t Hash(const std::uint64_t* k) const { return keys_.Hash(k); }
   std::uint64_t Bytes() const {
-    return keys_.Bytes() + infos_.capacity() * sizeof(PullInfo) + table_.capacity() * sizeof(std::uint32_t) +
-           fkeys_.Bytes() + finfos_.capacity() * sizeof(PullInfo) + ftable_.capacity() * sizeof(std::uint32_t) +
-           queued_ * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
+    return keys_.Bytes() + infos_.capacity() * sizeof(PullInfo) + fkeys_.Bytes() +
+           finfos_.capacity() * sizeof(PullInfo) + queued_ * sizeof(std::uint32_t) +
+           buckets_.capacity() * sizeof(buckets_[0]);
   }
 
   // ---- the open list: by the bound alone, last in first out within a bucket ----
@@ -261,8 +196,8 @@ class PullSearch {
   // No room for one more state: stops the pass.
   bool Full() {
     const std::size_t kept = keys_.Size() + fkeys_.Size();
-    if ((limits_.maxStates != 0 && kept >= limits_.maxStates) || keys_.Size() >= kNodeMask - 1 ||
-        fkeys_.Size() >= kNodeMask - 1 || Bytes() > limits_.memoryBytes) {
+    if ((limits_.maxStates != 0 && kept >= limits_.maxStates) || keys_.Size() >= KeyIndex::kMaxKeys ||
+        fkeys_.Size() >= KeyIndex::kMaxKeys || Bytes() > limits_.memoryBytes) {
       stopped_ = true;
     }
     return stopped_;
@@ -307,7 +242,7 @@ class PullSearch {
   bool ForwardStep() {
     if (fkeys_.Size() == 0) {
       if (Full()) return false;
-      Insert(fkeys_, ftable_, goal_.data(), Hash(goal_.data()));
+      fkeys_.Insert(goal_.data(), Hash(goal_.data()));
       finfos_.push_back({});
       if (Meets(0, goal_.data(), Hash(goal_.data()))) return true;
     }
@@ -335,10 +270,9 @@ class PullSearch {
         box_[static_cast<std::size_t>(b)] = true;
         box_[static_cast<std::size_t>(t)] = false;
         const std::uint64_t hash = Hash(next_.data());
-        std::size_t slot = 0;
-        if (Find(fkeys_, ftable_, next_.data(), hash, slot) >= 0) continue;
+        if (fkeys_.Find(next_.data(), hash) >= 0) continue;
         if (Full()) break;
-        const std::uint32_t n = Insert(fkeys_, ftable_, next_.data(), hash);
+        const std::uint32_t n = fkeys_.Insert(next_.data(), hash);
         finfos_.push_back({node, static_cast<std::uint16_t>(b * 4 + d), 0, 0});
         met = Meets(n, next_.data(), hash);
       }
@@ -349,8 +283,7 @@ class PullSearch {
   }
   // Whether the forward state f (key k) is one the pulls have reached.
   bool Meets(std::uint32_t f, const std::uint64_t* k, std::uint64_t hash) {
-    std::size_t slot = 0;
-    const std::int64_t n = Find(keys_, table_, k, hash, slot);
+    const std::int64_t n = keys_.Find(k, hash);
     if (n < 0) return false;
     goalNode_ = static_cast<std::uint32_t>(n);
     meet_ = f;
@@ -524,16 +457,14 @@ class PullSearch {
         box_[static_cast<std::size_t>(c)] = true;
         box_[bu] = false;
         const std::uint64_t hash = Hash(next_.data());
-        std::size_t slot = 0;
-        if (Find(keys_, table_, next_.data(), hash, slot) >= 0) continue;
+        if (keys_.Find(next_.data(), hash) >= 0) continue;
         const int h = Moved(rowOf_[static_cast<std::size_t>(c)], b);
         if (h >= kNoWay) continue;
         if (Full()) break;
-        const std::uint32_t n = Insert(keys_, table_, next_.data(), hash);
+        const std::uint32_t n = keys_.Insert(next_.data(), hash);
         infos_.push_back({node, static_cast<std::uint16_t>(b * 4 + d),
                           static_cast<std::uint16_t>(std::min(h, kFar - 1)), infos_[node].g + 1});
-        std::size_t fslot = 0;
-        if (const std::int64_t f = Find(fkeys_, ftable_, next_.data(), hash, fslot); f >= 0) {
+        if (const std::int64_t f = fkeys_.Find(next_.data(), hash); f >= 0) {
           goalNode_ = n;
           meet_ = static_cast<std::uint32_t>(f);
           reached = true;
@@ -611,13 +542,11 @@ class PullSearch {
   const PassLimits& limits_;
   Effort& effort_;
   std::size_t width_;
-  KeyChunks keys_, fkeys_;
+  KeyIndex keys_, fkeys_;
   std::vector<PullInfo> finfos_;  // the forward pushes: parent and the push (box cell * 4 + direction)
-  std::vector<std::uint32_t> ftable_;
-  std::uint32_t meet_ = 0;  // the forward state the pulls reached
-  std::size_t fnext_ = 0;   // the next forward state to expand
+  std::uint32_t meet_ = 0;        // the forward state the pulls reached
+  std::size_t fnext_ = 0;         // the next forward state to expand
   std::vector<PullInfo> infos_;
-  std::vector<std::uint32_t> table_;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0, queued_ = 0;
   bool stopped_ = false;

@@ -3,22 +3,7 @@
 #include <algorithm>
 
 namespace morvane::solver {
-namespace {
-
-std::uint64_t HashOf(const std::uint64_t* k, std::size_t width) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (std::size_t w = 0; w < width; ++w) {
-    h ^= k[w];
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  }
-  return h;
-}
-
-}  // namespace
-
-ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width)
-    : a_(study), width_(width), table_(1024, 0) {
+ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width) : a_(study), keys_(width) {
   for (int h = 0; h < 2; ++h) {
     for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) twoWay_[h][c] = true;
     for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
@@ -122,36 +107,10 @@ bool ExpandedRegions::Bypassed(int box, int from, const AreaGrid& grid, const st
 }
 
 bool ExpandedRegions::Add(const std::uint64_t* key) {
-  if ((size_ + 1) * 10 > table_.size() * 7) {
-    std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-    for (const std::uint32_t entry : table_) {
-      if (entry == 0) continue;
-      std::size_t s = HashOf(At(entry - 1), width_) & (bigger.size() - 1);
-      while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
-      bigger[s] = entry;
-    }
-    table_.swap(bigger);
-  }
-  const std::size_t mask = table_.size() - 1;
-  std::size_t slot = HashOf(key, width_) & mask;
-  for (; table_[slot] != 0; slot = (slot + 1) & mask) {
-    const std::uint64_t* k = At(table_[slot] - 1);
-    if (std::equal(key, key + width_, k)) return false;
-  }
-  if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<std::uint64_t[]>(width_ << kShift));
-  std::copy(key, key + width_, chunks_[size_ >> kShift].get() + (size_ & kMask) * width_);
-  table_[slot] = static_cast<std::uint32_t>(++size_);
+  const std::uint64_t hash = keys_.Hash(key);
+  if (keys_.Find(key, hash) >= 0) return false;
+  keys_.Insert(key, hash);
   return true;
-}
-
-std::uint64_t ExpandedRegions::Bytes() const {
-  return chunks_.size() * (width_ << kShift) * sizeof(std::uint64_t) + table_.capacity() * sizeof(std::uint32_t);
-}
-
-std::uint64_t ExpandedRegions::Growth() const {
-  std::uint64_t more = (width_ * sizeof(std::uint64_t)) << kShift;
-  if ((size_ + 1) * 10 > table_.size() * 7) more += table_.size() * 2 * sizeof(std::uint32_t);
-  return more;
 }
 
 }  // namespace morvane::solver

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "area_study.h"
+#include "key_index.h"
 
 namespace morvane::solver {
 
@@ -38,27 +39,21 @@ class ExpandedRegions {
   // Adds a key (the player's cell in it replaced by its region's name); false when it was in.
   bool Add(const std::uint64_t* key);
 
-  std::uint64_t Bytes() const;
-  std::uint64_t Growth() const;  // room the next Add may need at once
+  std::uint64_t Bytes() const { return keys_.Bytes(); }
+  std::uint64_t Growth() const { return keys_.Growth(); }  // room the next Add may need at once
   // Slots the next Add moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
-  std::size_t Moves() const { return (size_ + 1) * 10 > table_.size() * 7 ? table_.size() : 0; }
+  std::size_t Moves() const { return keys_.Moves(); }
 
  private:
-  static constexpr std::size_t kShift = 12;
-  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
   // The cells next to `box` that the region keeps are joined by walks around it.
   bool Bypassed(int box, int from, const AreaGrid& grid, const std::uint32_t* seenAt, std::uint32_t stamp) const;
-  const std::uint64_t* At(std::size_t i) const { return chunks_[i >> kShift].get() + (i & kMask) * width_; }
 
   const AreaStudy& a_;
-  std::size_t width_;
   std::uint32_t floodStamp_ = 0;
   std::array<std::uint32_t, kCells> flooded_{};
   std::vector<int> flood_;
   std::array<bool, kCells> twoWay_[2]{};  // [holdsBox]: every walk from or to here can be walked back
-  std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
-  std::size_t size_ = 0;
-  std::vector<std::uint32_t> table_;  // key number + 1, 0: empty
+  KeyIndex keys_;
 };
 
 }  // namespace morvane::solver

@@ -7,6 +7,7 @@
 
 #include "corral.h"
 #include "deadlocks.h"
+#include "key_index.h"
 #include "regions.h"
 
 namespace morvane::solver {
@@ -14,27 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kNoWay = 1 << 20;  // the cost of an assignment that cannot be made
-
-// Node data in chunks, so that growing never copies what is there (and never needs twice the room).
-template <typename T>
-class Chunks {
- public:
-  explicit Chunks(std::size_t width = 1) : width_(width) {}
-  T* At(std::size_t node) { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
-  std::size_t Add() {
-    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(width_ << kShift));
-    return size_++;
-  }
-  std::size_t Size() const { return size_; }
-  std::uint64_t Bytes() const { return chunks_.size() * (width_ << kShift) * sizeof(T); }
-
- private:
-  static constexpr std::size_t kShift = 12;
-  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-  std::size_t width_;
-  std::size_t size_ = 0;
-  std::vector<std::unique_ptr<T[]>> chunks_;
-};
 
 struct NodeInfo {
   std::uint32_t g = 0;
@@ -97,7 +77,6 @@ class Search {
     }
     PackPlayer(root, CellIndex(start.playerColumn, start.playerRow), start.holdsBox);
     countShift_ = start.boxesOffTarget - Recount(root);
-    table_.assign(1024, 0);
     boundKeys_.assign(kBoundCache * width_, 0);
     boundValues_.assign(kBoundCache, kNoBound);
     boundKey_.assign(width_, 0);
@@ -179,19 +158,10 @@ class Search {
     return n;
   }
 
-  std::uint64_t Hash(const std::uint64_t* k) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::size_t w = 0; w < width_; ++w) {
-      h ^= k[w];
-      h *= 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    return h;
-  }
+  std::uint64_t Hash(const std::uint64_t* k) const { return keys_.Hash(k); }
 
   std::uint64_t Bytes() const {
-    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + table_.capacity() * sizeof(std::uint32_t) +
-                          boundKeys_.capacity() * sizeof(std::uint64_t) +
+    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t);
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
@@ -206,45 +176,7 @@ class Search {
     return true;
   }
 
-  // A slot of the index: the node number + 1 (0: empty) in the low 27 bits, and above them the top
-  // bits of the key's hash, so that most slots of other keys are told apart without reading their key.
-  static constexpr std::uint32_t kNodeBits = 27;
-  static constexpr std::uint32_t kNodeMask = (std::uint32_t{1} << kNodeBits) - 1;
-  static constexpr std::size_t kMaxNodes = kNodeMask - 1;
-  static std::uint32_t Slot(std::uint64_t hash, std::uint32_t node) {
-    return static_cast<std::uint32_t>(hash >> (64 - (32 - kNodeBits))) << kNodeBits | (node + 1);
-  }
-
-  // The node of key k, or -1; `slot` gets where it is or would go.
-  std::int64_t Find(const std::uint64_t* k, std::uint64_t hash, std::size_t& slot) {
-    const std::size_t mask = table_.size() - 1;
-    const std::uint32_t tag = Slot(hash, 0) & ~kNodeMask;
-    for (slot = hash & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t entry = table_[slot];
-      if (entry == 0) return -1;
-      const std::uint32_t node = (entry & kNodeMask) - 1;
-      if ((entry & ~kNodeMask) == tag && Same(k, keys_.At(node), width_)) return node;
-    }
-  }
-
-  std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
-    if ((keys_.Size() + 1) * 10 > table_.size() * 7) {
-      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-      for (std::uint32_t entry : table_) {
-        if (entry == 0) continue;
-        std::size_t s = Hash(keys_.At((entry & kNodeMask) - 1)) & (bigger.size() - 1);
-        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
-        bigger[s] = entry;
-      }
-      table_.swap(bigger);
-    }
-    std::size_t slot = 0;
-    Find(k, hash, slot);
-    const auto n = static_cast<std::uint32_t>(keys_.Add());
-    std::copy(k, k + width_, keys_.At(n));
-    table_[slot] = Slot(hash, n);
-    return n;
-  }
+  std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) { return keys_.Insert(k, hash); }
 
   // ---- the open list: one bucket per priority, last in first out within a bucket ----
   // Weight 0: greedy, by the bound alone; a bucket then keeps the fewest keys so far first.
@@ -622,8 +554,7 @@ class Search {
     }
     Place(k, false);
     // The index is far larger than the caches: ask for every successor's slot first.
-    const std::size_t mask = table_.size() - 1;
-    for (const Pending& p : pending_) __builtin_prefetch(&table_[p.hash & mask]);
+    for (const Pending& p : pending_) keys_.Prefetch(p.hash);
     for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i)
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
@@ -775,8 +706,7 @@ class Search {
   void Admit(std::uint32_t node, const std::uint64_t* next, const Pending& p) {
     const std::uint32_t g = p.g;
     if (g >= best_) return;
-    std::size_t slot = 0;
-    const std::int64_t seen = Find(next, p.hash, slot);
+    const std::int64_t seen = keys_.Find(next, p.hash);
     if (seen >= 0) {
       NodeInfo& info = infos_[static_cast<std::size_t>(seen)];
       if (weight_ != 1 || info.g <= g || (closed_[static_cast<std::size_t>(seen)] && !p.won)) return;
@@ -793,7 +723,7 @@ class Search {
     if (TimeUp()) return;
     const std::uint16_t h = p.won ? 0 : Bound(next, p.change);
     if (h == kFar || g + h >= best_) return;
-    if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= kMaxNodes ||
+    if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= KeyIndex::kMaxKeys ||
         Bytes() + Growth() > limits_.memoryBytes || !TimeToGrow()) {
       stopped_ = true;
       return;
@@ -815,15 +745,14 @@ class Search {
   // Moving a large index to a bigger one takes a while (some 30 ns a slot): not begun when the
   // time would be up before it is done.
   bool TimeToGrow() const {
-    if ((keys_.Size() + 1) * 10 <= table_.size() * 7 || limits_.deadline == Clock::time_point::max()) return true;
-    return Clock::now() + std::chrono::nanoseconds(30 * table_.size()) < limits_.deadline;
+    if (keys_.Moves() == 0 || limits_.deadline == Clock::time_point::max()) return true;
+    return Clock::now() + std::chrono::nanoseconds(30 * keys_.Moves()) < limits_.deadline;
   }
 
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
-    std::uint64_t more = (width_ * sizeof(std::uint64_t) + sizeof(NodeInfo)) << 12;
+    std::uint64_t more = keys_.Growth() + (sizeof(NodeInfo) << 12);
     if (regions_) more += regions_->Growth();
-    if ((keys_.Size() + 1) * 10 > table_.size() * 7) more += table_.size() * 2 * sizeof(std::uint32_t);
     return more;
   }
 
@@ -891,7 +820,7 @@ class Search {
   PassLimits limits_;
   Effort& effort_;
   std::size_t width_;  // words of a state's key
-  Chunks<std::uint64_t> keys_;
+  KeyIndex keys_;
   class InfoChunks {
    public:
     NodeInfo& operator[](std::size_t i) { return *chunks_.At(i); }
@@ -904,7 +833,6 @@ class Search {
   std::vector<bool> closed_;
   std::optional<ExpandedRegions> regions_;  // the first passes: the regions expanded
   int regionLowest_ = -1;                   // of the state being expanded; -1: not two-way
-  std::vector<std::uint32_t> table_;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0;
   std::uint64_t queued_ = 0;  // entries in the buckets

@@ -1,0 +1,114 @@
+#pragma once
+// The states a pass keeps: keys of a fixed number of 64-bit words, numbered in the order they
+// came, with an index over them (open addressing). Both lie in the innermost loop of every pass,
+// so all of it is inline.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace morvane::solver {
+
+// Node data in chunks, so that growing never copies what is there (and never needs twice the room).
+template <typename T>
+class Chunks {
+ public:
+  explicit Chunks(std::size_t width = 1) : width_(width) {}
+  T* At(std::size_t node) { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
+  const T* At(std::size_t node) const { return chunks_[node >> kShift].get() + (node & kMask) * width_; }
+  std::size_t Add() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(width_ << kShift));
+    return size_++;
+  }
+  std::size_t Size() const { return size_; }
+  std::uint64_t Bytes() const { return chunks_.size() * (width_ << kShift) * sizeof(T); }
+  // Room the next Add may need at once.
+  std::uint64_t ChunkBytes() const { return (width_ << kShift) * sizeof(T); }
+
+ private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::size_t width_;
+  std::size_t size_ = 0;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+};
+
+inline std::uint64_t HashKey(const std::uint64_t* k, std::size_t width) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (std::size_t w = 0; w < width; ++w) {
+    h ^= k[w];
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return h;
+}
+
+class KeyIndex {
+ public:
+  static constexpr std::size_t kMaxKeys = (std::size_t{1} << 27) - 2;
+
+  explicit KeyIndex(std::size_t width) : width_(width), keys_(width), table_(1024, 0) {}
+
+  std::uint64_t Hash(const std::uint64_t* k) const { return HashKey(k, width_); }
+
+  // The number of key k (hashed to `hash`), or -1; `slot` gets where it is or would go.
+  std::int64_t Find(const std::uint64_t* k, std::uint64_t hash, std::size_t& slot) const {
+    const std::size_t mask = table_.size() - 1;
+    const std::uint32_t tag = Slot(hash, 0) & ~kNumberMask;
+    for (slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t entry = table_[slot];
+      if (entry == 0) return -1;
+      const std::uint32_t n = (entry & kNumberMask) - 1;
+      if ((entry & ~kNumberMask) == tag && std::equal(k, k + width_, keys_.At(n))) return n;
+    }
+  }
+  std::int64_t Find(const std::uint64_t* k, std::uint64_t hash) const {
+    std::size_t slot = 0;
+    return Find(k, hash, slot);
+  }
+
+  // Adds key k, which is not in yet, and gives its number.
+  std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
+    if (Moves() != 0) {
+      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
+      for (const std::uint32_t entry : table_) {
+        if (entry == 0) continue;
+        std::size_t s = Hash(keys_.At((entry & kNumberMask) - 1)) & (bigger.size() - 1);
+        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
+        bigger[s] = entry;
+      }
+      table_.swap(bigger);
+    }
+    std::size_t slot = 0;
+    Find(k, hash, slot);
+    const auto n = static_cast<std::uint32_t>(keys_.Add());
+    std::copy(k, k + width_, keys_.At(n));
+    table_[slot] = Slot(hash, n);
+    return n;
+  }
+
+  const std::uint64_t* At(std::size_t n) const { return keys_.At(n); }
+  std::size_t Size() const { return keys_.Size(); }
+  std::uint64_t Bytes() const { return keys_.Bytes() + table_.capacity() * sizeof(std::uint32_t); }
+  // Slots the next Insert moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
+  std::size_t Moves() const { return (keys_.Size() + 1) * 10 > table_.size() * 7 ? table_.size() : 0; }
+  // Room the next Insert may need at once: a chunk of keys, or a bigger index.
+  std::uint64_t Growth() const { return keys_.ChunkBytes() + Moves() * 2 * sizeof(std::uint32_t); }
+  // The index is far larger than the caches: a key's slot asked for before it is looked up.
+  void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&table_[hash & (table_.size() - 1)]); }
+
+ private:
+  // A slot: the key's number + 1 (0: empty) in the low 27 bits, and above them the top bits of
+  // its hash, so that most slots of other keys are told apart without reading their key.
+  static constexpr std::uint32_t kNumberBits = 27;
+  static constexpr std::uint32_t kNumberMask = (std::uint32_t{1} << kNumberBits) - 1;
+  static std::uint32_t Slot(std::uint64_t hash, std::uint32_t n) {
+    return static_cast<std::uint32_t>(hash >> (64 - (32 - kNumberBits))) << kNumberBits | (n + 1);
+  }
+
+  std::size_t width_;
+  Chunks<std::uint64_t> keys_;
+  std::vector<std::uint32_t> table_;
+};
+
+}  // namespace morvane::solver
