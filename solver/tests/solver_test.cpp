@@ -8,7 +8,9 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "rules/moves.h"
@@ -69,6 +71,27 @@ AreaGrid Room(const std::vector<std::string>& rows, int x, int y) {
     }
   }
   return grid;
+}
+
+// Where the n-th of a series of random rooms of `width` x `height` goes, in turn: against the
+// field's left edge, inside and against its right edge, and so against its top, inside and
+// against its bottom; so the corners, every edge and the inside all come up.
+std::pair<int, int> RoomPlace(int n, int width, int height, std::mt19937& random) {
+  const int column = n % 3 == 0   ? 1
+                     : n % 3 == 1 ? 2 + static_cast<int>(random() % (28 - width))
+                                  : kAreaColumns - width + 1;
+  const int row = n / 3 % 3 == 0   ? 1
+                  : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % (23 - height))
+                                   : kAreaRows - height + 1;
+  return {column, row};
+}
+
+// A cell of the room, at random, that holds none of `taken`.
+char& FreeCell(std::vector<std::string>& rows, std::mt19937& random, std::string_view taken) {
+  for (;;) {
+    char& c = rows[random() % rows.size()][random() % rows[0].size()];
+    if (taken.find(c) == std::string_view::npos) return c;
+  }
 }
 
 SolveLimits NoLimits() {
@@ -212,21 +235,14 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
     for (std::string& row : rows) {
       for (char& c : row) c = grounds[random() % sizeof grounds];
     }
-    auto freeCell = [&]() -> char& {
-      for (;;) {
-        char& c = rows[random() % 4][random() % 4];
-        if (c != '@' && c != '$' && c != '.') return c;
-      }
-    };
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$."); };
     freeCell() = '@';
     const int boxes = n < 90 ? 1 + static_cast<int>(random() % 2) : 3;
     for (int b = 0; b < boxes; ++b) {
       freeCell() = '$';
       freeCell() = '.';
     }
-    // Left edge, inside, right edge; top edge, inside, bottom edge.
-    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 24) : kAreaColumns - 3;
-    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    const auto [column, row] = RoomPlace(n, 4, 4, random);
     ExpectAgreesWithTryingAll(rows, column, row, solvable);
   }
   EXPECT_GE(solvable, 20);  // the set holds both kinds
@@ -247,12 +263,7 @@ TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
     for (std::string& row : rows) {
       for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
     }
-    auto freeCell = [&]() -> char& {
-      for (;;) {
-        char& c = rows[random() % 4][random() % 5];
-        if (c != '@' && c != '&' && c != '$' && c != '%' && c != '.') return c;
-      }
-    };
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@&$%."); };
     freeCell() = pushing ? '&' : '@';
     const int boxes = 3 + static_cast<int>(random() % 2);
     for (int b = 0; b < boxes; ++b) {
@@ -260,8 +271,7 @@ TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
       box = pushing || box == '~' ? '%' : '$';
       freeCell() = '.';
     }
-    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
-    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    const auto [column, row] = RoomPlace(n, 5, 4, random);
     ExpectAgreesWithTryingAll(rows, column, row, solvable);
   }
   EXPECT_GE(solvable, 15);
@@ -294,12 +304,7 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
       c = importersFloor ? '~' : grounds[random() % 5];
       if (random() % 3 != 0) c = c == '~' ? '%' : '$';
     }
-    auto freeCell = [&]() -> char& {
-      for (;;) {
-        char& c = rows[random() % 4][random() % 5];
-        if (c != '#' && c != '@' && c != '&' && c != '$' && c != '%' && c != '.' && c != '*') return c;
-      }
-    };
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "#@&$%.*"); };
     freeCell() = importersFloor ? '&' : '@';
     int boxes = 0;
     for (const std::string& row : rows)
@@ -314,8 +319,7 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
         freeCell() = '.';
       }
     }
-    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
-    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 19) : kAreaRows - 3;
+    const auto [column, row] = RoomPlace(n, 5, 4, random);
     const AreaGrid grid = Room(rows, column, row);
     std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
     for (const std::string& line : rows) picture += "|" + line + "|\n";
@@ -448,8 +452,7 @@ TEST(Solver, RegionAfterAPushAsWalked) {
       for (char& c : row) c = grounds[random() % sizeof grounds];
     }
     rows[random() % 5][random() % 6] = '@';
-    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 22) : kAreaColumns - 5;
-    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 18) : kAreaRows - 4;
+    const auto [column, row] = RoomPlace(n, 6, 5, random);
     const solver::PreparedArea prepared = solver::PrepareArea(Room(rows, column, row));
     if (!prepared.hasStart) continue;
     const auto study = std::make_unique<solver::AreaStudy>();
@@ -533,12 +536,7 @@ TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
     for (std::string& row : rows) {
       for (char& c : row) c = grounds[random() % sizeof grounds];
     }
-    auto freeCell = [&]() -> char& {
-      for (;;) {
-        char& c = rows[random() % 5][random() % 5];
-        if (c != '@' && c != '$' && c != '.' && c != '%' && c != '*') return c;
-      }
-    };
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$.%*"); };
     freeCell() = '@';
     const int boxes = 1 + static_cast<int>(random() % 3);
     for (int b = 0; b < boxes; ++b) {
@@ -546,8 +544,7 @@ TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
       box = random() % 5 == 0 ? '*' : box == '~' ? '%' : '$';
       if (box != '*') freeCell() = '.';
     }
-    const int column = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 + static_cast<int>(random() % 23) : kAreaColumns - 4;
-    const int row = n / 3 % 3 == 0 ? 1 : n / 3 % 3 == 1 ? 2 + static_cast<int>(random() % 18) : kAreaRows - 4;
+    const auto [column, row] = RoomPlace(n, 5, 5, random);
     const AreaGrid grid = Room(rows, column, row);
     std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
     for (const std::string& line : rows) picture += "|" + line + "|\n";
