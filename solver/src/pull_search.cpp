@@ -204,14 +204,7 @@ class PullSearch {
   }
   void Spend(std::uint64_t units) { effort_.work += units; }
   bool TimeUp() {
-    if (effort_.work < effort_.nextLook) return stopped_;
-    effort_.nextLook = effort_.work + Effort::kLookEvery;
-    const auto now = Clock::now();
-    if (now + std::chrono::nanoseconds(Bytes() / 8) >= limits_.deadline) stopped_ = true;
-    if (limits_.progress && *limits_.progress && now - effort_.lastProgress >= std::chrono::milliseconds(500)) {
-      effort_.lastProgress = now;
-      (*limits_.progress)(limits_.statesBefore + keys_.Size() + fkeys_.Size());
-    }
+    if (DueToLook(effort_) && ClockSaysStop(limits_, Bytes(), keys_.Size() + fkeys_.Size())) stopped_ = true;
     return stopped_;
   }
 

@@ -224,15 +224,8 @@ class Search {
   // ---- the time ----
   void Spend(std::uint64_t units) { effort_.work += units; }
   bool TimeUp() {
-    if (effort_.work < effort_.nextLook) return false;
-    effort_.nextLook = effort_.work + Effort::kLookEvery;
-    // Giving the memory back at the end takes a while too (some 0.1 ms for each megabyte held).
-    const auto now = Clock::now();
-    if (now + std::chrono::nanoseconds(Bytes() / 8) >= limits_.deadline) stopped_ = true;
-    if (limits_.progress && *limits_.progress && now - effort_.lastProgress >= std::chrono::milliseconds(500)) {
-      effort_.lastProgress = now;
-      (*limits_.progress)(limits_.statesBefore + keys_.Size());
-    }
+    if (!DueToLook(effort_)) return false;
+    if (ClockSaysStop(limits_, Bytes(), keys_.Size())) stopped_ = true;
     return stopped_;
   }
 

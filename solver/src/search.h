@@ -41,6 +41,27 @@ struct PassLimits {
   Deadlocks* deadlocks = nullptr;  // learnt deadlocks, shared by the passes; none: not looked for
 };
 
+// True once some kLookEvery units of work have passed since the clock was last looked at; the
+// look is then due (ClockSaysStop).
+inline bool DueToLook(Effort& effort) {
+  if (effort.work < effort.nextLook) return false;
+  effort.nextLook = effort.work + Effort::kLookEvery;
+  return true;
+}
+
+// Looks at the clock: true when the time is up, giving back the `bytesHeld` at the end included
+// (that takes some 0.1 ms for each megabyte). Calls the progress about twice a second with the
+// `states` of this pass (and those before it).
+inline bool ClockSaysStop(const PassLimits& limits, std::uint64_t bytesHeld, std::uint64_t states) {
+  Effort& effort = *limits.effort;
+  const auto now = std::chrono::steady_clock::now();
+  if (limits.progress && *limits.progress && now - effort.lastProgress >= std::chrono::milliseconds(500)) {
+    effort.lastProgress = now;
+    (*limits.progress)(limits.statesBefore + states);
+  }
+  return now + std::chrono::nanoseconds(bytesHeld / 8) >= limits.deadline;
+}
+
 struct PassResult {
   enum End : std::uint8_t { Exhausted, Stopped } end = Exhausted;
   bool found = false;    // keys holds a solution
