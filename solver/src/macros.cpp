@@ -57,7 +57,10 @@ bool FindRoom(const AreaStudy& a, int c, int d, GoalRoom& room) {
 
 }  // namespace
 
-void StudyMacros(const AreaStudy& a, Macros& m) {
+void StudyMacros(const AreaStudy& a, Macros& m, std::uint64_t& work) {
+  // The work of learning the packing orders, for all the rooms of an area: at most some 30 ms (the
+  // hard levels take up to 8 ms).
+  constexpr std::uint64_t kOrderBudget = 20'000'000;
   m.any = false;
   m.tunnel.fill(0);
   m.room.fill(-1);
@@ -84,6 +87,12 @@ void StudyMacros(const AreaStudy& a, Macros& m) {
       m.rooms.push_back(std::move(room));
     }
     m.any = m.any || m.tunnel[U(c)] != 0;
+  }
+  MacroPlayer player;
+  const std::uint64_t before = work;
+  for (GoalRoom& r : m.rooms) {
+    if (work - before >= kOrderBudget) break;
+    player.Order(a, r, kOrderBudget - (work - before), work);
   }
 }
 
@@ -114,23 +123,12 @@ bool MacroPlayer::Play(const AreaStudy& a, const Macros& m, PlayState& s, int& b
   return keys.size() > before;
 }
 
-// The box at the door, the player behind it: the fewest keys, inside the room, to the deepest free
-// target after which every free cell of the room still reaches the door (or the last target).
-bool MacroPlayer::Room(const AreaStudy& a, const GoalRoom& room, PlayState& s, int& box, std::vector<MoveKey>& keys,
-                       std::uint64_t& work) {
+void MacroPlayer::Explore(const AreaStudy& a, const GoalRoom& room, std::size_t box, std::size_t player,
+                          std::uint64_t& work) {
   const std::size_t n = room.cells.size();
-  other_.assign(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const int c = room.cells[i];
-    other_[i] = TerrainOf(s.grid.cells[U(c)]) == terrain::Box && c != box;
-    // A box of the room off its targets: the room was not filled in this order.
-    if (other_[i] && i >= 2 && KindOf(a.bare.cells[U(c)]) != kind::Target) return false;
-  }
-  const int player = room.at[U(CellIndex(s.playerColumn, s.playerRow))];
-  if (player < 0 || other_[0]) return false;
   parent_.assign(n * n, -2);
   by_.assign(n * n, 0);
-  queue_.assign(1, static_cast<int>(U(room.at[U(box)]) * n + U(player)));
+  queue_.assign(1, static_cast<int>(box * n + player));
   parent_[U(queue_[0])] = -1;
   for (std::size_t i = 0; i < queue_.size(); ++i) {
     const std::size_t st = U(queue_[i]), b = st / n, p = st % n;
@@ -157,43 +155,121 @@ bool MacroPlayer::Room(const AreaStudy& a, const GoalRoom& room, PlayState& s, i
     }
   }
   work += queue_.size() * 16 + n * n / 8;
+}
+
+void MacroPlayer::Flood(const AreaStudy& a, const GoalRoom& room, std::size_t from, std::uint64_t& work) {
+  const std::size_t n = room.cells.size();
+  seen_.assign(n, 0);
+  flood_.assign(1, static_cast<int>(from));
+  seen_[from] = 1;
+  for (std::size_t i = 0; i < flood_.size(); ++i) {
+    const auto pc = U(room.cells[U(flood_[i])]);
+    for (int e = 0; e < 4; ++e) {
+      const int q = a.next[pc][U(e)];
+      const int ql = q >= 0 ? room.at[U(q)] : -1;
+      if (ql < 0 || ql == 1 || other_[U(ql)] || seen_[U(ql)] || !(a.walk[0][pc] & (1u << e))) continue;
+      seen_[U(ql)] = 1;
+      flood_.push_back(ql);
+    }
+  }
+  work += n * 8;
+}
+
+int MacroPlayer::Settle(const AreaStudy& a, const GoalRoom& room, std::size_t target, bool last, std::uint64_t& work) {
+  const std::size_t n = room.cells.size();
+  for (const int st : queue_) {
+    if (U(st) / n != target) continue;
+    if (last) return st;
+    other_[target] = 1;
+    Flood(a, room, U(st) % n, work);
+    other_[target] = 0;
+    if (seen_[0]) return st;
+  }
+  return -1;
+}
+
+bool MacroPlayer::Empty(const AreaStudy& a, const GoalRoom& room, std::uint64_t filled, std::uint64_t budget,
+                        std::uint64_t& work) {
+  if (filled == 0) return true;
+  if (work >= budget || std::find(failed_.begin(), failed_.end(), filled) != failed_.end()) return false;
+  const std::size_t k = room.targets.size();
+  const bool full = filled == (std::uint64_t{1} << k) - 1;
+  // The last to fill tried first: the targets nearest the door.
+  for (std::size_t i = k; i-- > 0;) {
+    if (!((filled >> i) & 1)) continue;
+    const std::uint64_t rest = filled & ~(std::uint64_t{1} << i);
+    other_.assign(room.cells.size(), 0);
+    for (std::size_t j = 0; j < k; ++j) other_[U(room.at[U(room.targets[j])])] = static_cast<char>((rest >> j) & 1);
+    Explore(a, room, 0, 1, work);
+    if (Settle(a, room, U(room.at[U(room.targets[i])]), full, work) < 0) continue;
+    if (Empty(a, room, rest, budget, work)) {
+      order_.push_back(room.targets[i]);
+      return true;
+    }
+    if (work >= budget) break;
+  }
+  failed_.push_back(filled);
+  work += failed_.size();
+  return false;
+}
+
+bool MacroPlayer::Order(const AreaStudy& a, GoalRoom& room, std::uint64_t budget, std::uint64_t& work) {
+  room.order.clear();
+  const std::size_t k = room.targets.size();
+  if (k == 0 || k >= 64) return false;
+  order_.clear();
+  failed_.clear();
+  const std::uint64_t start = work;
+  if (!Empty(a, room, (std::uint64_t{1} << k) - 1, start + budget, work)) return false;
+  room.order = order_;
+  return true;
+}
+
+// The box at the door, the player behind it: the fewest keys, inside the room, to the next target
+// of the packing order when the room's boxes stand on the targets before it (after which the
+// player walks out again, but for the last); otherwise to the deepest free target after which
+// every free cell of the room still reaches the door (or the last target).
+bool MacroPlayer::Room(const AreaStudy& a, const GoalRoom& room, PlayState& s, int& box, std::vector<MoveKey>& keys,
+                       std::uint64_t& work) {
+  const std::size_t n = room.cells.size();
+  other_.assign(n, 0);
+  std::size_t inRoom = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = room.cells[i];
+    other_[i] = TerrainOf(s.grid.cells[U(c)]) == terrain::Box && c != box;
+    // A box of the room off its targets: the room was not filled in this order.
+    if (other_[i] && i >= 2 && KindOf(a.bare.cells[U(c)]) != kind::Target) return false;
+    inRoom += other_[i] && i >= 2;
+  }
+  const int player = room.at[U(CellIndex(s.playerColumn, s.playerRow))];
+  if (player < 0 || other_[0]) return false;
+  Explore(a, room, U(room.at[U(box)]), U(player), work);
+  int goal = -1;
+  std::size_t filled = 0;
+  while (filled < room.order.size() && other_[U(room.at[U(room.order[filled])])]) ++filled;
+  if (filled == inRoom && filled < room.order.size()) {
+    goal = Settle(a, room, U(room.at[U(room.order[filled])]), filled + 1 == room.order.size(), work);
+  }
   int freeTargets = 0;
   for (const int t : room.targets) freeTargets += !other_[U(room.at[U(t)])];
   first_.assign(n, -1);
   for (const int st : queue_) {
     if (first_[U(st) / n] < 0) first_[U(st) / n] = st;
   }
-  int goal = -1;
-  for (const int t : room.targets) {
-    const auto tl = U(room.at[U(t)]);
+  for (std::size_t t = 0; t < room.targets.size() && goal < 0; ++t) {
+    const auto tl = U(room.at[U(room.targets[t])]);
     if (other_[tl] || first_[tl] < 0) continue;
     if (freeTargets == 1) {
       goal = first_[tl];
       break;
     }
     // Every free cell of the room still reaches the door with this box in.
-    seen_.assign(n, 0);
     other_[tl] = 1;
-    flood_.assign(1, 0);
-    seen_[0] = 1;
-    for (std::size_t i = 0; i < flood_.size(); ++i) {
-      const auto pc = U(room.cells[U(flood_[i])]);
-      for (int e = 0; e < 4; ++e) {
-        const int q = a.next[pc][U(e)];
-        const int ql = q >= 0 ? room.at[U(q)] : -1;
-        if (ql < 2 || other_[U(ql)] || seen_[U(ql)] || !(a.walk[0][pc] & (1u << e))) continue;
-        seen_[U(ql)] = 1;
-        flood_.push_back(ql);
-      }
-    }
+    Flood(a, room, 0, work);
     other_[tl] = 0;
-    work += n * 8;
     bool open = true;
     for (std::size_t i = 2; i < n && open; ++i) open = other_[i] || i == tl || seen_[i];
-    if (open) {
-      goal = first_[tl];
-      break;
-    }
+    if (open) goal = first_[tl];
   }
   if (goal < 0) return false;
   std::vector<int> path;

@@ -91,7 +91,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   // every state there is, but for the moves a corral showed needless (from a state that has a solution, one of the
   // moves it keeps leads to a state that has one).
   const auto macros = std::make_unique<solver::Macros>();
-  solver::StudyMacros(*study, *macros);
+  solver::StudyMacros(*study, *macros, effort.work);
   pass.macros = macros->any ? macros.get() : nullptr;
   pass.deadline = deadlineAfter(kQuickShare);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);

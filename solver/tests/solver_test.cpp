@@ -18,6 +18,7 @@
 
 // The passes and the regions they name, below the solver's surface.
 #include "../src/area_study.h"
+#include "../src/macros.h"
 #include "../src/pull_search.h"
 #include "../src/regions.h"
 #include "../src/search.h"
@@ -411,6 +412,155 @@ TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
   }
   EXPECT_GE(solvable, 10);  // the set holds both kinds
   EXPECT_GE(unsolvable, 5);
+}
+
+std::vector<int> WalkedTo(const PlayState& s, int& lowest);
+
+// Each room's packing order fills it: a box brought to the door (the player behind it) again and
+// again, the room holding boxes on the order's targets so far, the macro takes it, with the game's
+// own moves, to the next target of the order, and the player walks out again but for the last.
+// Counts the rooms filled.
+int FillEachRoomInItsOrder(const solver::AreaStudy& study, const solver::Macros& macros, const PlayState& start,
+                           const std::string& picture) {
+  int filled = 0;
+  for (const solver::GoalRoom& room : macros.rooms) {
+    for (std::size_t j = 0; j < room.order.size(); ++j) {
+      PlayState s = start;
+      for (std::size_t c = 0; c < kAreaBytes; ++c) {
+        if (TerrainOf(s.grid.cells[c]) == terrain::Box) s.grid.cells[c] = study.bare.cells[c];
+      }
+      for (std::size_t i = 0; i < j; ++i) {
+        const auto t = static_cast<std::size_t>(room.order[i]);
+        s.grid.cells[t] = MakeCell(terrain::Box, KindOf(study.bare.cells[t]));
+      }
+      const auto door = static_cast<std::size_t>(room.door);
+      s.grid.cells[door] = MakeCell(terrain::Box, KindOf(study.bare.cells[door]));
+      s.playerColumn = static_cast<std::uint8_t>(solver::ColumnOf(room.cells[1]));
+      s.playerRow = static_cast<std::uint8_t>(solver::RowOf(room.cells[1]));
+      s.holdsBox = false;
+      s.boxesOffTarget = 2;  // one more box waits outside: the room's filling does not win
+      solver::MacroPlayer player;
+      int box = room.door;
+      std::vector<MoveKey> keys;
+      std::uint64_t work = 0;
+      const std::string step = picture + "filling target " + std::to_string(j) + "\n";
+      const bool played = player.Play(study, macros, s, box, room.dir, keys, work);
+      EXPECT_TRUE(played) << step;
+      EXPECT_EQ(box, room.order[j]) << step << KeysText(keys);
+      if (!played) break;
+      if (j + 1 == room.order.size()) continue;
+      int lowest = 0;
+      const std::vector<int> walked = WalkedTo(s, lowest);
+      EXPECT_NE(std::find(walked.begin(), walked.end(), room.cells[1]), walked.end()) << step << KeysText(keys);
+    }
+    filled += !room.order.empty();
+  }
+  return filled;
+}
+
+// Goal rooms of three rows with two or three targets behind a tunnel, the boxes and the player
+// outside, of random ground: stable floor (where a box may be lifted and set down), unstable
+// ground, and lava outside the room. The room lies at the top or the bottom, and its end wall and
+// one side wall are now and then the field's edges. The first passes fill such a room in its
+// packing order, learnt before the search: each order fills its room, the solver must agree with
+// trying every key all the same, and the first pass with its macros must answer only what wins.
+TEST(Solver, AgreesWithTryingEveryKeyFillingAGoalRoomInItsOrder) {
+  std::mt19937 random(29);
+  const char roomGrounds[] = {' ', ' ', ' ', ' ', '~', '~', '~', '#'};
+  const char outerGrounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
+  const char tunnelGrounds[] = {' ', '~'};
+  int solvable = 0, unsolvable = 0, ordered = 0, filled = 0, roomsFilled = 0;
+  for (int n = 0; n < 72; ++n) {
+    std::vector<std::string> rows = {"######"};
+    for (int y = 0; y < 3; ++y) {
+      std::string row = "#";
+      for (int x = 0; x < 4; ++x) row += roomGrounds[random() % sizeof roomGrounds];
+      rows.push_back(row + "#");
+    }
+    const std::size_t door = 1 + random() % 4;
+    const int length = 1 + static_cast<int>(random() % 2);
+    for (int y = 0; y < length; ++y) {
+      std::string row = "######";
+      row[door] = tunnelGrounds[random() % sizeof tunnelGrounds];
+      rows.push_back(row);
+    }
+    const std::size_t outer = rows.size();
+    for (int y = 0; y < 2; ++y) {
+      std::string row = "#";
+      for (int x = 0; x < 4; ++x) row += outerGrounds[random() % sizeof outerGrounds];
+      rows.push_back(row + "#");
+    }
+    rows.push_back("######");
+    for (const std::size_t y : {std::size_t{3}, outer}) rows[y][door] = rows[y][door] == '#' ? ' ' : rows[y][door];
+    auto cellIn = [&](std::size_t first, std::size_t height) -> char& {
+      for (;;) {
+        char& c = rows[first + random() % height][1 + random() % 4];
+        if (c != '@' && c != '$' && c != '.' && c != '^') return c;
+      }
+    };
+    cellIn(outer, 2) = '@';
+    const int boxes = 2 + static_cast<int>(random() % 2);
+    for (int b = 0; b < boxes; ++b) {
+      cellIn(outer, 2) = '$';
+      cellIn(1, 3) = '.';
+    }
+    // The room at the bottom now and then; its end wall the field's edge, or a side wall.
+    if (n % 2 == 1) std::reverse(rows.begin(), rows.end());
+    const bool endEdge = n % 3 != 2;
+    if (endEdge) rows.erase(n % 2 == 1 ? rows.end() - 1 : rows.begin());
+    const int side = n / 2 % 3;  // 0: the left wall the field's edge, 1: the right, 2: neither
+    for (std::string& row : rows) {
+      if (side == 0) row.erase(0, 1);
+      if (side == 1) row.pop_back();
+    }
+    const int width = static_cast<int>(rows[0].size()), height = static_cast<int>(rows.size());
+    const int column = side == 0 ? 1 : side == 1 ? kAreaColumns - width + 1 : 8;
+    const int row = !endEdge ? 5 : n % 2 == 1 ? kAreaRows - height + 1 : 1;
+    const AreaGrid grid = Room(rows, column, row);
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
+
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    ASSERT_TRUE(prepared.hasStart) << picture;
+    const auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    const auto macros = std::make_unique<solver::Macros>();
+    std::uint64_t work = 0;
+    solver::StudyMacros(*study, *macros, work);
+    bool hasOrder = false;
+    for (const solver::GoalRoom& room : macros->rooms) hasOrder = hasOrder || room.order.size() >= 2;
+    ordered += hasOrder;
+    roomsFilled += FillEachRoomInItsOrder(*study, *macros, prepared.state, picture);
+    solver::Effort effort;
+    solver::PassLimits limits;
+    limits.effort = &effort;
+    limits.deadline = std::chrono::steady_clock::time_point::max();
+    limits.memoryBytes = UINT64_MAX;
+    limits.macros = macros.get();
+    const solver::PassResult pass = solver::RunPass(*study, prepared.state, 4, UINT32_MAX, limits);
+    if (pass.found) {
+      EXPECT_TRUE(KeysWin(grid, pass.keys)) << picture << KeysText(pass.keys);
+      filled += hasOrder && !pass.complete;
+    }
+
+    const int fewest = FewestByTryingAll(grid);
+    const SolveResult r = SolveArea(grid, NoLimits());
+    if (fewest < 0) {
+      ++unsolvable;
+      EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
+      EXPECT_FALSE(pass.found) << picture << KeysText(pass.keys);
+    } else {
+      ++solvable;
+      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
+      EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
+      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    }
+  }
+  EXPECT_GE(solvable, 10);  // the set holds both kinds
+  EXPECT_GE(unsolvable, 5);
+  EXPECT_GE(ordered, 12);  // orders learnt...
+  EXPECT_GE(roomsFilled, 12);
+  EXPECT_GE(filled, 6);  // ... and rooms filled by the macros, the answer winning
 }
 
 // The cells the player walks to from where it stands with the game's Press (the player's cell
