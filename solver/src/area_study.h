@@ -57,7 +57,8 @@ struct AreaStudy {
   std::vector<std::uint16_t> reach;
   // The order in which a goal room fills (the targets next to one another): its deepest targets
   // first. [target * packWords + word]: the targets of the same room lying deeper than this one,
-  // in a state's box set; targetOfBit: the target each number is, -1 for none.
+  // in a state's box set (where a goal room's packing order is learnt, the targets before this one
+  // in it: LeadByPackingOrders); targetOfBit: the target each number is, -1 for none.
   std::size_t packWords = 0;
   std::vector<std::uint64_t> deeper;
   std::vector<std::int16_t> targetOfBit;

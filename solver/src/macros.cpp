@@ -96,6 +96,23 @@ void StudyMacros(const AreaStudy& a, Macros& m, std::uint64_t& work) {
   }
 }
 
+void LeadByPackingOrders(const Macros& m, AreaStudy& a) {
+  for (const GoalRoom& room : m.rooms) {
+    for (std::size_t j = 0; j < room.order.size(); ++j) {
+      const int b = a.bit[U(room.order[j])];
+      if (b < 0) continue;
+      const int t = a.targetOfBit[U(b)];
+      if (t < 0) continue;
+      std::uint64_t* deeper = a.deeper.data() + U(t) * a.packWords;
+      std::fill(deeper, deeper + a.packWords, 0);
+      for (std::size_t i = 0; i < j; ++i) {
+        const int e = a.bit[U(room.order[i])];
+        if (e >= 0) deeper[U(e) / 64] |= std::uint64_t{1} << (e % 64);
+      }
+    }
+  }
+}
+
 bool MacroPlayer::Play(const AreaStudy& a, const Macros& m, PlayState& s, int& box, int d, std::vector<MoveKey>& keys,
                        std::uint64_t& work) {
   const std::size_t before = keys.size();

@@ -40,6 +40,10 @@ struct Macros {
 // `work` gets the work of learning the packing orders, in the search's units.
 void StudyMacros(const AreaStudy& study, Macros& macros, std::uint64_t& work);
 
+// The rooms' packing orders in what leads the first pass: a box on a target of such a room counts
+// as crowding it while a target before it in the order is empty (in place of a deeper target).
+void LeadByPackingOrders(const Macros& macros, AreaStudy& study);
+
 // Plays the macro after a key that pushed a box in direction `d` onto `box`. On success, `s` is the
 // state after it, `keys` gets the keys that followed the push and `box` the box's cell; otherwise
 // `s` is left as it was. `work` gets the work done, in the search's units.

@@ -257,9 +257,9 @@ class Search {
   }
 
   // What leads the weighted first pass: the bound, and one more for each box on a target while a
-  // deeper target of its goal room is empty (a room filled from its door blocks the boxes still to
-  // come; counting each such target instead found fewer solutions). The proof and the greedy pass
-  // are led by the bound alone.
+  // deeper target of its goal room (one before it in the room's packing order) is empty (a room
+  // filled from its door blocks the boxes still to come; counting each such target instead found
+  // fewer solutions). The proof and the greedy pass are led by the bound alone.
   std::uint16_t Lead(const std::uint64_t* k, std::uint16_t h) const {
     if (weight_ <= 1 || h == kFar) return h;
     int crowding = 0;

@@ -92,6 +92,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   // moves it keeps leads to a state that has one).
   const auto macros = std::make_unique<solver::Macros>();
   solver::StudyMacros(*study, *macros, effort.work);
+  solver::LeadByPackingOrders(*macros, *study);
   pass.macros = macros->any ? macros.get() : nullptr;
   pass.deadline = deadlineAfter(kQuickShare);
   solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
