@@ -30,7 +30,6 @@ class Random {
   std::uint64_t state_;
 };
 
-constexpr int kMostCells = 20;  // the block's width and height at most, its walls included
 constexpr int kDx[4] = {0, 0, -1, 1};
 constexpr int kDy[4] = {-1, 1, 0, 0};
 
@@ -75,7 +74,9 @@ class BoxSearch {
  public:
   explicit BoxSearch(int cells) : n_(cells), parent_(static_cast<std::size_t>(cells) * cells, -1), firstAt_(cells) {}
 
-  void Run(const Plan& plan, const std::vector<char>& box, const std::vector<int>& starts, bool pull) {
+  // With `within`, the box and the player stay on the cells it marks.
+  void Run(const Plan& plan, const std::vector<char>& box, const std::vector<int>& starts, bool pull,
+           const std::vector<char>* within = nullptr) {
     for (int s : visited_) parent_[static_cast<std::size_t>(s)] = -1;
     visited_.clear();
     std::fill(firstAt_.begin(), firstAt_.end(), -1);
@@ -89,16 +90,16 @@ class BoxSearch {
       if (firstAt_[b] < 0) firstAt_[b] = state;
       for (int d = 0; d < 4; ++d) {
         const int q = p + plan.Step(d);
-        if (!plan.floor[q] || box[q]) continue;
+        if (!plan.floor[q] || box[q] || (within != nullptr && !(*within)[q])) continue;
         int next = -1;
         if (q != b) {
           next = b * n_ + q;
         } else if (pull) {
           const int back = p - plan.Step(d);
-          if (plan.floor[back] && !box[back]) next = p * n_ + back;
+          if (plan.floor[back] && !box[back] && (within == nullptr || (*within)[back])) next = p * n_ + back;
         } else {
           const int ahead = q + plan.Step(d);
-          if (plan.floor[ahead] && !box[ahead]) next = ahead * n_ + q;
+          if (plan.floor[ahead] && !box[ahead] && (within == nullptr || (*within)[ahead])) next = ahead * n_ + q;
         }
         if (next >= 0 && parent_[static_cast<std::size_t>(next)] < 0) {
           parent_[static_cast<std::size_t>(next)] = state;
@@ -231,13 +232,20 @@ bool PlaceTargets(Plan& plan, Random& random, BoxSearch& search, const GoalRoom&
     }
     return std::all_of(cells.begin(), cells.end(), [&](int c) { return box[c] || seen[c]; });
   };
+  // The box goes in from the mouth, pushed from beyond it; the search keeps to the goal area, the
+  // mouth and the cells round it (nothing else lets a box in deeper).
   std::vector<int> starts;
+  std::vector<char> within = plan.goalArea;
+  within[g.mouth] = 1;
   for (int d = 0; d < 4; ++d) {
     const int q = g.mouth + plan.Step(d);
-    if (plan.floor[q] && !plan.goalArea[q]) starts.push_back(g.mouth * plan.Size() + q);
+    if (plan.floor[q] && !plan.goalArea[q]) {
+      starts.push_back(g.mouth * plan.Size() + q);
+      within[q] = 1;
+    }
   }
   for (int placed = 0; placed < g.goals; ++placed) {
-    search.Run(plan, box, starts, false);
+    search.Run(plan, box, starts, false, &within);
     std::vector<std::pair<int, int>> reached;  // (order, cell)
     const bool anyOrder = random.Percent(20);
     for (int c : cells) {
@@ -324,10 +332,10 @@ bool KeepConnectedFloor(Plan& plan) {
 }
 
 // The rooms, corridors, goal rooms, tunnels and targets of a level for `boxes` boxes.
-bool MakePlan(Plan& plan, Random& random, std::unique_ptr<BoxSearch>& search, int boxes) {
-  const int least = std::min(kMostCells, 11 + boxes / 4);
-  plan.w = random.Between(least, kMostCells);
-  plan.h = random.Between(least, kMostCells);
+bool MakePlan(Plan& plan, Random& random, std::unique_ptr<BoxSearch>& search, int boxes, const LevelShape& shape) {
+  const int least = 11 + boxes / 4;
+  plan.w = random.Between(std::min(shape.mostWidth, least), shape.mostWidth);
+  plan.h = random.Between(std::min(shape.mostHeight, least), shape.mostHeight);
   plan.floor.assign(plan.Size(), 0);
   plan.keepWall.assign(plan.Size(), 0);
   plan.goalArea.assign(plan.Size(), 0);
@@ -337,7 +345,15 @@ bool MakePlan(Plan& plan, Random& random, std::unique_ptr<BoxSearch>& search, in
       if (!plan.Interior(x, y)) plan.keepWall[plan.At(x, y)] = 1;
     }
   }
-  if (boxes >= 14 && random.Percent(boxes >= 24 ? 60 : 35)) {
+  if (boxes > 2 * shape.goalsPerRoom) {
+    // Three goal rooms or more, of about the same size.
+    const int rooms = (boxes + shape.goalsPerRoom - 1) / shape.goalsPerRoom;
+    for (int room = 0, left = boxes; room < rooms; ++room) {
+      const int goals = room + 1 == rooms ? left : left * random.Between(80, 120) / 100 / (rooms - room);
+      if (!AddGoalRoom(plan, random, goals)) return false;
+      left -= goals;
+    }
+  } else if (boxes > shape.goalsPerRoom || (boxes >= 14 && random.Percent(boxes >= 24 ? 60 : 35))) {
     const int first = boxes * random.Between(40, 60) / 100;
     if (!AddGoalRoom(plan, random, first) || !AddGoalRoom(plan, random, boxes - first)) return false;
   } else if (!AddGoalRoom(plan, random, boxes)) {
@@ -369,7 +385,7 @@ bool MakePlan(Plan& plan, Random& random, std::unique_ptr<BoxSearch>& search, in
   if (!KeepConnectedFloor(plan)) return false;
   int open = 0;
   for (int c = 0; c < plan.Size(); ++c) open += plan.floor[c] && !plan.goalArea[c];
-  if (open < 3 * boxes + 10) return false;
+  if (open < shape.openPerBox * boxes + 10) return false;
 
   if (search == nullptr || search->Cells() != plan.Size()) search = std::make_unique<BoxSearch>(plan.Size());
   for (const GoalRoom& g : plan.goalRooms) {
@@ -598,15 +614,21 @@ HardLevel Write(const Plan& plan, const Backward& s) {
 
 }  // namespace
 
-HardLevel HardCandidate(std::uint32_t seed, int index) {
-  Random random((static_cast<std::uint64_t>(seed) << 32) | static_cast<std::uint32_t>(index));
-  const int boxes = 6 + index % 30;
+HardLevel MakeLevel(std::uint64_t seed, int boxes, const LevelShape& shape) {
+  Random random(seed);
   std::unique_ptr<BoxSearch> search;
   for (;;) {
     Plan plan;
     Backward s;
-    if (MakePlan(plan, random, search, boxes) && PlayBackwards(plan, random, *search, boxes, s)) return Write(plan, s);
+    if (MakePlan(plan, random, search, boxes, shape) && PlayBackwards(plan, random, *search, boxes, s)) {
+      return Write(plan, s);
+    }
   }
+}
+
+HardLevel HardCandidate(std::uint32_t seed, int index) {
+  return MakeLevel((static_cast<std::uint64_t>(seed) << 32) | static_cast<std::uint32_t>(index), 6 + index % 30,
+                   LevelShape{});
 }
 
 const std::vector<int>& HardSetIndices() {

@@ -17,12 +17,23 @@ struct HardLevel {
   int width = 0, height = 0;  // the block with its walls
 };
 
+// How large a level may be and how many goals a goal room holds.
+struct LevelShape {
+  int mostWidth = 20, mostHeight = 20;  // the block with its walls
+  int goalsPerRoom = 35;                // more boxes than this: two goal rooms, more than twice: more
+  int openPerBox = 3;                   // the free floor outside the goal rooms, at least, per box
+};
+
+// A level for `boxes` boxes made from `seed` in that shape; the same level on every machine and
+// with every library (the random numbers are the generator's own, with no distribution or shuffle
+// of the library).
+HardLevel MakeLevel(std::uint64_t seed, int boxes, const LevelShape& shape);
+
 // The seed of the benchmark set.
 constexpr std::uint32_t kHardSeed = 25;
 
-// Candidate `index` made from `seed`: the same level on every machine and with every library (the
-// random numbers are the generator's own, with no distribution or shuffle of the library). The
-// number of boxes runs through 6 to 35 with the index.
+// Candidate `index` made from `seed`, of up to 20 x 20 cells: the number of boxes runs through 6 to
+// 35 with the index.
 HardLevel HardCandidate(std::uint32_t seed, int index);
 
 // The candidates of kHardSeed that make up the benchmark set, 240 levels: of candidates 0 to 899,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hard_levels.h"
+#include "medium_levels.h"
 #include "solver/solver.h"
 #include "solver_levels.h"
 #include "tools/sample_world.h"
@@ -58,15 +59,20 @@ int WriteLevels(int argc, char** argv) {
   const std::string set = argc >= 3 ? argv[2] : "";
   std::vector<int> indices;
   std::string file;
-  if ((set == "hard" || set == "small") && argc == 4) {
+  if ((set == "hard" || set == "medium" || set == "small") && argc == 4) {
     file = argv[3];
     if (set == "hard") indices = HardSetIndices();
+    if (set == "medium") {
+      for (int i = 0; i < kMediumLevels; ++i) indices.push_back(i);
+    }
   } else if (set == "candidates" && argc == 6) {
     const int first = std::atoi(argv[3]), count = std::atoi(argv[4]);
     for (int i = first; i < first + count; ++i) indices.push_back(i);
     file = argv[5];
   } else {
-    std::fprintf(stderr, "usage: %s --write-levels hard FILE | small FILE | candidates FIRST COUNT FILE\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s --write-levels hard FILE | medium FILE | small FILE | candidates FIRST COUNT FILE\n",
+                 argv[0]);
     return 2;
   }
   std::ofstream out(file, std::ios::binary);
@@ -76,8 +82,9 @@ int WriteLevels(int argc, char** argv) {
   }
   std::ofstream keys(file + ".keys", std::ios::binary);
   for (int index : indices) {
-    const HardLevel level = HardCandidate(kHardSeed, index);
-    out << "; candidate " << index << ", " << level.boxes << " boxes, " << level.width << " x " << level.height << "\n"
+    const HardLevel level = set == "medium" ? MediumLevel(kMediumSeed, index) : HardCandidate(kHardSeed, index);
+    out << (set == "medium" ? "; level " : "; candidate ") << index << ", " << level.boxes << " boxes, " << level.width
+        << " x " << level.height << "\n"
         << level.text << "\n";
     keys << level.keys << "\n";
   }

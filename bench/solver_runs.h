@@ -5,8 +5,8 @@
 
 namespace morvane::bench {
 
-// --write-levels hard FILE | small FILE | candidates FIRST COUNT FILE
-// Writes the levels in the common plain-text level format; for hard and candidates also FILE.keys,
+// --write-levels hard FILE | medium FILE | small FILE | candidates FIRST COUNT FILE
+// Writes the levels in the common plain-text level format; for all but small also FILE.keys,
 // line n the winning way kept for level n.
 int WriteLevels(int argc, char** argv);
 

@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """The solver's benchmark on level sets: one process per level, each with its own time limit.
 
-Two sets, both made from fixed seeds by `morvane_bench --write-levels` and imported with
+Three sets, all made from fixed seeds by `morvane_bench --write-levels` and imported with
 `morvane-import` and its default floor (inside the walls unstable ground, goals aside: the levels
 play by pushing):
 
-  * hard:  the benchmark set of hand-made-like levels (bench/hard_levels.cpp): rooms of up to
-           20 x 20 cells with 6 to 35 boxes, goal rooms behind tunnels, narrow corridors; the
-           candidates that the solver of its day did not solve within two seconds;
-  * small: the generated small set of the benchmarks (120 classic levels, seed 19).
+  * hard:   the benchmark set of hand-made-like levels (bench/hard_levels.cpp): rooms of up to
+            20 x 20 cells with 6 to 35 boxes, goal rooms behind tunnels, narrow corridors; the
+            candidates that the solver of its day did not solve within two seconds;
+  * medium: 100 levels made the same way (bench/medium_levels.cpp) up to the whole field (30 x 25
+            cells with the walls), 5 to 40 boxes and every tenth 50 to 85, in one or two goal
+            rooms; not picked by difficulty: it stands for a whole hand-made collection (the goal
+            is nine in ten within ten seconds);
+  * small:  the generated small set of the benchmarks (120 classic levels, seed 19).
 
 For each time limit (`--tiers`, default 1, 10 and 60 seconds) every level is solved by
 `morvane_bench --solve-area` (SolveArea with that limit and the default memory limit, one thread),
 up to `--jobs` processes at a time, each single-threaded (`--cpus` pins each to a core of its
 own). Of each it takes the outcome, the keys, the states, the search's own peak memory, the CPU
 time and the peak resident memory of the process (wait4). Every answer is played through the rules
-(KeysWin) in that process; the way each hard level was made (a winning way kept beside it) is
-played before the run. Loudly reported, and the exit status 1: an answer that does not win at its
+(KeysWin) in that process; the way each hard or medium level was made (a winning way kept beside
+it) is played before the run. Loudly reported, and the exit status 1: an answer that does not win at its
 last key, "no solution" for any level (every level of both sets is made winnable), "(fewest)" with
 more keys than another answer for the same level or than the kept way, a process that failed or
 ran far past its limit.
@@ -26,7 +30,7 @@ functions. `--filter FIRST COUNT` instead solves candidates FIRST .. FIRST+COUNT
 with `--filter-seconds` (default 2) and prints those not solved: the list in bench/hard_levels.cpp.
 
 Usage: scripts/solver_bench.py [--build build/release] [--out build/solver-bench] [--jobs 4]
-           [--sets hard,small] [--tiers 1,10,60] [--subset TIER:N] [--cpus 0,1,2,3]
+           [--sets hard,medium,small] [--tiers 1,10,60] [--subset TIER:N] [--cpus 0,1,2,3]
            [--perf SET:AREA] [--perf-seconds 10]
        scripts/solver_bench.py --filter FIRST COUNT [--filter-seconds 2] [--jobs 4]
 Results: OUT/results.json, one line per run in OUT/runs/, the summary on standard output and in
@@ -44,7 +48,7 @@ import subprocess
 import sys
 import time
 
-WORLDS = {"hard": "HARD", "small": "SMALL"}
+WORLDS = {"hard": "HARD", "medium": "MEDIUM", "small": "SMALL"}
 
 
 def fail(message):
