@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "corral.h"
 #include "deadlocks.h"
 #include "key_index.h"
+#include "matching_cache.h"
 #include "regions.h"
 
 namespace morvane::solver {
@@ -80,6 +82,8 @@ class Search {
     boundKeys_.assign(kBoundCache * width_, 0);
     boundValues_.assign(kBoundCache, kNoBound);
     boundKey_.assign(width_, 0);
+    parentBoxKey_.assign(width_, 0);
+    if (a.prune && a.targets.size() >= kMatchingsFrom) matchings_.Reset(width_, a.targets.size(), kMatchingSlots);
     // The first bound is counted before it is worked out: with hundreds of boxes it takes long,
     // and the time may be up already.
     std::size_t boxes = start.holdsBox ? 1 : 0;
@@ -162,7 +166,7 @@ class Search {
 
   std::uint64_t Bytes() const {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + boundKeys_.capacity() * sizeof(std::uint64_t) +
-                          boundValues_.capacity() * sizeof(std::uint16_t);
+                          boundValues_.capacity() * sizeof(std::uint16_t) + matchings_.Bytes();
     bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
     if (regions_) bytes += regions_->Bytes();
@@ -291,6 +295,108 @@ class Search {
     return h;
   }
 
+  // The boxes of a key and the box in hand, the player's cell left out unless it holds one.
+  const std::uint64_t* BoxKey(const std::uint64_t* k) {
+    std::uint64_t* key = parentBoxKey_.data();
+    std::copy(k, k + width_, key);
+    if (!HoldsOf(key)) key[width_ - 1] &= kBoxBits;
+    return key;
+  }
+
+  // The matching of the state being expanded (parentRows_ ... parentP_) kept for the expansion of
+  // its successors. Each path moves the potentials: a matching far from zero is not kept (its
+  // successors then start afresh), so that they stay far from overflowing.
+  void KeepMatching() {
+    const std::size_t m = a_.targets.size();
+    for (std::size_t j = 0; j <= m; ++j) {
+      if (std::abs(parentU_[j]) > kFarPotential || std::abs(parentV_[j]) > kFarPotential) return;
+    }
+    Spend(4 * m);
+    const std::uint64_t* key = BoxKey(parentKey_);
+    int* data = matchings_.Claim(matchings_.Slot(Hash(key)), key);
+    data[0] = static_cast<int>(parentRows_.size());
+    for (std::size_t i = 0; i < parentRows_.size(); ++i) {
+      data[1 + i] = parentRows_[i].cell * 2 + (parentRows_[i].table == &a_.held);
+    }
+    int* u = data + 1 + (m + 1);
+    std::copy(parentU_.begin(), parentU_.end(), u);
+    std::copy(parentV_.begin(), parentV_.end(), u + (m + 1));
+    for (std::size_t j = 0; j <= m; ++j) u[2 * (m + 1) + j] = static_cast<int>(parentP_[j]);
+  }
+
+  // The matching of the state being expanded from that of the state it was reached from, when
+  // that one is kept and one box moved between them (lying or in hand): its row changed and
+  // matched again by one augmenting path, as in Reassignment. False when it cannot be had so.
+  bool MatchingFromBefore() {
+    if (matchings_.Empty() || expanding_ == 0) return false;
+    const std::uint64_t* before = keys_.At(infos_[expanding_].parent);
+    const bool held = HoldsOf(before), holds = HoldsOf(parentKey_);
+    int from = -1, to = -1;
+    for (std::size_t w = 0; w < width_; ++w) {
+      const std::uint64_t was = BoxesIn(before, w), is = BoxesIn(parentKey_, w);
+      for (std::uint64_t bits = was ^ is; bits != 0; bits &= bits - 1) {
+        const int b = static_cast<int>(w * 64) + std::countr_zero(bits);
+        int& cell = ((was >> (b % 64)) & 1) ? from : to;
+        if (cell >= 0) return false;
+        cell = a_.bitCell[static_cast<std::size_t>(b)];
+      }
+    }
+    // The row that changed: a box lying at `from` or the one in hand, now lying at `to` or in hand
+    // at the player's cell; none when only the player moved.
+    const bool fromHeld = held, toHeld = holds;
+    bool moved = true;
+    if (!held && !holds) {
+      if ((from < 0) != (to < 0)) return false;
+      moved = from >= 0;
+    } else if (!held) {  // a lift
+      if (from < 0 || to >= 0) return false;
+      to = PlayerOfKey(parentKey_);
+    } else if (!holds) {  // a set-down
+      if (from >= 0 || to < 0) return false;
+    } else {  // steps with the box in hand
+      if (from >= 0 || to >= 0) return false;
+      to = PlayerOfKey(parentKey_);
+      moved = to != PlayerOfKey(before);
+    }
+    const std::uint64_t* key = BoxKey(before);
+    const std::size_t slot = matchings_.Slot(Hash(key));
+    if (!matchings_.Find(slot, key)) return false;
+    const std::size_t m = a_.targets.size();
+    Spend(m * m);
+    const int* data = matchings_.Data(slot);
+    parentRows_.resize(static_cast<std::size_t>(data[0]));
+    parentCost_.assign(m * m, 0);
+    int r = -1;
+    for (std::size_t i = 0; i < parentRows_.size(); ++i) {
+      Row& row = parentRows_[i];
+      row = {data[1 + i] % 2 != 0 ? &a_.held : &a_.lying, data[1 + i] / 2};
+      if (moved && r < 0 && (fromHeld ? row.table == &a_.held : row.table == &a_.lying && row.cell == from)) {
+        r = static_cast<int>(i);
+        row = {toHeld ? &a_.held : &a_.lying, to};
+      }
+      if (!CostRow(row, parentCost_.data() + i * m)) return false;
+    }
+    if (moved != (r >= 0)) return false;
+    const int* u = data + 1 + (m + 1);
+    u_.assign(u, u + (m + 1));
+    v_.assign(u + (m + 1), u + 2 * (m + 1));
+    p_.resize(m + 1);
+    for (std::size_t j = 0; j <= m; ++j) p_[j] = static_cast<std::size_t>(u[2 * (m + 1) + j]);
+    if (r >= 0) {
+      const auto ru = static_cast<std::size_t>(r) + 1;
+      for (std::size_t j = 1; j <= m; ++j) {
+        if (p_[j] == ru) p_[j] = 0;
+      }
+      u_[ru] = 0;
+      way_.assign(m + 1, 0);
+      Augment(ru, m, parentCost_.data());
+    }
+    parentU_ = u_;
+    parentV_ = v_;
+    parentP_ = p_;
+    return true;
+  }
+
   std::uint16_t Assignment(const std::uint64_t* k) {
     rows_.clear();
     for (std::size_t w = 0; w < width_; ++w) {
@@ -313,7 +419,7 @@ class Search {
     v_.assign(m + 1, 0);
     p_.assign(m + 1, 0);
     way_.assign(m + 1, 0);
-    for (std::size_t i = 1; i <= m; ++i) Augment(i, m);
+    for (std::size_t i = 1; i <= m; ++i) Augment(i, m, cost_.data());
     const int total = -v_[0];
     return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
   }
@@ -337,21 +443,25 @@ class Search {
   std::uint16_t Reassignment(const std::uint64_t* k, const Change& change) {
     if (!parentReady_) {
       parentReady_ = true;
-      parentValid_ = Assignment(parentKey_) != kFar;
-      if (parentValid_) {
+      parentValid_ = MatchingFromBefore();
+      if (!parentValid_ && Assignment(parentKey_) != kFar) {
+        parentValid_ = true;
         parentRows_ = rows_;
         parentCost_ = cost_;
         parentU_ = u_;
         parentV_ = v_;
         parentP_ = p_;
+      }
+      if (parentValid_) {
+        if (!matchings_.Empty()) KeepMatching();
         ++rowStamp_;
         heldRow_ = -1;
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-          if (rows_[i].table == &a_.held) {
+        for (std::size_t i = 0; i < parentRows_.size(); ++i) {
+          if (parentRows_[i].table == &a_.held) {
             heldRow_ = static_cast<int>(i);
           } else {
-            rowSeen_[static_cast<std::size_t>(rows_[i].cell)] = rowStamp_;
-            rowAt_[static_cast<std::size_t>(rows_[i].cell)] = static_cast<int>(i);
+            rowSeen_[static_cast<std::size_t>(parentRows_[i].cell)] = rowStamp_;
+            rowAt_[static_cast<std::size_t>(parentRows_[i].cell)] = static_cast<int>(i);
           }
         }
       }
@@ -365,28 +475,34 @@ class Search {
       }
     }
     if (r < 0) return Assignment(k);
+    // The parent's cost matrix with the changed row in place, put back afterwards.
     const std::size_t m = a_.targets.size();
-    Spend(2 * m * m);
-    cost_ = parentCost_;
+    Spend(8 * m);
     u_ = parentU_;
     v_ = parentV_;
     p_ = parentP_;
     const Row row{change.toHeld ? &a_.held : &a_.lying, change.to};
-    if (!CostRow(row, cost_.data() + static_cast<std::size_t>(r) * m)) return kFar;
-    const auto ru = static_cast<std::size_t>(r) + 1;
-    for (std::size_t j = 1; j <= m; ++j) {
-      if (p_[j] == ru) p_[j] = 0;
-    }
-    u_[ru] = 0;
-    way_.assign(m + 1, 0);
-    Augment(ru, m);
+    int* cost = parentCost_.data() + static_cast<std::size_t>(r) * m;
+    parentRow_.assign(cost, cost + m);
     int total = 0;
-    for (std::size_t j = 1; j <= m; ++j) total += cost_[(p_[j] - 1) * m + (j - 1)];
+    if (CostRow(row, cost)) {
+      const auto ru = static_cast<std::size_t>(r) + 1;
+      for (std::size_t j = 1; j <= m; ++j) {
+        if (p_[j] == ru) p_[j] = 0;
+      }
+      u_[ru] = 0;
+      way_.assign(m + 1, 0);
+      Augment(ru, m, parentCost_.data());
+      for (std::size_t j = 1; j <= m; ++j) total += parentCost_[(p_[j] - 1) * m + (j - 1)];
+    } else {
+      total = kNoWay;
+    }
+    std::copy(parentRow_.begin(), parentRow_.end(), cost);
     return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
   }
 
   // One step of the Hungarian method: row i (1-based) matched by the cheapest augmenting path.
-  void Augment(std::size_t i, std::size_t m) {
+  void Augment(std::size_t i, std::size_t m, const int* cost) {
     std::uint64_t work = 0;
     {
       p_[0] = i;
@@ -401,7 +517,7 @@ class Search {
         std::size_t j1 = 0;
         for (std::size_t j = 1; j <= m; ++j) {
           if (used_[j]) continue;
-          const int cur = cost_[(i0 - 1) * m + (j - 1)] - u_[i0] - v_[j];
+          const int cur = cost[(i0 - 1) * m + (j - 1)] - u_[i0] - v_[j];
           if (cur < minv_[j]) {
             minv_[j] = cur;
             way_[j] = j0;
@@ -518,6 +634,7 @@ class Search {
     const auto count = static_cast<std::int16_t>(Recount(k) + countShift_);
     parentKey_ = k;
     parentReady_ = false;
+    expanding_ = node;
     Place(k, true);
     WalkFrom(regions_ ? PlayerOf(node) : PlayerOfKey(k), holds);
     Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
@@ -666,6 +783,9 @@ class Search {
     } else if (holds && !nowHolds && newCount == 1) {  // a set-down
       change.fromHeld = true;
       change.to = static_cast<std::int16_t>(newBoxes[0]);
+    } else if (holds && nowHolds && newCount == 0) {  // a step with the box in hand
+      change.fromHeld = change.toHeld = true;
+      change.to = static_cast<std::int16_t>(player);
     }
     pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
     pending_.push_back({Hash(next), g + macroKeys, action, won, change});
@@ -870,12 +990,19 @@ class Search {
   const std::uint64_t* parentKey_ = nullptr;
   bool parentReady_ = false, parentValid_ = false;
   std::vector<Row> parentRows_;
-  std::vector<int> parentCost_, parentU_, parentV_;
+  std::vector<int> parentCost_, parentU_, parentV_, parentRow_;
   std::vector<std::size_t> parentP_;
   int heldRow_ = -1;
   std::uint32_t rowStamp_ = 0;
   std::array<std::uint32_t, kCells> rowSeen_{};
   std::array<int, kCells> rowAt_{};
+  // The matchings of recent states (with fewer targets, working one out afresh costs little).
+  static constexpr std::size_t kMatchingsFrom = 3;
+  static constexpr std::size_t kMatchingSlots = 4096;
+  static constexpr int kFarPotential = 1 << 24;
+  MatchingCache matchings_;
+  std::vector<std::uint64_t> parentBoxKey_;
+  std::uint32_t expanding_ = 0;
 };
 
 }  // namespace
