@@ -1,9 +1,9 @@
 #pragma once
-// The bound's matchings of recent states, for when one of them is expanded: its successors' bounds
-// then start from its matching (one augmenting path each) without working it out afresh, which
-// with n boxes takes n paths. A state's matching is kept when its bound is worked out; most states
-// the first passes expand were made a moment before. Direct-mapped: a newer matching takes the
-// slot of an older one.
+// The bound's matchings of the states expanded lately. A state's successors' bounds start from its
+// matching (one augmenting path each); that matching, worked out afresh, takes one path per box.
+// Kept when a state is expanded, it gives the matching of each state expanded from it later: one
+// box moved between the two, so one path. Direct-mapped: a newer matching takes the slot of an
+// older one.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

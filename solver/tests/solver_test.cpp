@@ -226,7 +226,8 @@ void ExpectAgreesWithTryingAll(const std::vector<std::string>& rows, int column,
 
 // Small random rooms of every kind of ground, in the field's four corners, against its four edges
 // and walled in, in turn. The last rooms hold three boxes, where the bound of a successor is its
-// parent's matching with one row changed.
+// parent's matching with one row changed, and the matching of a state expanded is carried over
+// from the state it was reached from (a box pushed, lifted, set down or carried a step).
 TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
   std::mt19937 random(19);
   const char grounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
