@@ -436,36 +436,41 @@ class Search {
     return any;
   }
 
+  // The matching of the state being expanded, worked out once for its successors (and kept for
+  // the states that will be expanded from those).
+  void ReadyParent() {
+    if (parentReady_) return;
+    parentReady_ = true;
+    parentValid_ = MatchingFromBefore();
+    if (!parentValid_ && Assignment(parentKey_) != kFar) {
+      parentValid_ = true;
+      parentRows_ = rows_;
+      parentCost_ = cost_;
+      parentU_ = u_;
+      parentV_ = v_;
+      parentP_ = p_;
+    }
+    if (parentValid_) {
+      if (!matchings_.Empty()) KeepMatching();
+      ++rowStamp_;
+      heldRow_ = -1;
+      for (std::size_t i = 0; i < parentRows_.size(); ++i) {
+        if (parentRows_[i].table == &a_.held) {
+          heldRow_ = static_cast<int>(i);
+        } else {
+          rowSeen_[static_cast<std::size_t>(parentRows_[i].cell)] = rowStamp_;
+          rowAt_[static_cast<std::size_t>(parentRows_[i].cell)] = static_cast<int>(i);
+        }
+      }
+    }
+  }
+
   // The bound of a state that differs from the one being expanded in one box: the expanded
   // state's matching (worked out once for all its successors) with that box's row changed and
   // matched again by one augmenting path. The potentials stay feasible for every other row, and
   // the changed row's are made so by the path's first step, so the result is the least total.
   std::uint16_t Reassignment(const std::uint64_t* k, const Change& change) {
-    if (!parentReady_) {
-      parentReady_ = true;
-      parentValid_ = MatchingFromBefore();
-      if (!parentValid_ && Assignment(parentKey_) != kFar) {
-        parentValid_ = true;
-        parentRows_ = rows_;
-        parentCost_ = cost_;
-        parentU_ = u_;
-        parentV_ = v_;
-        parentP_ = p_;
-      }
-      if (parentValid_) {
-        if (!matchings_.Empty()) KeepMatching();
-        ++rowStamp_;
-        heldRow_ = -1;
-        for (std::size_t i = 0; i < parentRows_.size(); ++i) {
-          if (parentRows_[i].table == &a_.held) {
-            heldRow_ = static_cast<int>(i);
-          } else {
-            rowSeen_[static_cast<std::size_t>(parentRows_[i].cell)] = rowStamp_;
-            rowAt_[static_cast<std::size_t>(parentRows_[i].cell)] = static_cast<int>(i);
-          }
-        }
-      }
-    }
+    ReadyParent();
     int r = -1;
     if (parentValid_) {
       if (change.fromHeld) {
@@ -522,7 +527,8 @@ class Search {
             minv_[j] = cur;
             way_[j] = j0;
           }
-          if (minv_[j] < delta) {
+          // Of the cheapest, a free column ends the path at once.
+          if (minv_[j] < delta || (minv_[j] == delta && p_[j] == 0)) {
             delta = minv_[j];
             j1 = j;
           }
