@@ -323,7 +323,8 @@ class PullSearch {
           minv_[static_cast<std::size_t>(j)] = cur;
           way_[static_cast<std::size_t>(j)] = j0;
         }
-        if (minv_[static_cast<std::size_t>(j)] < delta) {
+        // Of the cheapest, a free column ends the path at once.
+        if (minv_[static_cast<std::size_t>(j)] < delta || (minv_[static_cast<std::size_t>(j)] == delta && p[j] == 0)) {
           delta = minv_[static_cast<std::size_t>(j)];
           j1 = j;
         }
