@@ -345,15 +345,7 @@ bool MakePlan(Plan& plan, Random& random, std::unique_ptr<BoxSearch>& search, in
       if (!plan.Interior(x, y)) plan.keepWall[plan.At(x, y)] = 1;
     }
   }
-  if (boxes > 2 * shape.goalsPerRoom) {
-    // Three goal rooms or more, of about the same size.
-    const int rooms = (boxes + shape.goalsPerRoom - 1) / shape.goalsPerRoom;
-    for (int room = 0, left = boxes; room < rooms; ++room) {
-      const int goals = room + 1 == rooms ? left : left * random.Between(80, 120) / 100 / (rooms - room);
-      if (!AddGoalRoom(plan, random, goals)) return false;
-      left -= goals;
-    }
-  } else if (boxes > shape.goalsPerRoom || (boxes >= 14 && random.Percent(boxes >= 24 ? 60 : 35))) {
+  if (boxes > shape.goalsPerRoom || (boxes >= 14 && random.Percent(boxes >= 24 ? 60 : 35))) {
     const int first = boxes * random.Between(40, 60) / 100;
     if (!AddGoalRoom(plan, random, first) || !AddGoalRoom(plan, random, boxes - first)) return false;
   } else if (!AddGoalRoom(plan, random, boxes)) {

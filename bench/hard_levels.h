@@ -20,7 +20,7 @@ struct HardLevel {
 // How large a level may be and how many goals a goal room holds.
 struct LevelShape {
   int mostWidth = 20, mostHeight = 20;  // the block with its walls
-  int goalsPerRoom = 35;                // more boxes than this: two goal rooms, more than twice: more
+  int goalsPerRoom = 35;                // more boxes than this: two goal rooms (at most twice as many)
   int openPerBox = 3;                   // the free floor outside the goal rooms, at least, per box
 };
 
