@@ -1,7 +1,6 @@
 #include "deadlocks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "search.h"
@@ -34,8 +33,22 @@ Deadlocks::Deadlocks(const AreaStudy& study)
       alive_(kAliveSize, 0),
       index_(kIndexSize, 0),
       indexStamp_(kIndexSize, 0),
+      expandedIndex_(kIndexSize, 0),
+      expandedStamp_(kIndexSize, 0),
       seenAt_(kCells, 0) {
   ws_.grid = study.bare;
+  for (int h = 0; h < 2; ++h) {
+    twoWay_[h].fill(true);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+      for (int d = 0; d < 4; ++d) {
+        if (!(study.walk[h][c] & (1u << d))) continue;
+        const auto to = static_cast<std::size_t>(study.next[c][static_cast<std::size_t>(d)]);
+        if (study.walk[h][to] & (1u << (d ^ 1))) continue;
+        twoWay_[h][c] = false;  // from c to `to`, and not back
+        twoWay_[h][to] = false;
+      }
+    }
+  }
 }
 
 std::uint64_t Deadlocks::Bytes() const {
@@ -168,7 +181,8 @@ void Deadlocks::Walk(int from, bool holds) {
   }
 }
 
-bool Deadlocks::Seen(const Small& s) {
+bool Deadlocks::Seen(const Small& s, std::vector<Small>& list, std::vector<std::uint32_t>& index,
+                     std::vector<std::uint32_t>& stamps) const {
   std::uint64_t h = static_cast<std::uint64_t>(s.player) * 2 + (s.holds ? 1 : 0);
   for (int i = 0; i < kMaxBoxes; ++i) {
     h ^= static_cast<std::uint64_t>(s.cells[i] + 1);
@@ -176,12 +190,12 @@ bool Deadlocks::Seen(const Small& s) {
     h ^= h >> 31;
   }
   for (std::size_t slot = h & (kIndexSize - 1);; slot = (slot + 1) & (kIndexSize - 1)) {
-    if (indexStamp_[slot] != stamp_) {
-      indexStamp_[slot] = stamp_;
-      index_[slot] = static_cast<std::uint32_t>(states_.size());
+    if (stamps[slot] != stamp_) {
+      stamps[slot] = stamp_;
+      index[slot] = static_cast<std::uint32_t>(list.size());
       return false;
     }
-    const Small& o = states_[index_[slot]];
+    const Small& o = list[index[slot]];
     if (o.player == s.player && o.holds == s.holds && std::equal(o.cells, o.cells + kMaxBoxes, s.cells)) return true;
   }
 }
@@ -189,6 +203,7 @@ bool Deadlocks::Seen(const Small& s) {
 bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work) {
   boxes_ = count;
   states_.clear();
+  expanded_.clear();
   ++stamp_;
   Small root{};
   std::fill(root.cells, root.cells + kMaxBoxes, std::int16_t{-1});
@@ -199,18 +214,36 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
   for (int i = 0; i < count; ++i)
     won = won && KindOf(a_.bare.cells[static_cast<std::size_t>(cells[i])]) == kind::Target;
   if (won) return false;
-  Seen(root);
+  Seen(root, states_, index_, indexStamp_);
   states_.push_back(root);
 
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    const Small s = states_[i];
+  todo_.assign(1, 0);
+  while (!todo_.empty()) {
+    const Small s = states_[todo_.back()];
+    todo_.pop_back();
     int off = s.holds ? 1 : 0;
     for (int b = 0; b < count; ++b) {
       if (s.cells[b] >= 0 && KindOf(a_.bare.cells[static_cast<std::size_t>(s.cells[b])]) != kind::Target) ++off;
     }
     PlaceBoxes(s, true);
     Walk(s.player, s.holds);
-    work += reached_.size() * 64;
+    // The same boxes with the player elsewhere in the same region have the same keys: a region
+    // where every walk can be walked back is named by its lowest cell, any other by the player's
+    // own (which is never the lowest cell of a two-way region: a player there would have that one).
+    Small named = s;
+    for (const int c : reached_) {
+      if (!twoWay_[s.holds][static_cast<std::size_t>(c)]) {
+        named.player = s.player;
+        break;
+      }
+      named.player = static_cast<std::int16_t>(std::min<int>(named.player, c));
+    }
+    work += reached_.size() * 16;
+    if (Seen(named, expanded_, expandedIndex_, expandedStamp_)) {
+      PlaceBoxes(s, false);
+      continue;
+    }
+    expanded_.push_back(named);
     // 1: a win or given up; 0: on.
     auto tryKey = [&](int c, int d, bool carry) {
       const int ahead = a_.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)];
@@ -224,6 +257,7 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
       ws_.holdsBox = s.holds;
       ws_.boxesOffTarget = static_cast<std::int16_t>(off);
       const MoveReport report = Press(ws_, {carry, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])});
+      work += 160;
       Small n = s;
       bool keep = report.count > 0 && report.HazardCount() == 0;
       bool far = false;
@@ -256,24 +290,38 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
       }
       if (!keep) return 0;
       if (win || far) return 1;
-      if (Seen(n)) return 0;
+      if (Seen(n, states_, index_, indexStamp_)) return 0;
       if (states_.size() >= kMaxSmall) return 1;
+      todo_.push_back(static_cast<std::uint32_t>(states_.size()));
       states_.push_back(n);
       return 0;
     };
-    int end = 0;
-    for (std::size_t r = 0; r < reached_.size() && end == 0; ++r) {
-      const int c = reached_[r];
+    auto tryFrom = [&](int c, int d) {
       const auto cu = static_cast<std::size_t>(c);
-      for (int d = 0; d < 4 && end == 0; ++d) {
-        const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
-        if (ahead < 0) continue;
-        const auto bit = static_cast<std::uint8_t>(1u << d);
-        if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(ahead)]) == terrain::Box) {
-          if (a_.boxWalk[s.holds][cu] & bit) end = tryKey(c, d, false);
-          if (end == 0 && (a_.boxCarry[s.holds][cu] & bit)) end = tryKey(c, d, true);
-        } else if (a_.bareCarry[s.holds][cu] & bit) {
-          end = tryKey(c, d, true);
+      const int ahead = a_.next[cu][static_cast<std::size_t>(d)];
+      if (ahead < 0) return 0;
+      const auto bit = static_cast<std::uint8_t>(1u << d);
+      int end = 0;
+      if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(ahead)]) == terrain::Box) {
+        if (a_.boxWalk[s.holds][cu] & bit) end = tryKey(c, d, false);
+        if (end == 0 && (a_.boxCarry[s.holds][cu] & bit)) end = tryKey(c, d, true);
+      } else if (a_.bareCarry[s.holds][cu] & bit) {
+        end = tryKey(c, d, true);
+      }
+      return end;
+    };
+    int end = 0;
+    if (s.holds) {
+      for (std::size_t r = 0; r < reached_.size() && end == 0; ++r) {
+        for (int d = 0; d < 4 && end == 0; ++d) end = tryFrom(reached_[r], d);
+      }
+    } else {
+      // With empty hands only a key towards a box does something: from the cells next to the boxes.
+      for (int b = 0; b < count && end == 0; ++b) {
+        if (s.cells[b] < 0) continue;
+        for (int d = 0; d < 4 && end == 0; ++d) {
+          const int c = a_.next[static_cast<std::size_t>(s.cells[b])][static_cast<std::size_t>(d ^ 1)];
+          if (c >= 0 && seenAt_[static_cast<std::size_t>(c)] == walkStamp_) end = tryFrom(c, d);
         }
       }
     }

@@ -13,8 +13,12 @@
 // on lava (a box pushed there is a hazard). So a small search that runs out of states proves a
 // deadlock, and the patterns hold in every pass, the proof of the fewest keys too. It gives up
 // (no deadlock, as far as it knows) when its boxes all lie on targets, when one of them gets
-// farther than a few cells from where the key left the box, or after a few hundred states. A
-// pattern found is cut down to the fewest of its boxes that still cannot be won.
+// farther than a few cells from where the key left the box, or after a few hundred states. It goes
+// depth first (a box that can get away is found after a few keys, not after every state near the
+// start), expands the same boxes with the player in the same region once, and tries with empty
+// hands only the keys towards a box. A pattern found is cut down to the fewest of its boxes that
+// still cannot be won.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +66,9 @@ class Deadlocks {
   bool Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work);
   void Walk(int from, bool holds);
   void PlaceBoxes(const Small& s, bool on);
-  bool Seen(const Small& s);
+  // True when `s` is in `list` already; else its slot in `index` is made ready for it to be added.
+  bool Seen(const Small& s, std::vector<Small>& list, std::vector<std::uint32_t>& index,
+            std::vector<std::uint32_t>& stamps) const;
 
   const AreaStudy& a_;
   std::vector<Pattern> patterns_;
@@ -75,9 +81,14 @@ class Deadlocks {
   PlayState ws_;
   int boxes_ = 0;  // of the small search
   std::vector<Small> states_;
+  std::vector<std::uint32_t> todo_;  // the states still to expand
   std::vector<std::uint32_t> index_;
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> indexStamp_;
+  std::vector<Small> expanded_;  // the states expanded, the player named by its region's lowest cell
+  std::vector<std::uint32_t> expandedIndex_;
+  std::vector<std::uint32_t> expandedStamp_;
+  std::array<bool, kCells> twoWay_[2]{};  // [holds]: every walk from or to here can be walked back
   std::vector<int> reached_;
   std::vector<std::uint32_t> seenAt_;
   std::uint32_t walkStamp_ = 0;

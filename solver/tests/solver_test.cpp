@@ -18,6 +18,7 @@
 
 // The passes and the regions they name, below the solver's surface.
 #include "../src/area_study.h"
+#include "../src/deadlocks.h"
 #include "../src/macros.h"
 #include "../src/pull_search.h"
 #include "../src/regions.h"
@@ -168,11 +169,9 @@ TEST(Solver, LiftsTowardsTheFieldsEdge) {
   }
 }
 
-// The fewest keys, found by trying every key in every state with the game's Press (breadth first);
-// -1 when no key sequence wins.
-int FewestByTryingAll(const AreaGrid& grid) {
-  PlayState start;
-  if (!StartPlay(grid, start)) return -1;
+// The fewest keys from `start`, found by trying every key in every state with the game's Press
+// (breadth first); -1 when no key sequence wins.
+int FewestByTryingAllFrom(const PlayState& start) {
   // Only the boxes move (a hazard ends the search there): the boxes' cells and the player.
   auto key = [](const PlayState& s) {
     std::string k;
@@ -204,6 +203,12 @@ int FewestByTryingAll(const AreaGrid& grid) {
     }
   }
   return -1;
+}
+
+int FewestByTryingAll(const AreaGrid& grid) {
+  PlayState start;
+  if (!StartPlay(grid, start)) return -1;
+  return FewestByTryingAllFrom(start);
 }
 
 // The room at (column, row) solved by the solver and by trying every key: the same fewest keys, and
@@ -277,6 +282,106 @@ TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
     ExpectAgreesWithTryingAll(rows, column, row, solvable);
   }
   EXPECT_GE(solvable, 15);
+}
+
+// The deadlocks, asked directly (learning at once, as deep into a search): on random rooms of six
+// by four with three or four boxes, half of every kind of ground (carrying, unstable ground, lava)
+// and half as the importer makes them, in the corners, against the edges and inside, each box in
+// turn taken as the one that moved, and then the boxes shuffled a few times so that the patterns
+// learnt are matched on other states: a state called dead is never won by trying every key.
+TEST(Solver, DeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
+  std::mt19937 random(31);
+  const char mixed[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  const char imported[] = {'~', '~', '~', '~', '~', '~', '#'};
+  int dead = 0, asked = 0;
+  for (int n = 0; n < 90; ++n) {
+    const bool pushing = n % 2 == 1;
+    std::vector<std::string> rows(4, std::string(6, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
+    }
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@&$%."); };
+    freeCell() = pushing ? '&' : '@';
+    const int boxes = 3 + static_cast<int>(random() % 2);
+    for (int b = 0; b < boxes; ++b) {
+      freeCell() = '.';
+      char& box = freeCell();
+      box = pushing || box == '~' ? '%' : '$';
+    }
+    const auto [column, row] = RoomPlace(n, 6, 4, random);
+    const AreaGrid grid = Room(rows, column, row);
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    if (!prepared.hasStart) continue;
+    const auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    if (!study->prune) continue;
+    solver::Deadlocks deadlocks(*study);
+    solver::Effort effort;
+    effort.work = std::uint64_t{1} << 40;  // far into a search: learning is on
+    deadlocks.BeginPass(solver::Effort{});
+    std::vector<int> floor;
+    for (int c = 0; c < solver::kCells; ++c) {
+      if (study->bit[static_cast<std::size_t>(c)] >= 0) floor.push_back(c);
+    }
+    PlayState state = prepared.state;
+    for (int shuffle = 0; shuffle < 6; ++shuffle) {
+      if (shuffle > 0) {  // the boxes and the player elsewhere on cells where they may be
+        state = prepared.state;
+        std::vector<int> cells;
+        for (int c = 0; c < solver::kCells; ++c) {
+          if (TerrainOf(state.grid.cells[static_cast<std::size_t>(c)]) != terrain::Box) continue;
+          state.grid.cells[static_cast<std::size_t>(c)] = study->bare.cells[static_cast<std::size_t>(c)];
+          cells.push_back(c);
+        }
+        std::shuffle(floor.begin(), floor.end(), random);
+        if (floor.size() < cells.size() + 1) break;
+        state.boxesOffTarget = 0;
+        for (std::size_t b = 0; b < cells.size(); ++b) {
+          const auto cu = static_cast<std::size_t>(floor[b]);
+          state.grid.cells[cu] = MakeCell(terrain::Box, KindOf(study->bare.cells[cu]));
+          state.boxesOffTarget += KindOf(study->bare.cells[cu]) != kind::Target;
+        }
+        const int player = floor[cells.size()];
+        if (!study->stand[0][static_cast<std::size_t>(player)]) continue;
+        state.playerColumn = static_cast<std::uint8_t>(solver::ColumnOf(player));
+        state.playerRow = static_cast<std::uint8_t>(solver::RowOf(player));
+      }
+      if (state.holdsBox || state.boxesOffTarget == 0) continue;
+      std::vector<std::uint64_t> key(study->bitCell.size() / 64 + 2, 0);
+      std::vector<int> boxCells;
+      bool kept = true;
+      for (int c = 0; c < solver::kCells; ++c) {
+        if (TerrainOf(state.grid.cells[static_cast<std::size_t>(c)]) != terrain::Box) continue;
+        const int b = study->bit[static_cast<std::size_t>(c)];
+        kept = kept && b >= 0;
+        if (b >= 0) key[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
+        boxCells.push_back(c);
+      }
+      if (!kept) continue;
+      int fewest = -2;  // not tried yet
+      for (const int box : boxCells) {
+        ++asked;
+        if (!deadlocks.Dead(key.data(), box, solver::CellIndex(state.playerColumn, state.playerRow), effort)) continue;
+        ++dead;
+        if (fewest == -2) fewest = FewestByTryingAllFrom(state);
+        std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "), shuffle " +
+                              std::to_string(shuffle) + ", box " + std::to_string(box) + ":\n";
+        for (int y = row; y < row + 4; ++y) {
+          picture += "|";
+          for (int x = column; x < column + 6; ++x) {
+            const CellCode code = state.grid.At(x, y);
+            picture += x == state.playerColumn && y == state.playerRow ? '@'
+                       : TerrainOf(code) == terrain::Box               ? '$'
+                       : IsWallTerrain(TerrainOf(code))                ? '#'
+                                                                       : "  ~^."[KindOf(code)];
+          }
+          picture += "|\n";
+        }
+        EXPECT_EQ(fewest, -1) << picture;
+      }
+    }
+  }
+  EXPECT_GE(dead, 40) << "of " << asked;
 }
 
 // The first pass alone (where corrals restrict the states) on small random rooms crowded with
