@@ -2,8 +2,14 @@
 // The states a pass keeps: keys of a fixed number of 64-bit words, numbered in the order they
 // came, with an index over them (open addressing). Both lie in the innermost loop of every pass,
 // so all of it is inline.
+//
+// A key whose last word holds a field in its top bits and little below it may be kept packed:
+// the field moved down next to the bits below it, and only the bytes that hold anything kept
+// (with a hundred box cells and the player, 12 bytes instead of 16).
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -44,10 +50,22 @@ inline std::uint64_t HashKey(const std::uint64_t* k, std::size_t width) {
 }
 
 class KeyIndex {
+  static_assert(std::endian::native == std::endian::little, "a packed key is the first bytes of its words");
+
  public:
   static constexpr std::size_t kMaxKeys = (std::size_t{1} << 27) - 2;
 
   explicit KeyIndex(std::size_t width) : width_(width), keys_(width), table_(1024, 0) {}
+  // Keys whose last word uses only its `lowBits` lowest and `topBits` highest bits, kept packed.
+  KeyIndex(std::size_t width, int lowBits, int topBits)
+      : width_(width),
+        lowBits_(lowBits),
+        topBits_(topBits),
+        bytes_(((width - 1) * 64 + static_cast<std::size_t>(lowBits + topBits) + 7) / 8),
+        packed_(bytes_),
+        table_(1024, 0),
+        pack_(width),
+        unpack_(width) {}
 
   std::uint64_t Hash(const std::uint64_t* k) const { return HashKey(k, width_); }
 
@@ -59,7 +77,7 @@ class KeyIndex {
       const std::uint32_t entry = table_[slot];
       if (entry == 0) return -1;
       const std::uint32_t n = (entry & kNumberMask) - 1;
-      if ((entry & ~kNumberMask) == tag && std::equal(k, k + width_, keys_.At(n))) return n;
+      if ((entry & ~kNumberMask) == tag && Equal(k, n)) return n;
     }
   }
   std::int64_t Find(const std::uint64_t* k, std::uint64_t hash) const {
@@ -73,27 +91,55 @@ class KeyIndex {
       std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
       for (const std::uint32_t entry : table_) {
         if (entry == 0) continue;
-        std::size_t s = Hash(keys_.At((entry & kNumberMask) - 1)) & (bigger.size() - 1);
+        std::size_t s = Hash(Key((entry & kNumberMask) - 1)) & (bigger.size() - 1);
         while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
         bigger[s] = entry;
       }
       table_.swap(bigger);
+      fullTenths_ = 7;
     }
     std::size_t slot = 0;
     Find(k, hash, slot);
-    const auto n = static_cast<std::uint32_t>(keys_.Add());
-    std::copy(k, k + width_, keys_.At(n));
+    std::uint32_t n = 0;
+    if (bytes_ == 0) {
+      n = static_cast<std::uint32_t>(keys_.Add());
+      std::copy(k, k + width_, keys_.At(n));
+    } else {
+      n = static_cast<std::uint32_t>(packed_.Add());
+      std::memcpy(packed_.At(n), Pack(k), bytes_);
+    }
     table_[slot] = Slot(hash, n);
     return n;
   }
 
+  // Key n of an index of whole keys.
   const std::uint64_t* At(std::size_t n) const { return keys_.At(n); }
-  std::size_t Size() const { return keys_.Size(); }
-  std::uint64_t Bytes() const { return keys_.Bytes() + table_.capacity() * sizeof(std::uint32_t); }
+  // Key n, which stays where it is until the next Insert (packed keys: until the next Key).
+  const std::uint64_t* Key(std::size_t n) const {
+    if (bytes_ == 0) return keys_.At(n);
+    std::uint64_t* k = unpack_.data();
+    k[width_ - 1] = 0;
+    std::memcpy(k, packed_.At(n), bytes_);
+    const std::uint64_t last = k[width_ - 1];
+    const std::uint64_t low = lowBits_ == 0 ? 0 : last & (~std::uint64_t{0} >> (64 - lowBits_));
+    k[width_ - 1] = low | (last >> lowBits_) << (64 - topBits_);
+    return k;
+  }
+  std::size_t Size() const { return bytes_ == 0 ? keys_.Size() : packed_.Size(); }
+  std::uint64_t Bytes() const { return keys_.Bytes() + packed_.Bytes() + table_.capacity() * sizeof(std::uint32_t); }
   // Slots the next Insert moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
-  std::size_t Moves() const { return (keys_.Size() + 1) * 10 > table_.size() * 7 ? table_.size() : 0; }
+  std::size_t Moves() const { return (Size() + 1) * 10 > table_.size() * fullTenths_ ? table_.size() : 0; }
+  // Lets the index fill up to nine tenths before it grows (it is slower to look in then), for
+  // when a bigger one would not fit; false when it does so already.
+  bool Crowd() {
+    if (fullTenths_ == 9) return false;
+    fullTenths_ = 9;
+    return true;
+  }
   // Room the next Insert may need at once: a chunk of keys, or a bigger index.
-  std::uint64_t Growth() const { return keys_.ChunkBytes() + Moves() * 2 * sizeof(std::uint32_t); }
+  std::uint64_t Growth() const {
+    return (bytes_ == 0 ? keys_.ChunkBytes() : packed_.ChunkBytes()) + Moves() * 2 * sizeof(std::uint32_t);
+  }
   // The index is far larger than the caches: a key's slot asked for before it is looked up.
   void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&table_[hash & (table_.size() - 1)]); }
 
@@ -106,9 +152,29 @@ class KeyIndex {
     return static_cast<std::uint32_t>(hash >> (64 - (32 - kNumberBits))) << kNumberBits | (n + 1);
   }
 
+  // A key's words with the last one's top field moved down next to its low bits (in a buffer of
+  // the index's own).
+  const std::uint64_t* Pack(const std::uint64_t* k) const {
+    std::uint64_t* p = pack_.data();
+    std::copy(k, k + width_ - 1, p);
+    const std::uint64_t last = k[width_ - 1];
+    const std::uint64_t low = lowBits_ == 0 ? 0 : last & (~std::uint64_t{0} >> (64 - lowBits_));
+    p[width_ - 1] = low | (last >> (64 - topBits_)) << lowBits_;
+    return p;
+  }
+  bool Equal(const std::uint64_t* k, std::size_t n) const {
+    if (bytes_ == 0) return std::equal(k, k + width_, keys_.At(n));
+    return std::memcmp(Pack(k), packed_.At(n), bytes_) == 0;
+  }
+
   std::size_t width_;
+  int lowBits_ = 0, topBits_ = 0;
+  std::size_t bytes_ = 0;       // of a packed key; 0: keys kept whole
+  std::size_t fullTenths_ = 7;  // the index grows when more of its slots than that are taken
   Chunks<std::uint64_t> keys_;
+  Chunks<std::uint8_t> packed_{0};
   std::vector<std::uint32_t> table_;
+  mutable std::vector<std::uint64_t> pack_, unpack_;
 };
 
 }  // namespace morvane::solver

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace morvane::solver {
-ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width) : a_(study), keys_(width) {
+ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width, int lowBits, int topBits)
+    : a_(study), keys_(topBits == 0 ? KeyIndex(width) : KeyIndex(width, lowBits, topBits)) {
   for (int h = 0; h < 2; ++h) {
     for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) twoWay_[h][c] = true;
     for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {

@@ -22,7 +22,9 @@ namespace morvane::solver {
 
 class ExpandedRegions {
  public:
-  ExpandedRegions(const AreaStudy& study, std::size_t width);
+  // Keys of `width` words, kept packed (KeyIndex) as their last word's `lowBits` and `topBits`
+  // allow (topBits 0: kept whole).
+  ExpandedRegions(const AreaStudy& study, std::size_t width, int lowBits = 0, int topBits = 0);
 
   // The lowest cell of the region `reached` (the cells walked to from the player's cell), or -1
   // when some walk in it cannot be walked back: the player's own cell then names it.
@@ -43,6 +45,7 @@ class ExpandedRegions {
   std::uint64_t Growth() const { return keys_.Growth(); }  // room the next Add may need at once
   // Slots the next Add moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
   std::size_t Moves() const { return keys_.Moves(); }
+  bool Crowd() { return keys_.Crowd(); }  // see KeyIndex::Crowd
 
  private:
   // The cells next to `box` that the region keeps are joined by walks around it.

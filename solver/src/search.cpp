@@ -10,6 +10,7 @@
 #include "deadlocks.h"
 #include "key_index.h"
 #include "matching_cache.h"
+#include "open_list.h"
 #include "regions.h"
 
 namespace morvane::solver {
@@ -18,12 +19,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kNoWay = 1 << 20;  // the cost of an assignment that cannot be made
 
-struct NodeInfo {
-  std::uint32_t g = 0;
-  std::uint32_t parent = 0;
-  std::uint16_t action = 0;  // cell * 8 + direction * 2 + carry: the key that made this state
-  std::uint16_t h = 0;
+// What a pass keeps of a state beside its key, in one word: the state it was reached from (a
+// number below KeyIndex::kMaxKeys), the key that made it (cell * 8 + direction * 2 + carry) and
+// the keys from the start. The bound is not kept: it is needed only to queue the state, and the
+// proof works it out again for a state met at a lower cost.
+class NodeInfo {
+ public:
+  static constexpr std::uint32_t kMaxG = (std::uint32_t{1} << 24) - 1;
+  std::uint32_t g() const { return static_cast<std::uint32_t>(bits_ >> 40); }
+  std::uint32_t parent() const { return static_cast<std::uint32_t>(bits_ & kParentMask); }
+  std::uint16_t action() const { return static_cast<std::uint16_t>((bits_ >> 27) & 0x1FFF); }
+  void Set(std::uint32_t g, std::uint32_t parent, std::uint16_t action) {
+    bits_ = std::uint64_t{g} << 40 | std::uint64_t{action & 0x1FFFu} << 27 | (parent & kParentMask);
+  }
+
+ private:
+  static constexpr std::uint64_t kParentMask = (std::uint64_t{1} << 27) - 1;
+  std::uint64_t bits_ = 0;
 };
+static_assert(KeyIndex::kMaxKeys < (std::size_t{1} << 27) && kCells * 8 <= 0x2000);
 
 // The one box a key moved, from the state being expanded: lying at a cell or in hand (cell -1:
 // more than one box changed, the bound is worked out afresh).
@@ -54,7 +68,7 @@ class Search {
         limits_(limits),
         effort_(*limits.effort),
         width_((a.bitCell.size() + kPlayerBits + 63) / 64),
-        keys_(width_),
+        keys_(width_, LowBits(a, width_), kPlayerBits),
         scratch_(width_),
         macros_(weight != 1 ? limits.macros : nullptr) {
     if (limits.deadlocks) limits.deadlocks->BeginPass(effort_);
@@ -92,11 +106,11 @@ class Search {
     if (TimeUp()) return;
     const std::uint16_t h = Bound(root);
     if (h == kFar) return;
-    if (weight_ != 1) regions_.emplace(a, width_);
+    if (weight_ != 1) regions_.emplace(a, width_, LowBits(a, width_), kPlayerBits);
     Insert(root, Hash(root));
-    infos_.emplace_back().h = Lead(root, h);
+    infos_.emplace_back();
     closed_.push_back(false);
-    Queue(0);
+    Queue(0, Lead(root, h));
   }
 
   PassResult Run() {
@@ -104,7 +118,7 @@ class Search {
     for (;;) {
       const std::int64_t node = Pop();
       if (node < 0) break;
-      if (weight_ == 1 && found_ && Priority(infos_[static_cast<std::size_t>(node)]) >= best_) break;
+      if (weight_ == 1 && found_ && lowest_ >= best_) break;  // lowest_: the popped state's priority
       Expand(static_cast<std::uint32_t>(node));
       if (stopped_ || (weight_ != 1 && found_) || TimeUp()) break;
     }
@@ -133,14 +147,18 @@ class Search {
     last =
         (last & kBoxBits) | (static_cast<std::uint64_t>(cell) << kPlayerShift) | (holds ? std::uint64_t{1} << 63 : 0);
   }
+  // The box bits of a key's last word (with fewer than 11 free bits in the word before, none).
+  static int LowBits(const AreaStudy& a, std::size_t width) {
+    return std::max(0, static_cast<int>(a.bitCell.size()) - static_cast<int>(width - 1) * 64);
+  }
   int PlayerOfKey(const std::uint64_t* k) const { return static_cast<int>((k[width_ - 1] >> kPlayerShift) & 0x3FF); }
   bool HoldsOf(const std::uint64_t* k) const { return (k[width_ - 1] >> 63) != 0; }
   // The player's cell in a state: in a first pass without macros a key may name the region in its
   // place, and the key that made the state tells the cell (every key that changes the boxes steps
   // ahead; a macro after a push would not, so with macros the keys keep the player's cell).
   int PlayerOf(std::uint32_t node) {
-    if (node == 0 || !regions_ || macros_) return PlayerOfKey(keys_.At(node));
-    const std::uint16_t action = infos_[node].action;
+    if (node == 0 || !regions_ || macros_) return PlayerOfKey(keys_.Key(node));
+    const std::uint16_t action = infos_[node].action();
     return a_.next[action / 8][(action / 2) % 4];
   }
   std::uint64_t BoxesIn(const std::uint64_t* k, std::size_t w) const {
@@ -167,7 +185,7 @@ class Search {
   std::uint64_t Bytes() const {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t) + matchings_.Bytes();
-    bytes += queued_ * 2 * sizeof(std::uint32_t) + buckets_.capacity() * sizeof(buckets_[0]);
+    bytes += bucketBytes_ + buckets_.capacity() * sizeof(buckets_[0]) + stacks_.Bytes();
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
     if (regions_) bytes += regions_->Bytes();
     return bytes;
@@ -183,13 +201,29 @@ class Search {
   std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) { return keys_.Insert(k, hash); }
 
   // ---- the open list: one bucket per priority, last in first out within a bucket ----
-  // Weight 0: greedy, by the bound alone; a bucket then keeps the fewest keys so far first.
-  std::uint32_t Priority(const NodeInfo& info) const {
-    return weight_ == 0 ? info.h : info.g + static_cast<std::uint32_t>(weight_) * info.h;
+  // Weight 0: greedy, by the bound alone; a bucket then keeps the fewest keys so far first (a heap
+  // in buckets_). Otherwise the buckets are stacks_.
+  std::uint32_t Priority(std::uint32_t g, std::uint16_t h) const {
+    return weight_ == 0 ? h : g + static_cast<std::uint32_t>(weight_) * h;
   }
-  bool LaterInBucket(std::uint32_t a, std::uint32_t b) { return infos_[a].g > infos_[b].g; }
-  void Queue(std::uint32_t node) {
-    const std::uint32_t p = Priority(infos_[node]);
+  bool LaterInBucket(std::uint32_t a, std::uint32_t b) { return infos_[a].g() > infos_[b].g(); }
+  // Queues a state whose lead is h. A state met again at a lower cost is queued again: its
+  // priority only falls (with weight 1; the other passes do not queue a state twice), so it is
+  // taken at the lowest, and its other entries, met later, find it closed.
+  void Queue(std::uint32_t node, std::uint16_t h) {
+    const std::uint32_t p = Priority(infos_[node].g(), h);
+    if (weight_ != 0) {
+      if (p >= stacks_.Size()) {
+        if (Bytes() + stacks_.ResizeBytes(p + 1) > limits_.memoryBytes) {
+          stopped_ = true;
+          return;
+        }
+        stacks_.Resize(p + 1);
+      }
+      stacks_.Push(p, node);
+      lowest_ = std::min<std::size_t>(lowest_, p);
+      return;
+    }
     if (p >= buckets_.size()) {
       if (Bytes() + (p + 1 - buckets_.size()) * sizeof(buckets_[0]) > limits_.memoryBytes) {
         stopped_ = true;
@@ -197,29 +231,42 @@ class Search {
       }
       buckets_.resize(p + 1);
     }
-    buckets_[p].push_back(node);
-    if (weight_ == 0) {
-      std::push_heap(buckets_[p].begin(), buckets_[p].end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
+    const std::size_t room = buckets_[p].capacity();
+    // A full bucket moves to one twice its size, and both are held while it does.
+    if (buckets_[p].size() == room && Bytes() + 2 * room * sizeof(std::uint32_t) > limits_.memoryBytes) {
+      stopped_ = true;
+      return;
     }
-    ++queued_;
+    buckets_[p].push_back(node);
+    bucketBytes_ += (buckets_[p].capacity() - room) * sizeof(std::uint32_t);
+    std::push_heap(buckets_[p].begin(), buckets_[p].end(),
+                   [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
     lowest_ = std::min<std::size_t>(lowest_, p);
   }
   std::int64_t Pop() {
+    if (weight_ != 0) {
+      for (; lowest_ < stacks_.Size(); ++lowest_) {
+        while (!stacks_.Empty(lowest_)) {
+          const std::uint32_t node = stacks_.Pop(lowest_);
+          if (closed_[node]) continue;  // met again at a lower cost
+          closed_[node] = true;
+          return node;
+        }
+      }
+      return -1;
+    }
     for (; lowest_ < buckets_.size(); ++lowest_) {
       auto& bucket = buckets_[lowest_];
       while (!bucket.empty()) {
-        if (weight_ == 0) {
-          std::pop_heap(bucket.begin(), bucket.end(),
-                        [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
-        }
+        std::pop_heap(bucket.begin(), bucket.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return LaterInBucket(a, b); });
         const std::uint32_t node = bucket.back();
         bucket.pop_back();
-        --queued_;
-        if (Priority(infos_[node]) != lowest_ || closed_[node]) continue;  // met again at a lower cost
+        if (closed_[node]) continue;
         closed_[node] = true;
         return node;
       }
+      bucketBytes_ -= bucket.capacity() * sizeof(std::uint32_t);
       std::vector<std::uint32_t>().swap(bucket);
     }
     return -1;
@@ -329,7 +376,7 @@ class Search {
   // matched again by one augmenting path, as in Reassignment. False when it cannot be had so.
   bool MatchingFromBefore() {
     if (matchings_.Empty() || expanding_ == 0) return false;
-    const std::uint64_t* before = keys_.At(infos_[expanding_].parent);
+    const std::uint64_t* before = keys_.Key(infos_[expanding_].parent());
     const bool held = HoldsOf(before), holds = HoldsOf(parentKey_);
     int from = -1, to = -1;
     for (std::size_t w = 0; w < width_; ++w) {
@@ -632,11 +679,11 @@ class Search {
   }
 
   void Expand(std::uint32_t node) {
-    const std::uint64_t* key = keys_.At(node);
+    const std::uint64_t* key = keys_.Key(node);
     std::copy(key, key + width_, scratch_.begin());
     const std::uint64_t* k = scratch_.data();
     const bool holds = HoldsOf(k);
-    const std::uint32_t g = infos_[node].g;
+    const std::uint32_t g = infos_[node].g();
     const auto count = static_cast<std::int16_t>(Recount(k) + countShift_);
     parentKey_ = k;
     parentReady_ = false;
@@ -700,13 +747,17 @@ class Search {
     std::copy(k, k + width_, named);
     regionLowest_ = regions_->Lowest(reached_, holds);
     PackPlayer(named, regionLowest_ >= 0 ? regionLowest_ : reached_.front(), holds);
-    // Moving a large set to a bigger one is not begun when the time would be up before it is done.
-    const std::size_t moves = regions_->Moves();
-    const bool late = moves > 0 && limits_.deadline != Clock::time_point::max() &&
-                      Clock::now() + std::chrono::nanoseconds(30 * moves) >= limits_.deadline;
-    if (late || Bytes() + regions_->Growth() > limits_.memoryBytes) {
-      stopped_ = true;
-      return false;
+    // Moving a large set to a bigger one is not begun when the time would be up before it is done,
+    // nor when it would not fit: the set fills up further first.
+    for (;;) {
+      const std::size_t moves = regions_->Moves();
+      const bool late = moves > 0 && limits_.deadline != Clock::time_point::max() &&
+                        Clock::now() + std::chrono::nanoseconds(30 * moves) >= limits_.deadline;
+      if (!late && Bytes() + regions_->Growth() <= limits_.memoryBytes) break;
+      if (moves == 0 || !regions_->Crowd()) {
+        stopped_ = true;
+        return false;
+      }
     }
     return regions_->Add(named);
   }
@@ -828,14 +879,12 @@ class Search {
     const std::int64_t seen = keys_.Find(next, p.hash);
     if (seen >= 0) {
       NodeInfo& info = infos_[static_cast<std::size_t>(seen)];
-      if (weight_ != 1 || info.g <= g || (closed_[static_cast<std::size_t>(seen)] && !p.won)) return;
-      info.g = g;
-      info.parent = node;
-      info.action = p.action;
+      if (weight_ != 1 || info.g() <= g || (closed_[static_cast<std::size_t>(seen)] && !p.won)) return;
+      info.Set(g, node, p.action);
       if (p.won) {
         Goal(static_cast<std::uint32_t>(seen), g);
       } else {
-        Queue(static_cast<std::uint32_t>(seen));
+        Queue(static_cast<std::uint32_t>(seen), Bound(next, p.change));
       }
       return;
     }
@@ -843,21 +892,30 @@ class Search {
     const std::uint16_t h = p.won ? 0 : Bound(next, p.change);
     if (h == kFar || g + h >= best_) return;
     if ((limits_.maxStates != 0 && keys_.Size() >= limits_.maxStates) || keys_.Size() >= KeyIndex::kMaxKeys ||
-        Bytes() + Growth() > limits_.memoryBytes || !TimeToGrow()) {
+        g > NodeInfo::kMaxG || !RoomToKeep()) {
       stopped_ = true;
       return;
     }
     const std::uint32_t n = Insert(next, p.hash);
     NodeInfo& info = infos_.emplace_back();
     closed_.push_back(p.won);
-    info.g = g;
-    info.parent = node;
-    info.action = p.action;
-    info.h = Lead(next, h);
+    info.Set(g, node, p.action);
     if (p.won) {
       Goal(n, g);
     } else {
-      Queue(n);
+      Queue(n, Lead(next, h));
+    }
+  }
+
+  // Room for one more state. Where a bigger index would not fit in the memory or in the time,
+  // the index (and the set of regions) first fill up further: slower to look in, but the pass
+  // goes on.
+  bool RoomToKeep() {
+    for (;;) {
+      if (Bytes() + Growth() <= limits_.memoryBytes && TimeToGrow()) return true;
+      bool crowded = keys_.Moves() != 0 && keys_.Crowd();
+      if (regions_ && regions_->Moves() != 0) crowded = regions_->Crowd() || crowded;
+      if (!crowded) return false;
     }
   }
 
@@ -870,7 +928,7 @@ class Search {
 
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
-    std::uint64_t more = keys_.Growth() + (sizeof(NodeInfo) << 12);
+    std::uint64_t more = keys_.Growth() + (sizeof(NodeInfo) << 12) + OpenStacks::Growth();
     if (regions_) more += regions_->Growth();
     return more;
   }
@@ -886,16 +944,16 @@ class Search {
   // ---- the keys of a solution ----
   std::vector<MoveKey> Keys(std::uint32_t node) {
     std::vector<std::uint32_t> chain;
-    for (std::uint32_t n = node; n != 0; n = infos_[n].parent) chain.push_back(n);
+    for (std::uint32_t n = node; n != 0; n = infos_[n].parent()) chain.push_back(n);
     std::reverse(chain.begin(), chain.end());
     std::vector<MoveKey> keys;
     std::uint32_t from = 0;
     for (const std::uint32_t n : chain) {
-      const std::uint64_t* k = keys_.At(from);
+      const std::uint64_t* k = keys_.Key(from);
       std::copy(k, k + width_, scratch_.begin());
       Place(scratch_.data(), true);
       WalkFrom(PlayerOf(from), HoldsOf(scratch_.data()));
-      const std::uint16_t action = infos_[n].action;
+      const std::uint16_t action = infos_[n].action();
       const int cell = action / 8, d = (action / 2) % 4;
       const MoveKey key{(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])};
       // A push that a macro followed leaves the player elsewhere than the push alone: the macro,
@@ -909,7 +967,7 @@ class Search {
         macroState_.boxesOffTarget = static_cast<std::int16_t>(Recount(scratch_.data()) + countShift_);
         Press(macroState_, key);
         const int player = CellIndex(macroState_.playerColumn, macroState_.playerRow);
-        if (player != PlayerOfKey(keys_.At(n))) {
+        if (player != PlayerOfKey(keys_.Key(n))) {
           int box = a_.next[static_cast<std::size_t>(player)][static_cast<std::size_t>(d)];
           std::uint64_t work = 0;
           macroPlayer_.Play(a_, *macros_, macroState_, box, d, macroKeys_, work);
@@ -954,7 +1012,8 @@ class Search {
   int regionLowest_ = -1;                   // of the state being expanded; -1: not two-way
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::size_t lowest_ = 0;
-  std::uint64_t queued_ = 0;  // entries in the buckets
+  std::uint64_t bucketBytes_ = 0;  // the room they hold
+  OpenStacks stacks_;
   std::vector<std::uint64_t> targetBits_;
   std::vector<std::uint64_t> scratch_;
   std::vector<std::uint64_t> next_ = std::vector<std::uint64_t>(width_);

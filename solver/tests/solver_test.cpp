@@ -19,6 +19,7 @@
 // The passes and the regions they name, below the solver's surface.
 #include "../src/area_study.h"
 #include "../src/deadlocks.h"
+#include "../src/key_index.h"
 #include "../src/macros.h"
 #include "../src/pull_search.h"
 #include "../src/regions.h"
@@ -876,6 +877,39 @@ TEST(Solver, KeysTextInTheNotationOfRecordedSolutions) {
                                      {false, -1, 0}, {true, 0, 1},  {true, 1, 0}};
   EXPECT_EQ(KeysText(keys), "3>vW2A^<SD");
   EXPECT_EQ(KeysText({}), "");
+}
+
+// Packed keys: every key kept comes back whole and is found under its own number, keys that
+// differ only in the top field included, while the index grows and when it is let fill up.
+TEST(Solver, PackedKeysComeBackWhole) {
+  struct Case {
+    std::size_t words;
+    int lowBits;
+  };
+  for (const Case& c : {Case{1, 3}, Case{1, 53}, Case{2, 0}, Case{2, 40}, Case{3, 17}}) {
+    SCOPED_TRACE(testing::Message() << c.words << " words, " << c.lowBits << " low bits");
+    solver::KeyIndex index(c.words, c.lowBits, 11);
+    std::mt19937_64 random(c.words * 64 + static_cast<std::size_t>(c.lowBits));
+    const std::uint64_t low = c.lowBits == 0 ? 0 : ~std::uint64_t{0} >> (64 - c.lowBits);
+    std::vector<std::uint64_t> keys;
+    for (int n = 0; n < 3000; ++n) {
+      std::vector<std::uint64_t> k(c.words);
+      for (std::uint64_t& w : k) w = random();
+      // Few box patterns, so that many keys differ in the top field alone.
+      k.back() = (k.back() & low & 0x7) | (random() % 2048) << 53;
+      const std::uint64_t hash = index.Hash(k.data());
+      if (index.Find(k.data(), hash) >= 0) continue;
+      if (n == 1500) index.Crowd();
+      EXPECT_EQ(index.Insert(k.data(), hash), keys.size() / c.words);
+      keys.insert(keys.end(), k.begin(), k.end());
+    }
+    for (std::size_t n = 0; n < keys.size() / c.words; ++n) {
+      const std::uint64_t* k = keys.data() + n * c.words;
+      EXPECT_EQ(index.Find(k, index.Hash(k)), static_cast<std::int64_t>(n));
+      const std::uint64_t* back = index.Key(n);
+      EXPECT_TRUE(std::equal(k, k + c.words, back));
+    }
+  }
 }
 
 }  // namespace
