@@ -73,11 +73,13 @@ class KeyIndex {
   std::int64_t Find(const std::uint64_t* k, std::uint64_t hash, std::size_t& slot) const {
     const std::size_t mask = table_.size() - 1;
     const std::uint32_t tag = Slot(hash, 0) & ~kNumberMask;
+    const std::uint64_t* packed = bytes_ == 0 ? nullptr : Pack(k);
     for (slot = hash & mask;; slot = (slot + 1) & mask) {
       const std::uint32_t entry = table_[slot];
       if (entry == 0) return -1;
       const std::uint32_t n = (entry & kNumberMask) - 1;
-      if ((entry & ~kNumberMask) == tag && Equal(k, n)) return n;
+      if ((entry & ~kNumberMask) != tag) continue;
+      if (packed ? std::memcmp(packed, packed_.At(n), bytes_) == 0 : std::equal(k, k + width_, keys_.At(n))) return n;
     }
   }
   std::int64_t Find(const std::uint64_t* k, std::uint64_t hash) const {
@@ -161,10 +163,6 @@ class KeyIndex {
     const std::uint64_t low = lowBits_ == 0 ? 0 : last & (~std::uint64_t{0} >> (64 - lowBits_));
     p[width_ - 1] = low | (last >> (64 - topBits_)) << lowBits_;
     return p;
-  }
-  bool Equal(const std::uint64_t* k, std::size_t n) const {
-    if (bytes_ == 0) return std::equal(k, k + width_, keys_.At(n));
-    return std::memcmp(Pack(k), packed_.At(n), bytes_) == 0;
   }
 
   std::size_t width_;
