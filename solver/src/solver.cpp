@@ -21,8 +21,10 @@ constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, 
 // found the most solutions, 2 hardly any, 10 fewer.
 constexpr int kQuickWeight = 4;
 // The shares of the time by which the first pass and then the pull pass stop, chosen on the hard
-// levels at 1 s: the pull pass finds most of its answers within a tenth of a second or never.
-constexpr double kQuickShare = 0.25, kPullShare = 0.5;
+// levels at 1 s and 10 s: of the passes that find a solution, the first finds the most, and the
+// longer it runs the more (a quarter of the time found fewer than three fifths); the pull pass
+// finds most of its answers within a tenth of a second or never, some within a quarter.
+constexpr double kQuickShare = 0.6, kPullShare = 0.85;
 
 // One key as the play screen makes it; false when it meets a hazard.
 bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
@@ -109,8 +111,10 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
       quick.keys = std::move(pulled.keys);
     }
   }
+  // The greedy pass (and a first pass again without macros) may take the rest of the time: the
+  // proof from nothing known finds hardly ever a solution where they found none.
   const auto runOn = [&](int weight) {
-    pass.deadline = deadlineAfter(0.75);
+    pass.deadline = deadlineAfter(1.0);
     pass.statesBefore = result.states;
     quick = solver::RunPass(*study, prepared.state, weight, UINT32_MAX, pass);
     result.states += quick.states;
