@@ -122,6 +122,18 @@ void LearnMoves(AreaStudy& a, PlayState& scratch) {
       }
     }
   }
+  for (int h = 0; h < 2; ++h) {
+    a.twoWay[h].fill(true);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+      for (int d = 0; d < 4; ++d) {
+        if (!(a.walk[h][c] & (1u << d))) continue;
+        const auto to = static_cast<std::size_t>(a.next[c][static_cast<std::size_t>(d)]);
+        if (a.walk[h][to] & (1u << (d ^ 1))) continue;
+        a.twoWay[h][c] = false;  // from c to `to`, and not back
+        a.twoWay[h][to] = false;
+      }
+    }
+  }
 }
 
 // Least keys that move one box, alone in the area, from lying or held at a cell to lying on each

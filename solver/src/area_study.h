@@ -41,6 +41,7 @@ struct AreaStudy {
   std::array<std::uint8_t, kCells> carry{};      // directions a player holding a box here can go
   std::array<std::uint8_t, kCells> carryPush{};  // ... while pushing another box ahead
   std::array<bool, kCells> putDown{};            // a held box can be set down here
+  std::array<bool, kCells> twoWay[2]{};          // [holdsBox]: every walk from or to here can be walked back
 
   std::vector<int> targets;                          // cells a box is placed on
   std::vector<std::uint16_t> lying, held;            // [target * kCells + cell]: least keys for one box

@@ -37,18 +37,6 @@ Deadlocks::Deadlocks(const AreaStudy& study)
       expandedStamp_(kIndexSize, 0),
       seenAt_(kCells, 0) {
   ws_.grid = study.bare;
-  for (int h = 0; h < 2; ++h) {
-    twoWay_[h].fill(true);
-    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
-      for (int d = 0; d < 4; ++d) {
-        if (!(study.walk[h][c] & (1u << d))) continue;
-        const auto to = static_cast<std::size_t>(study.next[c][static_cast<std::size_t>(d)]);
-        if (study.walk[h][to] & (1u << (d ^ 1))) continue;
-        twoWay_[h][c] = false;  // from c to `to`, and not back
-        twoWay_[h][to] = false;
-      }
-    }
-  }
 }
 
 std::uint64_t Deadlocks::Bytes() const {
@@ -232,7 +220,7 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
     // own (which is never the lowest cell of a two-way region: a player there would have that one).
     Small named = s;
     for (const int c : reached_) {
-      if (!twoWay_[s.holds][static_cast<std::size_t>(c)]) {
+      if (!a_.twoWay[s.holds][static_cast<std::size_t>(c)]) {
         named.player = s.player;
         break;
       }

@@ -88,7 +88,6 @@ class Deadlocks {
   std::vector<Small> expanded_;  // the states expanded, the player named by its region's lowest cell
   std::vector<std::uint32_t> expandedIndex_;
   std::vector<std::uint32_t> expandedStamp_;
-  std::array<bool, kCells> twoWay_[2]{};  // [holds]: every walk from or to here can be walked back
   std::vector<int> reached_;
   std::vector<std::uint32_t> seenAt_;
   std::uint32_t walkStamp_ = 0;

@@ -4,25 +4,12 @@
 
 namespace morvane::solver {
 ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width, int lowBits, int topBits)
-    : a_(study), keys_(topBits == 0 ? KeyIndex(width) : KeyIndex(width, lowBits, topBits)) {
-  for (int h = 0; h < 2; ++h) {
-    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) twoWay_[h][c] = true;
-    for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
-      for (int d = 0; d < 4; ++d) {
-        if (!(study.walk[h][c] & (1u << d))) continue;
-        const auto to = static_cast<std::size_t>(study.next[c][static_cast<std::size_t>(d)]);
-        if (study.walk[h][to] & (1u << (d ^ 1))) continue;
-        twoWay_[h][c] = false;  // from c to `to`, and not back
-        twoWay_[h][to] = false;
-      }
-    }
-  }
-}
+    : a_(study), keys_(topBits == 0 ? KeyIndex(width) : KeyIndex(width, lowBits, topBits)) {}
 
 int ExpandedRegions::Lowest(const std::vector<int>& reached, bool holds) const {
   int lowest = reached.front();
   for (const int c : reached) {
-    if (!twoWay_[holds][static_cast<std::size_t>(c)]) return -1;
+    if (!a_.twoWay[holds][static_cast<std::size_t>(c)]) return -1;
     lowest = std::min(lowest, c);
   }
   return lowest;
@@ -32,7 +19,7 @@ int ExpandedRegions::LowestAfterPush(const std::vector<int>& reached, int lowest
                                      const std::uint32_t* seenAt, std::uint32_t stamp) {
   // The way back to where the push was made joins `from` to the region walked in before.
   const auto fu = static_cast<std::size_t>(from);
-  if (!twoWay_[0][fu] || !(a_.walk[0][fu] & (1u << (d ^ 1)))) return -1;
+  if (!a_.twoWay[0][fu] || !(a_.walk[0][fu] & (1u << (d ^ 1)))) return -1;
   const int box = a_.next[fu][static_cast<std::size_t>(d)];
   if (seenAt[static_cast<std::size_t>(box)] == stamp) {
     // The box now stands in the region: it leaves it whole when the cells next to it that are
@@ -57,7 +44,7 @@ int ExpandedRegions::LowestAfterPush(const std::vector<int>& reached, int lowest
       const int to = a_.next[cu][static_cast<std::size_t>(e)];
       const auto tu = static_cast<std::size_t>(to);
       if (seenAt[tu] == stamp || flooded_[tu] == floodStamp_ || TerrainOf(grid.cells[tu]) == terrain::Box) continue;
-      if (!twoWay_[0][tu]) return -1;
+      if (!a_.twoWay[0][tu]) return -1;
       flooded_[tu] = floodStamp_;
       lowest = std::min(lowest, to);
       flood_.push_back(to);

@@ -55,7 +55,6 @@ class ExpandedRegions {
   std::uint32_t floodStamp_ = 0;
   std::array<std::uint32_t, kCells> flooded_{};
   std::vector<int> flood_;
-  std::array<bool, kCells> twoWay_[2]{};  // [holdsBox]: every walk from or to here can be walked back
   KeyIndex keys_;
 };
 
