@@ -429,15 +429,7 @@ class Search {
     v_.assign(u + (m + 1), u + 2 * (m + 1));
     p_.resize(m + 1);
     for (std::size_t j = 0; j <= m; ++j) p_[j] = static_cast<std::size_t>(u[2 * (m + 1) + j]);
-    if (r >= 0) {
-      const auto ru = static_cast<std::size_t>(r) + 1;
-      for (std::size_t j = 1; j <= m; ++j) {
-        if (p_[j] == ru) p_[j] = 0;
-      }
-      u_[ru] = 0;
-      way_.assign(m + 1, 0);
-      Augment(ru, m, parentCost_.data());
-    }
+    if (r >= 0) Rematch(static_cast<std::size_t>(r) + 1, m);
     parentU_ = u_;
     parentV_ = v_;
     parentP_ = p_;
@@ -538,19 +530,24 @@ class Search {
     parentRow_.assign(cost, cost + m);
     int total = 0;
     if (CostRow(row, cost)) {
-      const auto ru = static_cast<std::size_t>(r) + 1;
-      for (std::size_t j = 1; j <= m; ++j) {
-        if (p_[j] == ru) p_[j] = 0;
-      }
-      u_[ru] = 0;
-      way_.assign(m + 1, 0);
-      Augment(ru, m, parentCost_.data());
+      Rematch(static_cast<std::size_t>(r) + 1, m);
       for (std::size_t j = 1; j <= m; ++j) total += parentCost_[(p_[j] - 1) * m + (j - 1)];
     } else {
       total = kNoWay;
     }
     std::copy(parentRow_.begin(), parentRow_.end(), cost);
     return total >= kNoWay || total >= kFar ? kFar : static_cast<std::uint16_t>(total);
+  }
+
+  // Row `ru` (counted from 1) of the parent's costs matched again by one augmenting path, the
+  // column it had set free.
+  void Rematch(std::size_t ru, std::size_t m) {
+    for (std::size_t j = 1; j <= m; ++j) {
+      if (p_[j] == ru) p_[j] = 0;
+    }
+    u_[ru] = 0;
+    way_.assign(m + 1, 0);
+    Augment(ru, m, parentCost_.data());
   }
 
   // One step of the Hungarian method: row i (1-based) matched by the cheapest augmenting path.
