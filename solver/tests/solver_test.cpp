@@ -97,6 +97,27 @@ char& FreeCell(std::vector<std::string>& rows, std::mt19937& random, std::string
   }
 }
 
+// A room of `width` by four with three or four boxes on random ground: every kind (carrying,
+// unstable ground, lava) or, `pushing`, as the importer makes it (unstable ground inside the
+// walls, stable targets).
+std::vector<std::string> CrowdedRoom(int width, bool pushing, std::mt19937& random) {
+  const char mixed[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  const char imported[] = {'~', '~', '~', '~', '~', '~', '#'};
+  std::vector<std::string> rows(4, std::string(static_cast<std::size_t>(width), ' '));
+  for (std::string& row : rows) {
+    for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
+  }
+  auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@&$%."); };
+  freeCell() = pushing ? '&' : '@';
+  const int boxes = 3 + static_cast<int>(random() % 2);
+  for (int b = 0; b < boxes; ++b) {
+    char& box = freeCell();
+    box = pushing || box == '~' ? '%' : '$';
+    freeCell() = '.';
+  }
+  return rows;
+}
+
 SolveLimits NoLimits() {
   SolveLimits limits;
   limits.seconds = 0;
@@ -262,23 +283,9 @@ TEST(Solver, AgreesWithTryingEveryKeyOnRandomAreas) {
 // pushing only). Placed in the corners, against the edges and walled in, as above.
 TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
   std::mt19937 random(25);
-  const char mixed[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
-  const char imported[] = {'~', '~', '~', '~', '~', '~', '#'};
   int solvable = 0;
   for (int n = 0; n < 72; ++n) {
-    const bool pushing = n % 2 == 1;
-    std::vector<std::string> rows(4, std::string(5, ' '));
-    for (std::string& row : rows) {
-      for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
-    }
-    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@&$%."); };
-    freeCell() = pushing ? '&' : '@';
-    const int boxes = 3 + static_cast<int>(random() % 2);
-    for (int b = 0; b < boxes; ++b) {
-      char& box = freeCell();
-      box = pushing || box == '~' ? '%' : '$';
-      freeCell() = '.';
-    }
+    const std::vector<std::string> rows = CrowdedRoom(5, n % 2 == 1, random);
     const auto [column, row] = RoomPlace(n, 5, 4, random);
     ExpectAgreesWithTryingAll(rows, column, row, solvable);
   }
@@ -292,23 +299,9 @@ TEST(Solver, AgreesWithTryingEveryKeyWithBoxesCloseTogether) {
 // learnt are matched on other states: a state called dead is never won by trying every key.
 TEST(Solver, DeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
   std::mt19937 random(31);
-  const char mixed[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
-  const char imported[] = {'~', '~', '~', '~', '~', '~', '#'};
   int dead = 0, asked = 0;
   for (int n = 0; n < 90; ++n) {
-    const bool pushing = n % 2 == 1;
-    std::vector<std::string> rows(4, std::string(6, ' '));
-    for (std::string& row : rows) {
-      for (char& c : row) c = pushing ? imported[random() % sizeof imported] : mixed[random() % sizeof mixed];
-    }
-    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@&$%."); };
-    freeCell() = pushing ? '&' : '@';
-    const int boxes = 3 + static_cast<int>(random() % 2);
-    for (int b = 0; b < boxes; ++b) {
-      freeCell() = '.';
-      char& box = freeCell();
-      box = pushing || box == '~' ? '%' : '$';
-    }
+    const std::vector<std::string> rows = CrowdedRoom(6, n % 2 == 1, random);
     const auto [column, row] = RoomPlace(n, 6, 4, random);
     const AreaGrid grid = Room(rows, column, row);
     const solver::PreparedArea prepared = solver::PrepareArea(grid);
