@@ -118,6 +118,40 @@ std::vector<std::string> CrowdedRoom(int width, bool pushing, std::mt19937& rand
   return rows;
 }
 
+// A goal room of `roomRows` rows of four cells above a tunnel of one or two cells and two rows
+// outside, walled round, each of random ground of its own kinds.
+struct RoomBehindTunnel {
+  std::vector<std::string> rows;
+  std::size_t door = 0;   // the tunnel's column
+  std::size_t outer = 0;  // the first row outside
+};
+RoomBehindTunnel MakeRoomBehindTunnel(int roomRows, std::string_view roomGrounds, std::string_view outerGrounds,
+                                      std::string_view tunnelGrounds, std::mt19937& random) {
+  RoomBehindTunnel made;
+  std::vector<std::string>& rows = made.rows;
+  rows = {"######"};
+  for (int y = 0; y < roomRows; ++y) {
+    std::string row = "#";
+    for (int x = 0; x < 4; ++x) row += roomGrounds[random() % roomGrounds.size()];
+    rows.push_back(row + "#");
+  }
+  made.door = 1 + random() % 4;
+  const int length = 1 + static_cast<int>(random() % 2);
+  for (int y = 0; y < length; ++y) {
+    std::string row = "######";
+    row[made.door] = tunnelGrounds[random() % tunnelGrounds.size()];
+    rows.push_back(row);
+  }
+  made.outer = rows.size();
+  for (int y = 0; y < 2; ++y) {
+    std::string row = "#";
+    for (int x = 0; x < 4; ++x) row += outerGrounds[random() % outerGrounds.size()];
+    rows.push_back(row + "#");
+  }
+  rows.push_back("######");
+  return made;
+}
+
 SolveLimits NoLimits() {
   SolveLimits limits;
   limits.seconds = 0;
@@ -457,31 +491,11 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
 // trying every key, and "no solution" must come only when there is none.
 TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
   std::mt19937 random(23);
-  const char roomGrounds[] = {' ', ' ', ' ', '~', '#'};
-  const char outerGrounds[] = {' ', ' ', ' ', '~', '~', '#'};
-  const char tunnelGrounds[] = {' ', '~'};
   int solvable = 0, unsolvable = 0;
   for (int n = 0; n < 60; ++n) {
-    std::vector<std::string> rows = {"######"};
-    for (int y = 0; y < 2; ++y) {
-      std::string row = "#";
-      for (int x = 0; x < 4; ++x) row += roomGrounds[random() % sizeof roomGrounds];
-      rows.push_back(row + "#");
-    }
-    const int door = 1 + static_cast<int>(random() % 4);
-    const int length = 1 + static_cast<int>(random() % 2);
-    for (int y = 0; y < length; ++y) {
-      std::string row = "######";
-      row[static_cast<std::size_t>(door)] = tunnelGrounds[random() % sizeof tunnelGrounds];
-      rows.push_back(row);
-    }
-    const std::size_t outer = rows.size();
-    for (int y = 0; y < 2; ++y) {
-      std::string row = "#";
-      for (int x = 0; x < 4; ++x) row += outerGrounds[random() % sizeof outerGrounds];
-      rows.push_back(row + "#");
-    }
-    rows.push_back("######");
+    RoomBehindTunnel made = MakeRoomBehindTunnel(2, "   ~#", "   ~~#", " ~", random);
+    std::vector<std::string>& rows = made.rows;
+    const std::size_t outer = made.outer;
     auto cellIn = [&](std::size_t first) -> char& {
       for (;;) {
         char& c = rows[first + random() % 2][1 + random() % 4];
@@ -566,31 +580,11 @@ int FillEachRoomInItsOrder(const solver::AreaStudy& study, const solver::Macros&
 // trying every key all the same, and the first pass with its macros must answer only what wins.
 TEST(Solver, AgreesWithTryingEveryKeyFillingAGoalRoomInItsOrder) {
   std::mt19937 random(29);
-  const char roomGrounds[] = {' ', ' ', ' ', ' ', '~', '~', '~', '#'};
-  const char outerGrounds[] = {' ', ' ', ' ', '~', '~', '^', '#'};
-  const char tunnelGrounds[] = {' ', '~'};
   int solvable = 0, unsolvable = 0, ordered = 0, filled = 0, roomsFilled = 0;
   for (int n = 0; n < 72; ++n) {
-    std::vector<std::string> rows = {"######"};
-    for (int y = 0; y < 3; ++y) {
-      std::string row = "#";
-      for (int x = 0; x < 4; ++x) row += roomGrounds[random() % sizeof roomGrounds];
-      rows.push_back(row + "#");
-    }
-    const std::size_t door = 1 + random() % 4;
-    const int length = 1 + static_cast<int>(random() % 2);
-    for (int y = 0; y < length; ++y) {
-      std::string row = "######";
-      row[door] = tunnelGrounds[random() % sizeof tunnelGrounds];
-      rows.push_back(row);
-    }
-    const std::size_t outer = rows.size();
-    for (int y = 0; y < 2; ++y) {
-      std::string row = "#";
-      for (int x = 0; x < 4; ++x) row += outerGrounds[random() % sizeof outerGrounds];
-      rows.push_back(row + "#");
-    }
-    rows.push_back("######");
+    RoomBehindTunnel made = MakeRoomBehindTunnel(3, "    ~~~#", "   ~~^#", " ~", random);
+    std::vector<std::string>& rows = made.rows;
+    const std::size_t door = made.door, outer = made.outer;
     for (const std::size_t y : {std::size_t{3}, outer}) rows[y][door] = rows[y][door] == '#' ? ' ' : rows[y][door];
     auto cellIn = [&](std::size_t first, std::size_t height) -> char& {
       for (;;) {
