@@ -75,6 +75,20 @@ class PullSearch {
       }
     }
     Spend(n * kCells * 8);
+    startPlayer_ = CellIndex(start.playerColumn, start.playerRow);
+    for (int c : startCells_) onStart_[static_cast<std::size_t>(c)] = true;
+    // The pulls a box on c may ever make: toward e onto b, the player stepping on to `back`.
+    for (int c = 0; c < kCells; ++c) {
+      for (int e = 0; e < 4; ++e) {
+        const int b = a.next[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)];
+        if (b < 0) continue;
+        const auto bu = static_cast<std::size_t>(b);
+        const int back = a.next[bu][static_cast<std::size_t>(e)];
+        if (back < 0 || !(pushable_[bu] & (1u << (e ^ 1))) || a.bit[bu] < 0 || minDist_[bu] == kFar) continue;
+        if (!a.stand[0][static_cast<std::size_t>(back)]) continue;
+        canPull_[static_cast<std::size_t>(c)] |= static_cast<std::uint8_t>(1u << e);
+      }
+    }
     cur_.assign(width_, 0);
     next_.assign(width_, 0);
     goal_.assign(width_, 0);
@@ -419,6 +433,71 @@ class PullSearch {
     return h;
   }
 
+  // ---- pull deadlocks: states from which no pulls lead back to the start ----
+  // The box of the pull moved from c to b (on box_; rowCell_ still holds c), the player at `player`.
+  bool AliveAfter(int c, int b, int player) {
+    const auto row = static_cast<std::size_t>(rowOf_[static_cast<std::size_t>(c)] - 1);
+    rowCell_[row] = b;
+    const bool alive = Alive(player);
+    rowCell_[row] = c;
+    return alive;
+  }
+  // The boxes (rowCell_) no pull can ever move, each of whose pulls is blocked by a wall or another
+  // such box (the largest such set: none of them can be the first to move), must lie on start
+  // cells; and the player, who only ever steps from cell to neighbouring cell, must reach the start's
+  // cell around them.
+  bool Alive(int player) {
+    for (int c : rowCell_) frozen_[static_cast<std::size_t>(c)] = true;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int c : rowCell_) {
+        const auto cu = static_cast<std::size_t>(c);
+        if (!frozen_[cu]) continue;
+        for (std::uint8_t dirs = canPull_[cu]; dirs != 0; dirs &= static_cast<std::uint8_t>(dirs - 1)) {
+          const int e = std::countr_zero(dirs);
+          const int b = a_.next[cu][static_cast<std::size_t>(e)];
+          const int back = a_.next[static_cast<std::size_t>(b)][static_cast<std::size_t>(e)];
+          if (frozen_[static_cast<std::size_t>(b)] || frozen_[static_cast<std::size_t>(back)]) continue;
+          frozen_[cu] = false;
+          changed = true;
+          break;
+        }
+      }
+    }
+    frozenCells_.clear();
+    bool alive = true;
+    for (int c : rowCell_) {
+      if (!frozen_[static_cast<std::size_t>(c)]) continue;
+      frozenCells_.push_back(c);
+      alive = alive && onStart_[static_cast<std::size_t>(c)];
+    }
+    Spend(rowCell_.size() * 4);
+    if (alive && !frozenCells_.empty()) {
+      // The same frozen boxes as last time (as most states have): the same reach.
+      if (frozenCells_ != lastFrozen_) {
+        lastFrozen_ = frozenCells_;
+        ++reachStamp_;
+        reachQueue_.assign(1, startPlayer_);
+        reach_[static_cast<std::size_t>(startPlayer_)] = reachStamp_;
+        for (std::size_t i = 0; i < reachQueue_.size(); ++i) {
+          const auto cu = static_cast<std::size_t>(reachQueue_[i]);
+          for (int d = 0; d < 4; ++d) {
+            const int to = a_.next[cu][static_cast<std::size_t>(d)];
+            if (to < 0) continue;
+            const auto tu = static_cast<std::size_t>(to);
+            if (reach_[tu] == reachStamp_ || frozen_[tu] || !a_.stand[0][tu]) continue;
+            reach_[tu] = reachStamp_;
+            reachQueue_.push_back(to);
+          }
+        }
+        Spend(reachQueue_.size() * 8);
+      }
+      alive = reach_[static_cast<std::size_t>(player)] == reachStamp_;
+    }
+    for (int c : frozenCells_) frozen_[static_cast<std::size_t>(c)] = false;
+    return alive;
+  }
+
   // ---- expanding: every pull from the player's region ----
   // True when the goal was reached (goalNode_).
   bool Expand(std::uint32_t node) {
@@ -448,8 +527,10 @@ class PullSearch {
         box_[static_cast<std::size_t>(c)] = false;
         box_[bu] = true;
         PackPlayer(next_.data(), Flood(back));
+        const bool alive = AliveAfter(c, b, back);
         box_[static_cast<std::size_t>(c)] = true;
         box_[bu] = false;
+        if (!alive) continue;
         const std::uint64_t hash = Hash(next_.data());
         if (keys_.Find(next_.data(), hash) >= 0) continue;
         const int h = Moved(rowOf_[static_cast<std::size_t>(c)], b);
@@ -547,6 +628,12 @@ class PullSearch {
   std::uint32_t goalNode_ = 0;
 
   std::array<std::uint8_t, kCells> both_{}, pushable_{};
+  std::array<std::uint8_t, kCells> canPull_{};  // the directions a box here may ever be pulled in
+  std::array<bool, kCells> onStart_{}, frozen_{};
+  int startPlayer_ = 0;
+  std::vector<int> frozenCells_, lastFrozen_, reachQueue_;
+  std::array<unsigned, kCells> reach_{};  // == reachStamp_: reached from the start's cell past lastFrozen_
+  unsigned reachStamp_ = 0;
   std::vector<int> startCells_;
   std::vector<std::uint16_t> dist_;  // [start box * kCells + cell]
   std::array<std::uint16_t, kCells> minDist_{};

@@ -3,7 +3,9 @@
 // them, and boxes pulled (the player steps back from a box and the box follows) until the boxes lie
 // where the area starts them and the player's start cell lies in the player's region, or until
 // they meet one of the states a few pushes forward from the start (found breadth-first beside
-// them; states are box sets with the player's region, as its lowest cell). The pulls,
+// them; states are box sets with the player's region, as its lowest cell). States from which no
+// pulls lead back to the start are left out: boxes no pull can move again lying off the start's
+// cells, or the player walled in by them away from the start's cell. The pulls,
 // turned round, are pushes; the walks between them are found on the real states and the keys are
 // played forward with the game's own Press from the area's start, so an answer is only given when
 // it wins at its last key without a hazard. The pass pushes only, so it finds no solution that

@@ -226,8 +226,8 @@ TEST(Solver, LiftsTowardsTheFieldsEdge) {
 }
 
 // The fewest keys from `start`, found by trying every key in every state with the game's Press
-// (breadth first); -1 when no key sequence wins.
-int FewestByTryingAllFrom(const PlayState& start) {
+// (breadth first); -1 when no key sequence wins. Without `carrying`, only the keys that walk and push.
+int FewestByTryingAllFrom(const PlayState& start, bool carrying = true) {
   // Only the boxes move (a hazard ends the search there): the boxes' cells and the player.
   auto key = [](const PlayState& s) {
     std::string k;
@@ -247,7 +247,7 @@ int FewestByTryingAllFrom(const PlayState& start) {
   while (!queue.empty()) {
     const auto [s, depth] = queue.front();
     queue.pop_front();
-    for (int carry = 0; carry < 2; ++carry) {
+    for (int carry = 0; carry < (carrying ? 2 : 1); ++carry) {
       for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
         PlayState t = s;
         if (!InField(t.playerColumn + dx, t.playerRow + dy)) continue;  // the game does not make it
@@ -261,10 +261,10 @@ int FewestByTryingAllFrom(const PlayState& start) {
   return -1;
 }
 
-int FewestByTryingAll(const AreaGrid& grid) {
+int FewestByTryingAll(const AreaGrid& grid, bool carrying = true) {
   PlayState start;
   if (!StartPlay(grid, start)) return -1;
-  return FewestByTryingAllFrom(start);
+  return FewestByTryingAllFrom(start, carrying);
 }
 
 // The room at (column, row) solved by the solver and by trying every key: the same fewest keys, and
@@ -799,6 +799,46 @@ TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
     EXPECT_GE(FewestByTryingAll(grid), 0) << picture;
   }
   EXPECT_GE(found, 30);  // the pass answered often enough to be tried
+}
+
+// The pull pass leaves out the states from which no pulls lead back to the start (boxes that can
+// never be pulled again off the start's cells, the player walled in by them away from the start's
+// cell): on random rooms of every kind of ground, against the field's edges and walled in, it finds
+// an answer wherever pushing alone wins (and the answer wins through the game's own keys).
+TEST(Solver, PullPassFindsWhatPushingAloneWinsOnRandomAreas) {
+  std::mt19937 random(31);
+  const char grounds[] = {' ', ' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  int solvable = 0;
+  for (int n = 0; n < 300; ++n) {
+    std::vector<std::string> rows(4, std::string(5, ' '));
+    for (std::string& row : rows) {
+      for (char& c : row) c = grounds[random() % sizeof grounds];
+    }
+    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$.%*"); };
+    freeCell() = '@';
+    const int boxes = 2 + static_cast<int>(random() % 2);
+    for (int b = 0; b < boxes; ++b) {
+      char& box = freeCell();
+      box = random() % 6 == 0 ? '*' : box == '~' ? '%' : '$';
+      if (box != '*') freeCell() = '.';
+    }
+    const auto [column, row] = RoomPlace(n, 5, 4, random);
+    const AreaGrid grid = Room(rows, column, row);
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    if (prepared.state.boxesOffTarget == 0 || !solver::PullPassFits(*study, prepared.state)) continue;
+    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const solver::PassResult r = OnePass(grid, true, 0, 0);
+    if (r.found) {
+      ++solvable;
+      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    } else {
+      EXPECT_LT(FewestByTryingAll(grid, false), 0) << picture;
+    }
+  }
+  EXPECT_GE(solvable, 30);
 }
 
 TEST(Solver, LimitsStopTheSearch) {
