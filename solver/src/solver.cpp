@@ -20,11 +20,18 @@ constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, 
 // The weight of the bound in the first pass (g + w h), chosen on the benchmark's hard levels: 3 to 5
 // found the most solutions, 2 hardly any, 10 fewer.
 constexpr int kQuickWeight = 4;
-// The shares of the time by which the first pass and then the pull pass stop, chosen on the hard
-// levels at 1 s and 10 s: of the passes that find a solution, the first finds the most, and the
-// longer it runs the more (a quarter of the time found fewer than three fifths); the pull pass
-// finds most of its answers within a tenth of a second or never, some within a quarter.
-constexpr double kQuickShare = 0.6, kPullShare = 0.85;
+// The passes that look for some solution, in turn, each from the start afresh (the deadlocks learnt
+// are kept), and each until its share of the time is up: which levels a pass solves depends more on
+// what leads it than on its time. Chosen on the hard levels at 1 s and 10 s: the first pass finds
+// the most; the pull pass finds most of its answers within a tenth of a second or never; a pass of
+// weight 3 then solves levels the first did not (138 of 240 at 1 s against 130 without it, where
+// more boxes off target weighed into the lead found fewer); the greedy pass takes the rest.
+struct FirstPass {
+  int weight;    // kPull: the pull pass
+  double share;  // of the time, by which it stops
+};
+constexpr int kPull = -1;
+constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.45}, {kPull, 0.55}, {3, 0.8}, {0, 1.0}};
 
 // One key as the play screen makes it; false when it meets a hazard.
 bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
@@ -96,23 +103,30 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   solver::StudyMacros(*study, *macros, effort.work);
   solver::LeadByPackingOrders(*macros, *study);
   pass.macros = macros->any ? macros.get() : nullptr;
-  pass.deadline = deadlineAfter(kQuickShare);
-  solver::PassResult quick = solver::RunPass(*study, prepared.state, kQuickWeight, UINT32_MAX, pass);
-  result.states = quick.states;
-  result.peakBytes = quick.bytes;
-  if (!quick.found && quick.end == solver::PassResult::Stopped && solver::PullPassFits(*study, prepared.state)) {
-    pass.deadline = deadlineAfter(kPullShare);
+  solver::PassResult quick;
+  bool first = true;
+  for (const FirstPass& step : kFirstPasses) {
+    if (!first && (quick.found || quick.end != solver::PassResult::Stopped)) break;
+    pass.deadline = deadlineAfter(step.share);
     pass.statesBefore = result.states;
-    solver::PassResult pulled = solver::RunPullPass(*study, prepared.state, pass);
-    result.states += pulled.states;
-    result.peakBytes = std::max(result.peakBytes, pulled.bytes);
-    if (pulled.found) {
-      quick.found = true;
-      quick.keys = std::move(pulled.keys);
+    if (step.weight == kPull) {
+      if (!solver::PullPassFits(*study, prepared.state)) continue;
+      solver::PassResult pulled = solver::RunPullPass(*study, prepared.state, pass);
+      result.states += pulled.states;
+      result.peakBytes = std::max(result.peakBytes, pulled.bytes);
+      if (pulled.found) {
+        quick.found = true;
+        quick.keys = std::move(pulled.keys);
+      }
+      continue;
     }
+    quick = solver::RunPass(*study, prepared.state, step.weight, UINT32_MAX, pass);
+    first = false;
+    result.states += quick.states;
+    result.peakBytes = std::max(result.peakBytes, quick.bytes);
   }
-  // The greedy pass (and a first pass again without macros) may take the rest of the time: the
-  // proof from nothing known finds hardly ever a solution where they found none.
+  // A pass that played steps of many keys and ran out of states goes again without them, to the
+  // end of the time: the proof from nothing known finds hardly ever a solution where they found none.
   const auto runOn = [&](int weight) {
     pass.deadline = deadlineAfter(1.0);
     pass.statesBefore = result.states;
@@ -121,9 +135,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
     result.peakBytes = std::max(result.peakBytes, quick.bytes);
   };
   const auto lost = [&] { return !quick.found && quick.end == solver::PassResult::Exhausted && !quick.complete; };
-  if (!quick.found && quick.end == solver::PassResult::Stopped) {
-    runOn(0);
-  } else if (lost()) {
+  if (lost()) {
     pass.macros = nullptr;
     runOn(kQuickWeight);
   }
