@@ -8,6 +8,7 @@
 // (with a hundred box cells and the player, 12 bytes instead of 16).
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -90,6 +91,7 @@ class KeyIndex {
   // Adds key k, which is not in yet, and gives its number.
   std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
     if (Moves() != 0) {
+      const auto began = std::chrono::steady_clock::now();
       std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
       for (const std::uint32_t entry : table_) {
         if (entry == 0) continue;
@@ -99,6 +101,11 @@ class KeyIndex {
       }
       table_.swap(bigger);
       fullTenths_ = 7;
+      // A slot of the next, twice as large index takes longer than one of this (fewer of them in
+      // the caches), and on a busy machine longer than alone: half as long again as measured.
+      const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+      moveNanos_ =
+          std::max(moveNanos_, static_cast<std::uint64_t>(took.count()) * 3 / 2 / bigger.size());  // the old slots
     }
     std::size_t slot = 0;
     Find(k, hash, slot);
@@ -131,6 +138,10 @@ class KeyIndex {
   std::uint64_t Bytes() const { return keys_.Bytes() + packed_.Bytes() + table_.capacity() * sizeof(std::uint32_t); }
   // Slots the next Insert moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
   std::size_t Moves() const { return (Size() + 1) * 10 > table_.size() * fullTenths_ ? table_.size() : 0; }
+  // How long the next Insert takes to move them, by what the last move took.
+  std::chrono::nanoseconds MoveTime() const {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(Moves() * moveNanos_));
+  }
   // Lets the index fill up to nine tenths before it grows (it is slower to look in then), for
   // when a bigger one would not fit; false when it does so already.
   bool Crowd() {
@@ -167,8 +178,9 @@ class KeyIndex {
 
   std::size_t width_;
   int lowBits_ = 0, topBits_ = 0;
-  std::size_t bytes_ = 0;       // of a packed key; 0: keys kept whole
-  std::size_t fullTenths_ = 7;  // the index grows when more of its slots than that are taken
+  std::size_t bytes_ = 0;         // of a packed key; 0: keys kept whole
+  std::size_t fullTenths_ = 7;    // the index grows when more of its slots than that are taken
+  std::uint64_t moveNanos_ = 30;  // the time to move a slot to a bigger index, the most seen
   Chunks<std::uint64_t> keys_;
   Chunks<std::uint8_t> packed_{0};
   std::vector<std::uint32_t> table_;

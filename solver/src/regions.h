@@ -45,6 +45,7 @@ class ExpandedRegions {
   std::uint64_t Growth() const { return keys_.Growth(); }  // room the next Add may need at once
   // Slots the next Add moves to a bigger index (0: none); that takes a while (some 30 ns a slot).
   std::size_t Moves() const { return keys_.Moves(); }
+  std::chrono::nanoseconds MoveTime() const { return keys_.MoveTime(); }
   bool Crowd() { return keys_.Crowd(); }  // see KeyIndex::Crowd
 
  private:

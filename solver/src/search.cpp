@@ -749,7 +749,7 @@ class Search {
     for (;;) {
       const std::size_t moves = regions_->Moves();
       const bool late = moves > 0 && limits_.deadline != Clock::time_point::max() &&
-                        Clock::now() + std::chrono::nanoseconds(30 * moves) >= limits_.deadline;
+                        Clock::now() + regions_->MoveTime() >= limits_.deadline;
       if (!late && Bytes() + regions_->Growth() <= limits_.memoryBytes) break;
       if (moves == 0 || !regions_->Crowd()) {
         stopped_ = true;
@@ -916,11 +916,11 @@ class Search {
     }
   }
 
-  // Moving a large index to a bigger one takes a while (some 30 ns a slot): not begun when the
+  // Moving a large index to a bigger one takes a while (KeyIndex::MoveTime): not begun when the
   // time would be up before it is done.
   bool TimeToGrow() const {
     if (keys_.Moves() == 0 || limits_.deadline == Clock::time_point::max()) return true;
-    return Clock::now() + std::chrono::nanoseconds(30 * keys_.Moves()) < limits_.deadline;
+    return Clock::now() + keys_.MoveTime() < limits_.deadline;
   }
 
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
