@@ -152,6 +152,25 @@ RoomBehindTunnel MakeRoomBehindTunnel(int roomRows, std::string_view roomGrounds
   return made;
 }
 
+// A room five cells wide of random ground with the player and `fewest` to `fewest + more - 1`
+// boxes, one in `onTargetOneIn` of them on a target of its own, the others each with a target.
+std::vector<std::string> RoomWithBoxes(int height, std::string_view grounds, int fewest, int more, int onTargetOneIn,
+                                       std::mt19937& random) {
+  std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(5, ' '));
+  for (std::string& row : rows) {
+    for (char& c : row) c = grounds[random() % grounds.size()];
+  }
+  auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$.%*"); };
+  freeCell() = '@';
+  const int boxes = fewest + static_cast<int>(random() % static_cast<unsigned>(more));
+  for (int b = 0; b < boxes; ++b) {
+    char& box = freeCell();
+    box = random() % static_cast<unsigned>(onTargetOneIn) == 0 ? '*' : box == '~' ? '%' : '$';
+    if (box != '*') freeCell() = '.';
+  }
+  return rows;
+}
+
 SolveLimits NoLimits() {
   SolveLimits limits;
   limits.seconds = 0;
@@ -773,21 +792,9 @@ TEST(Solver, PullPassUnpacksAGoalRoomTheFirstPassStrugglesWith) {
 // and it answers nothing where no key sequence wins.
 TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
   std::mt19937 random(25);
-  const char grounds[] = {' ', ' ', ' ', '~', '~', '~', '^', '#'};
   int found = 0;
   for (int n = 0; n < 300; ++n) {
-    std::vector<std::string> rows(5, std::string(5, ' '));
-    for (std::string& row : rows) {
-      for (char& c : row) c = grounds[random() % sizeof grounds];
-    }
-    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$.%*"); };
-    freeCell() = '@';
-    const int boxes = 1 + static_cast<int>(random() % 3);
-    for (int b = 0; b < boxes; ++b) {
-      char& box = freeCell();
-      box = random() % 5 == 0 ? '*' : box == '~' ? '%' : '$';
-      if (box != '*') freeCell() = '.';
-    }
+    const std::vector<std::string> rows = RoomWithBoxes(5, "   ~~~^#", 1, 3, 5, random);
     const auto [column, row] = RoomPlace(n, 5, 5, random);
     const AreaGrid grid = Room(rows, column, row);
     std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
@@ -807,21 +814,9 @@ TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
 // an answer wherever pushing alone wins (and the answer wins through the game's own keys).
 TEST(Solver, PullPassFindsWhatPushingAloneWinsOnRandomAreas) {
   std::mt19937 random(31);
-  const char grounds[] = {' ', ' ', ' ', ' ', ' ', '~', '~', '^', '#'};
   int solvable = 0;
   for (int n = 0; n < 300; ++n) {
-    std::vector<std::string> rows(4, std::string(5, ' '));
-    for (std::string& row : rows) {
-      for (char& c : row) c = grounds[random() % sizeof grounds];
-    }
-    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "@$.%*"); };
-    freeCell() = '@';
-    const int boxes = 2 + static_cast<int>(random() % 2);
-    for (int b = 0; b < boxes; ++b) {
-      char& box = freeCell();
-      box = random() % 6 == 0 ? '*' : box == '~' ? '%' : '$';
-      if (box != '*') freeCell() = '.';
-    }
+    const std::vector<std::string> rows = RoomWithBoxes(4, "     ~~^#", 2, 2, 6, random);
     const auto [column, row] = RoomPlace(n, 5, 4, random);
     const AreaGrid grid = Room(rows, column, row);
     const solver::PreparedArea prepared = solver::PrepareArea(grid);
