@@ -288,13 +288,15 @@ int FewestByTryingAll(const AreaGrid& grid, bool carrying = true) {
 
 // The room at (column, row) solved by the solver and by trying every key: the same fewest keys, and
 // "no solution" exactly when there is none. Counts the rooms that have a solution.
-void ExpectAgreesWithTryingAll(const std::vector<std::string>& rows, int column, int row, int& solvable) {
+void ExpectAgreesWithTryingAll(const std::vector<std::string>& rows, int column, int row, int& solvable,
+                               int* unsolvable = nullptr) {
   const AreaGrid grid = Room(rows, column, row);
   const int fewest = FewestByTryingAll(grid);
   const SolveResult r = SolveArea(grid, NoLimits());
   std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
   for (const std::string& line : rows) picture += "|" + line + "|\n";
   if (fewest < 0) {
+    if (unsolvable) ++*unsolvable;
     EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
   } else {
     ++solvable;
@@ -528,20 +530,7 @@ TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
       cellIn(b == 2 && n % 2 == 1 ? outer : 1) = '.';  // now and then a target outside the room
     }
     const int column = n % 2 == 0 ? 1 : 8, row = n % 4 < 2 ? 1 : 5;
-    const AreaGrid grid = Room(rows, column, row);
-    const int fewest = FewestByTryingAll(grid);
-    const SolveResult r = SolveArea(grid, NoLimits());
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
-    if (fewest < 0) {
-      ++unsolvable;
-      EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
-    } else {
-      ++solvable;
-      EXPECT_EQ(r.outcome, SolveOutcome::Fewest) << picture;
-      EXPECT_EQ(static_cast<int>(r.keys.size()), fewest) << picture << KeysText(r.keys);
-      EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
-    }
+    ExpectAgreesWithTryingAll(rows, column, row, solvable, &unsolvable);
   }
   EXPECT_GE(solvable, 10);  // the set holds both kinds
   EXPECT_GE(unsolvable, 5);
