@@ -171,6 +171,13 @@ std::vector<std::string> RoomWithBoxes(int height, std::string_view grounds, int
   return rows;
 }
 
+// A room as the failures show it: where it lies, and its rows.
+std::string Picture(const std::vector<std::string>& rows, int column, int row) {
+  std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
+  for (const std::string& line : rows) picture += "|" + line + "|\n";
+  return picture;
+}
+
 SolveLimits NoLimits() {
   SolveLimits limits;
   limits.seconds = 0;
@@ -293,8 +300,7 @@ void ExpectAgreesWithTryingAll(const std::vector<std::string>& rows, int column,
   const AreaGrid grid = Room(rows, column, row);
   const int fewest = FewestByTryingAll(grid);
   const SolveResult r = SolveArea(grid, NoLimits());
-  std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-  for (const std::string& line : rows) picture += "|" + line + "|\n";
+  const std::string picture = Picture(rows, column, row);
   if (fewest < 0) {
     if (unsolvable) ++*unsolvable;
     EXPECT_EQ(r.outcome, SolveOutcome::NoSolution) << picture;
@@ -477,8 +483,7 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
     }
     const auto [column, row] = RoomPlace(n, 5, 4, random);
     const AreaGrid grid = Room(rows, column, row);
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const std::string picture = Picture(rows, column, row);
     const solver::PreparedArea prepared = solver::PrepareArea(grid);
     if (!prepared.hasStart || prepared.state.boxesOffTarget == 0) continue;
     const auto study = std::make_unique<solver::AreaStudy>();
@@ -619,8 +624,7 @@ TEST(Solver, AgreesWithTryingEveryKeyFillingAGoalRoomInItsOrder) {
     const int column = side == 0 ? 1 : side == 1 ? kAreaColumns - width + 1 : 8;
     const int row = !endEdge ? 5 : n % 2 == 1 ? kAreaRows - height + 1 : 1;
     const AreaGrid grid = Room(rows, column, row);
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const std::string picture = Picture(rows, column, row);
 
     const solver::PreparedArea prepared = solver::PrepareArea(grid);
     ASSERT_TRUE(prepared.hasStart) << picture;
@@ -786,8 +790,7 @@ TEST(Solver, PullPassAnswersOnlyWhatWinsOnRandomAreas) {
     const std::vector<std::string> rows = RoomWithBoxes(5, "   ~~~^#", 1, 3, 5, random);
     const auto [column, row] = RoomPlace(n, 5, 5, random);
     const AreaGrid grid = Room(rows, column, row);
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const std::string picture = Picture(rows, column, row);
     const solver::PassResult r = OnePass(grid, true, 0, 0);
     if (!r.found) continue;
     ++found;
@@ -812,8 +815,7 @@ TEST(Solver, PullPassFindsWhatPushingAloneWinsOnRandomAreas) {
     auto study = std::make_unique<solver::AreaStudy>();
     solver::StudyArea(prepared, *study);
     if (prepared.state.boxesOffTarget == 0 || !solver::PullPassFits(*study, prepared.state)) continue;
-    std::string picture = "at (" + std::to_string(column) + ", " + std::to_string(row) + "):\n";
-    for (const std::string& line : rows) picture += "|" + line + "|\n";
+    const std::string picture = Picture(rows, column, row);
     const solver::PassResult r = OnePass(grid, true, 0, 0);
     if (r.found) {
       ++solvable;
