@@ -90,23 +90,7 @@ class KeyIndex {
 
   // Adds key k, which is not in yet, and gives its number.
   std::uint32_t Insert(const std::uint64_t* k, std::uint64_t hash) {
-    if (Moves() != 0) {
-      const auto began = std::chrono::steady_clock::now();
-      std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-      for (const std::uint32_t entry : table_) {
-        if (entry == 0) continue;
-        std::size_t s = Hash(Key((entry & kNumberMask) - 1)) & (bigger.size() - 1);
-        while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
-        bigger[s] = entry;
-      }
-      table_.swap(bigger);
-      fullTenths_ = 7;
-      // A slot of the next, twice as large index takes longer than one of this (fewer of them in
-      // the caches), and on a busy machine longer than alone: half as long again as measured.
-      const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
-      moveNanos_ =
-          std::max(moveNanos_, static_cast<std::uint64_t>(took.count()) * 3 / 2 / bigger.size());  // the old slots
-    }
+    if (Moves() != 0) Grow();
     std::size_t slot = 0;
     Find(k, hash, slot);
     std::uint32_t n = 0;
@@ -163,6 +147,36 @@ class KeyIndex {
   static constexpr std::uint32_t kNumberMask = (std::uint32_t{1} << kNumberBits) - 1;
   static std::uint32_t Slot(std::uint64_t hash, std::uint32_t n) {
     return static_cast<std::uint32_t>(hash >> (64 - (32 - kNumberBits))) << kNumberBits | (n + 1);
+  }
+
+  // Moves the index to one twice its size. The slots are worked out again from the keys, read in
+  // the order they came (far cheaper than following the old slots to keys all over the memory),
+  // so the old index is given back first and never held beside the new one.
+  void Grow() {
+    const auto began = std::chrono::steady_clock::now();
+    const std::size_t slots = table_.size() * 2, mask = slots - 1;
+    std::vector<std::uint32_t>().swap(table_);
+    table_.assign(slots, 0);
+    constexpr std::size_t kAhead = 16;  // slots asked for before they are written
+    std::uint64_t hashes[kAhead];
+    const std::size_t size = Size();
+    for (std::size_t first = 0; first < size; first += kAhead) {
+      const std::size_t count = std::min(kAhead, size - first);
+      for (std::size_t i = 0; i < count; ++i) {
+        hashes[i] = Hash(Key(first + i));
+        Prefetch(hashes[i]);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        std::size_t s = hashes[i] & mask;
+        while (table_[s] != 0) s = (s + 1) & mask;
+        table_[s] = Slot(hashes[i], static_cast<std::uint32_t>(first + i));
+      }
+    }
+    fullTenths_ = 7;
+    // A slot of the next, twice as large index takes longer than one of this (fewer of them in
+    // the caches), and on a busy machine longer than alone: half as long again as measured.
+    const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+    moveNanos_ = std::max(moveNanos_, static_cast<std::uint64_t>(took.count()) * 3 / 2 / (slots / 2));  // the old slots
   }
 
   // A key's words with the last one's top field moved down next to its low bits (in a buffer of
