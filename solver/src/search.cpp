@@ -327,13 +327,24 @@ class Search {
     return static_cast<std::uint16_t>(std::min<int>(kFar - 1, h + crowding));
   }
 
-  std::uint16_t BoxBound(const std::uint64_t* k, const Change& change) {
-    // States that differ in the player's cell only (hands empty) share their bound: kept in a
-    // small cache keyed by the boxes and the box in hand.
+  // States that differ in the player's cell only (hands empty) share their bound: kept in a
+  // small cache keyed by the boxes and the box in hand. The slot of a key's bound (the key so
+  // kept left in boundKey_).
+  std::size_t BoundSlot(const std::uint64_t* k) {
     std::uint64_t* key = boundKey_.data();
     std::copy(k, k + width_, key);
     if (!HoldsOf(k)) key[width_ - 1] &= kBoxBits;
-    const std::size_t at = (Hash(key) >> 20) & (kBoundCache - 1);
+    return (Hash(key) >> 20) & (kBoundCache - 1);
+  }
+  void PrefetchBound(const std::uint64_t* k) {
+    const std::size_t at = BoundSlot(k);
+    __builtin_prefetch(boundKeys_.data() + at * width_);
+    __builtin_prefetch(boundValues_.data() + at);
+  }
+
+  std::uint16_t BoxBound(const std::uint64_t* k, const Change& change) {
+    const std::size_t at = BoundSlot(k);
+    const std::uint64_t* key = boundKey_.data();
     std::uint64_t* cached = boundKeys_.data() + at * width_;
     if (boundValues_[at] != kNoBound && Same(cached, key, width_)) return boundValues_[at];
     const std::uint16_t h = change.from >= 0 || change.fromHeld ? Reassignment(k, change) : Assignment(k);
@@ -713,8 +724,12 @@ class Search {
       if (stopped_) break;
     }
     Place(k, false);
-    // The index is far larger than the caches: ask for every successor's slot first.
-    for (const Pending& p : pending_) keys_.Prefetch(p.hash);
+    // The index and the cache of bounds are far larger than the caches: ask for every
+    // successor's slots first.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      keys_.Prefetch(pending_[i].hash);
+      if (a_.prune) PrefetchBound(pendingKeys_.data() + i * width_);
+    }
     for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i)
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
