@@ -40,6 +40,27 @@ class Chunks {
   std::vector<std::unique_ptr<T[]>> chunks_;
 };
 
+// One bit for each node, in chunks like the node data.
+class NodeBits {
+ public:
+  bool operator[](std::size_t n) const { return (*words_.At(n / 64) >> (n % 64)) & 1; }
+  void Set(std::size_t n, bool on) {
+    std::uint64_t& word = *words_.At(n / 64);
+    const std::uint64_t m = std::uint64_t{1} << (n % 64);
+    word = on ? word | m : word & ~m;
+  }
+  void PushBack(bool on) {
+    if (size_ % 64 == 0) words_.Add();  // a new chunk comes zeroed, and a word is never used again
+    Set(size_++, on);
+  }
+  std::uint64_t Bytes() const { return words_.Bytes(); }
+  std::uint64_t ChunkBytes() const { return words_.ChunkBytes(); }  // room the next PushBack may need at once
+
+ private:
+  Chunks<std::uint64_t> words_;
+  std::size_t size_ = 0;
+};
+
 inline std::uint64_t HashKey(const std::uint64_t* k, std::size_t width) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
   for (std::size_t w = 0; w < width; ++w) {

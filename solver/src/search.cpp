@@ -109,7 +109,7 @@ class Search {
     if (weight_ != 1) regions_.emplace(a, width_, LowBits(a, width_), kPlayerBits);
     Insert(root, Hash(root));
     infos_.emplace_back();
-    closed_.push_back(false);
+    closed_.PushBack(false);
     Queue(0, Lead(root, h));
   }
 
@@ -183,7 +183,8 @@ class Search {
   std::uint64_t Hash(const std::uint64_t* k) const { return keys_.Hash(k); }
 
   std::uint64_t Bytes() const {
-    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + boundKeys_.capacity() * sizeof(std::uint64_t) +
+    std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + closed_.Bytes() +
+                          boundKeys_.capacity() * sizeof(std::uint64_t) +
                           boundValues_.capacity() * sizeof(std::uint16_t) + matchings_.Bytes();
     bytes += bucketBytes_ + buckets_.capacity() * sizeof(buckets_[0]) + stacks_.Bytes();
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
@@ -249,7 +250,7 @@ class Search {
         while (!stacks_.Empty(lowest_)) {
           const std::uint32_t node = stacks_.Pop(lowest_);
           if (closed_[node]) continue;  // met again at a lower cost
-          closed_[node] = true;
+          closed_.Set(node, true);
           return node;
         }
       }
@@ -263,7 +264,7 @@ class Search {
         const std::uint32_t node = bucket.back();
         bucket.pop_back();
         if (closed_[node]) continue;
-        closed_[node] = true;
+        closed_.Set(node, true);
         return node;
       }
       bucketBytes_ -= bucket.capacity() * sizeof(std::uint32_t);
@@ -910,7 +911,7 @@ class Search {
     }
     const std::uint32_t n = Insert(next, p.hash);
     NodeInfo& info = infos_.emplace_back();
-    closed_.push_back(p.won);
+    closed_.PushBack(p.won);
     info.Set(g, node, p.action);
     if (p.won) {
       Goal(n, g);
@@ -940,7 +941,7 @@ class Search {
 
   // Room the next state may need at once: a chunk of keys and infos, or a bigger table.
   std::uint64_t Growth() const {
-    std::uint64_t more = keys_.Growth() + (sizeof(NodeInfo) << 12) + OpenStacks::Growth();
+    std::uint64_t more = keys_.Growth() + (sizeof(NodeInfo) << 12) + closed_.ChunkBytes() + OpenStacks::Growth();
     if (regions_) more += regions_->Growth();
     return more;
   }
@@ -1019,7 +1020,7 @@ class Search {
    private:
     Chunks<NodeInfo> chunks_;
   } infos_;
-  std::vector<bool> closed_;
+  NodeBits closed_;
   std::optional<ExpandedRegions> regions_;  // the first passes: the regions expanded
   int regionLowest_ = -1;                   // of the state being expanded; -1: not two-way
   std::vector<std::vector<std::uint32_t>> buckets_;
