@@ -384,4 +384,11 @@ void StudyArea(const PreparedArea& p, AreaStudy& a) {
   LearnPackingOrder(a);
 }
 
+std::uint64_t StudyBytes(const AreaStudy& a) {
+  return sizeof(AreaStudy) + (a.targets.capacity() + a.bitCell.capacity()) * sizeof(int) +
+         (a.lying.capacity() + a.held.capacity() + a.nearestLying.capacity() + a.reach.capacity()) *
+             sizeof(std::uint16_t) +
+         a.deeper.capacity() * sizeof(std::uint64_t) + a.targetOfBit.capacity() * sizeof(std::int16_t);
+}
+
 }  // namespace morvane::solver

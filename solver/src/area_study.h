@@ -68,4 +68,7 @@ struct AreaStudy {
 // `prepared` must have a start.
 void StudyArea(const PreparedArea& prepared, AreaStudy& study);
 
+// The memory a study holds.
+std::uint64_t StudyBytes(const AreaStudy& study);
+
 }  // namespace morvane::solver

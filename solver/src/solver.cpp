@@ -32,6 +32,9 @@ struct FirstPass {
 };
 constexpr int kPull = -1;
 constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.45}, {kPull, 0.55}, {3, 0.8}, {0, 1.0}};
+// Memory the process holds beside the study and the passes' tables: the macros, the program's
+// code, its libraries, stacks and the heap's own overhead (some 5 MB in the benchmark at 60 s).
+constexpr std::uint64_t kAroundBytes = std::uint64_t{8} << 20;
 
 // One key as the play screen makes it; false when it meets a hazard.
 bool Harmless(PlayState& s, MoveKey key) { return Press(s, key).HazardCount() == 0; }
@@ -82,7 +85,11 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   solver::Effort effort;
   solver::PassLimits pass;
   pass.effort = &effort;
-  pass.memoryBytes = limits.memoryBytes == 0 ? UINT64_MAX : limits.memoryBytes;
+  // The limit holds for the whole process: the study and what is around the search come off what
+  // the passes keep.
+  pass.memoryBytes = limits.memoryBytes == 0 ? UINT64_MAX
+                                             : limits.memoryBytes - std::min(limits.memoryBytes / 2,
+                                                                             solver::StudyBytes(*study) + kAroundBytes);
   pass.maxStates = limits.maxStates;
   pass.progress = &limits.progress;
   // Deadlocks learnt in one pass hold in the others: the same area, the same rules. Where the

@@ -15,7 +15,7 @@ namespace morvane {
 // 0 means no limit for each of them; so does a time past what the clock can count (infinity).
 struct SolveLimits {
   double seconds = 60;                       // for the whole search, the study of the area included
-  std::uint64_t memoryBytes = 900ull << 20;  // the states, their index and the queue together
+  std::uint64_t memoryBytes = 900ull << 20;  // the whole search: its states, index and queue, the study
   std::uint64_t maxStates = 0;               // the states kept
   // Called about twice a second while a search runs, with the states kept so far.
   std::function<void(std::uint64_t states)> progress;
