@@ -72,6 +72,15 @@ class Search {
         scratch_(width_),
         macros_(weight != 1 ? limits.macros : nullptr) {
     if (limits.deadlocks) limits.deadlocks->BeginPass(effort_);
+    for (int h = 0; h < 2; ++h) {
+      walkTo_[h].resize(kCells);
+      for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+        for (std::size_t d = 0; d < 4; ++d) {
+          const int to = a.next[c][d];
+          walkTo_[h][c][d] = static_cast<std::int16_t>((a.walk[h][c] & (1u << d)) && to >= 0 ? to : kCells);
+        }
+      }
+    }
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
@@ -661,30 +670,48 @@ class Search {
     }
   }
 
-  // Breadth-first walk from `from` on the placed state; fills walkDist_ (kFar: not reached) and
-  // the reached cells in order.
-  void WalkFrom(int from, bool holds) {
-    ++stamp_;
-    reached_.clear();
-    reached_.push_back(from);
-    seenAt_[static_cast<std::size_t>(from)] = stamp_;
-    walkDist_[static_cast<std::size_t>(from)] = 0;
-    cameBy_[static_cast<std::size_t>(from)] = -1;
-    for (std::size_t i = 0; i < reached_.size(); ++i) {
-      const int c = reached_[i];
-      const auto cu = static_cast<std::size_t>(c);
-      const std::uint8_t dirs = a_.walk[holds][cu];
-      for (int d = 0; d < 4; ++d) {
-        if (!(dirs & (1u << d))) continue;
-        const int to = a_.next[cu][static_cast<std::size_t>(d)];
-        const auto tu = static_cast<std::size_t>(to);
-        if (seenAt_[tu] == stamp_ || TerrainOf(ws_.grid.cells[tu]) == terrain::Box) continue;
-        seenAt_[tu] = stamp_;
-        walkDist_[tu] = static_cast<std::uint16_t>(walkDist_[cu] + 1);
-        cameBy_[tu] = static_cast<std::int8_t>(d);
-        reached_.push_back(to);
+  // Breadth-first walk from `from` with the boxes of k; fills walkDist_ (kFar: not reached), the
+  // reached cells in order and, with `ways`, cameBy_. Without a branch on the cells met: each is
+  // written at the end of the queue, which moves past it only when it is new; a box, ground met
+  // before and a direction without a walk (it leads to the cell past the field's last) are all
+  // told by one stamp.
+  template <bool ways = false>
+  void WalkFrom(const std::uint64_t* k, int from, bool holds) {
+    const std::uint32_t stamp = ++stamp_;
+    walkSeen_[kCells] = stamp;
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
+        walkSeen_[static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))])] =
+            stamp;
       }
     }
+    std::int16_t* queue = walkQueue_.data();
+    std::int8_t* by = walkQueueBy_.data();
+    queue[0] = static_cast<std::int16_t>(from);
+    by[0] = -1;
+    walkSeen_[static_cast<std::size_t>(from)] = stamp;
+    const std::array<std::int16_t, 4>* to = walkTo_[holds].data();
+    std::size_t end = 1, layerEnd = 1;  // the queue holds the cells by their distance
+    std::uint16_t dist = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+      if (i == layerEnd) {
+        ++dist;
+        layerEnd = end;
+      }
+      const auto c = static_cast<std::size_t>(queue[i]);
+      seenAt_[c] = stamp;
+      walkDist_[c] = dist;
+      if constexpr (ways) cameBy_[c] = by[i];
+      for (int d = 0; d < 4; ++d) {
+        const std::int16_t t = to[c][static_cast<std::size_t>(d)];
+        const bool fresh = walkSeen_[static_cast<std::size_t>(t)] != stamp;
+        walkSeen_[static_cast<std::size_t>(t)] = stamp;
+        queue[end] = t;
+        if constexpr (ways) by[end] = static_cast<std::int8_t>(d);
+        end += fresh;
+      }
+    }
+    reached_.assign(queue, queue + end);
   }
 
   void Expand(std::uint32_t node) {
@@ -698,7 +725,7 @@ class Search {
     parentReady_ = false;
     expanding_ = node;
     Place(k, true);
-    WalkFrom(regions_ ? PlayerOf(node) : PlayerOfKey(k), holds);
+    WalkFrom(k, regions_ ? PlayerOf(node) : PlayerOfKey(k), holds);
     Spend(reached_.size() * 64);  // the walk there and the keys tried from each cell
     if (regions_ && !FirstInRegion(k, holds)) {
       Place(k, false);
@@ -965,7 +992,7 @@ class Search {
       const std::uint64_t* k = keys_.Key(from);
       std::copy(k, k + width_, scratch_.begin());
       Place(scratch_.data(), true);
-      WalkFrom(PlayerOf(from), HoldsOf(scratch_.data()));
+      WalkFrom<true>(scratch_.data(), PlayerOf(from), HoldsOf(scratch_.data()));
       const std::uint16_t action = infos_[n].action();
       const int cell = action / 8, d = (action / 2) % 4;
       const MoveKey key{(action & 1) != 0, static_cast<std::int8_t>(kDx[d]), static_cast<std::int8_t>(kDy[d])};
@@ -1047,6 +1074,12 @@ class Search {
   std::array<std::uint16_t, kCells> walkDist_{};
   std::array<std::int8_t, kCells> cameBy_{};
   std::vector<int> reached_;
+  // The walk's own: [holdsBox][cell][direction] the cell a walk goes to, kCells where there is none;
+  // the cells met (and the boxes) stamped; the queue.
+  std::vector<std::array<std::int16_t, 4>> walkTo_[2];
+  std::vector<std::uint32_t> walkSeen_ = std::vector<std::uint32_t>(kCells + 1, 0);
+  std::vector<std::int16_t> walkQueue_ = std::vector<std::int16_t>(kCells + 1);
+  std::vector<std::int8_t> walkQueueBy_ = std::vector<std::int8_t>(kCells + 1);
 
   CorralFinder corrals_{a_};
   std::vector<CorralPush> corralPushes_;
