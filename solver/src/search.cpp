@@ -107,6 +107,17 @@ class Search {
     boundKey_.assign(width_, 0);
     parentBoxKey_.assign(width_, 0);
     if (a.prune && a.targets.size() >= kMatchingsFrom) matchings_.Reset(width_, a.targets.size(), kMatchingSlots);
+    if (a.prune) {
+      const std::size_t m = a.targets.size();
+      lyingByCell_.resize(kCells * m);
+      heldByCell_.resize(kCells * m);
+      for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+        for (std::size_t j = 0; j < m; ++j) {
+          lyingByCell_[c * m + j] = a.lying[j * kCells + c];
+          heldByCell_[c * m + j] = a.held[j * kCells + c];
+        }
+      }
+    }
     // The first bound is counted before it is worked out: with hundreds of boxes it takes long,
     // and the time may be up already.
     std::size_t boxes = start.holdsBox ? 1 : 0;
@@ -194,7 +205,8 @@ class Search {
   std::uint64_t Bytes() const {
     std::uint64_t bytes = keys_.Bytes() + infos_.Bytes() + closed_.Bytes() +
                           boundKeys_.capacity() * sizeof(std::uint64_t) +
-                          boundValues_.capacity() * sizeof(std::uint16_t) + matchings_.Bytes();
+                          boundValues_.capacity() * sizeof(std::uint16_t) + matchings_.Bytes() +
+                          (lyingByCell_.capacity() + heldByCell_.capacity()) * sizeof(std::uint16_t);
     bytes += bucketBytes_ + buckets_.capacity() * sizeof(buckets_[0]) + stacks_.Bytes();
     if (limits_.deadlocks) bytes += limits_.deadlocks->Bytes();
     if (regions_) bytes += regions_->Bytes();
@@ -486,14 +498,16 @@ class Search {
 
   // The row's one-box distances to the targets; false when it reaches none.
   bool CostRow(const Row& row, int* cost) const {
-    bool any = false;
     const std::size_t m = a_.targets.size();
+    const std::uint16_t* from =
+        (row.table == &a_.held ? heldByCell_ : lyingByCell_).data() + static_cast<std::size_t>(row.cell) * m;
+    bool none = true;
     for (std::size_t j = 0; j < m; ++j) {
-      const std::uint16_t d = (*row.table)[j * kCells + static_cast<std::size_t>(row.cell)];
+      const std::uint16_t d = from[j];
       cost[j] = d == kFar ? kNoWay : d;
-      any = any || d != kFar;
+      none = none && d == kFar;
     }
-    return any;
+    return !none;
   }
 
   // The matching of the state being expanded, worked out once for its successors (and kept for
@@ -1094,6 +1108,8 @@ class Search {
   std::vector<std::uint64_t> boundKeys_, boundKey_;
   std::vector<std::uint16_t> boundValues_;
   std::vector<Row> rows_;
+  // The study's one-box distances by cell: [cell * targets + target], a row's costs side by side.
+  std::vector<std::uint16_t> lyingByCell_, heldByCell_;
   std::vector<int> cost_, u_, v_, minv_;
   std::vector<std::size_t> p_, way_;
   std::vector<char> used_;
