@@ -78,6 +78,10 @@ class Search {
         for (std::size_t d = 0; d < 4; ++d) {
           const int to = a.next[c][d];
           walkTo_[h][c][d] = static_cast<std::int16_t>((a.walk[h][c] & (1u << d)) && to >= 0 ? to : kCells);
+          if (h == 0 && ((a.bareCarry[0][c] & (1u << d)) ||
+                         (to >= 0 && a.next[static_cast<std::size_t>(to)][d ^ 1] != static_cast<int>(c)))) {
+            keysAtBoxesOnly_ = false;
+          }
         }
       }
     }
@@ -715,6 +719,7 @@ class Search {
       const auto c = static_cast<std::size_t>(queue[i]);
       seenAt_[c] = stamp;
       walkDist_[c] = dist;
+      walkPos_[c] = static_cast<std::uint16_t>(i);
       if constexpr (ways) cameBy_[c] = by[i];
       for (int d = 0; d < 4; ++d) {
         const std::int16_t t = to[c][static_cast<std::size_t>(d)];
@@ -747,6 +752,9 @@ class Search {
     }
     if (Corralled(k, g, holds, count)) {
       reached_.clear();  // only the corral's pushes were tried
+    } else if (!holds && keysAtBoxesOnly_) {
+      TryAtBoxes(k, g, count);
+      reached_.clear();  // the same keys as below tried
     }
     for (const int c : reached_) {
       const auto cu = static_cast<std::size_t>(c);
@@ -776,6 +784,37 @@ class Search {
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
     pendingKeys_.clear();
+  }
+
+  // With empty hands, where no carry key onto bare ground does anything, only the keys towards a
+  // box: those from the cells next to the boxes that the walk reached, in the order of the loop
+  // over all reached cells in Expand (the walk's order, then the direction).
+  void TryAtBoxes(const std::uint64_t* k, std::uint32_t g, std::int16_t count) {
+    atBoxes_.clear();
+    for (std::size_t w = 0; w < width_; ++w) {
+      for (std::uint64_t bits = BoxesIn(k, w); bits != 0; bits &= bits - 1) {
+        const auto box =
+            static_cast<std::size_t>(a_.bitCell[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+        for (std::size_t d = 0; d < 4; ++d) {
+          const int c = a_.next[box][d ^ 1];
+          if (c < 0 || seenAt_[static_cast<std::size_t>(c)] != stamp_) continue;
+          const auto cu = static_cast<std::size_t>(c);
+          if ((a_.boxWalk[0][cu] | a_.boxCarry[0][cu]) & (1u << d)) {
+            atBoxes_.push_back(static_cast<std::uint32_t>(walkPos_[cu]) * 4 + static_cast<std::uint32_t>(d));
+          }
+        }
+      }
+    }
+    std::sort(atBoxes_.begin(), atBoxes_.end());
+    for (const std::uint32_t at : atBoxes_) {
+      const int c = reached_[at / 4];
+      const auto cu = static_cast<std::size_t>(c);
+      const int d = static_cast<int>(at % 4);
+      const std::uint8_t dirBit = static_cast<std::uint8_t>(1u << d);
+      if (a_.boxWalk[0][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, false, false, count);
+      if (a_.boxCarry[0][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, true, false, count);
+      if (stopped_) break;
+    }
   }
 
   // In the first passes, a corral that restricts the state: only its pushes are tried (corral.h).
@@ -1094,6 +1133,11 @@ class Search {
   std::vector<std::uint32_t> walkSeen_ = std::vector<std::uint32_t>(kCells + 1, 0);
   std::vector<std::int16_t> walkQueue_ = std::vector<std::int16_t>(kCells + 1);
   std::vector<std::int8_t> walkQueueBy_ = std::vector<std::int8_t>(kCells + 1);
+  std::array<std::uint16_t, kCells> walkPos_{};  // a reached cell's place in reached_
+  // Keys with empty hands do something only towards a box (no carry key onto bare ground does,
+  // and the cells' neighbours are each other's): see TryAtBoxes.
+  bool keysAtBoxesOnly_ = true;
+  std::vector<std::uint32_t> atBoxes_;
 
   CorralFinder corrals_{a_};
   std::vector<CorralPush> corralPushes_;
