@@ -892,18 +892,19 @@ TEST(Solver, KeysTextInTheNotationOfRecordedSolutions) {
   EXPECT_EQ(KeysText({}), "");
 }
 
-// Packed keys: every key kept comes back whole and is found under its own number, keys that
-// differ only in the top field included, while the index grows and when it is let fill up.
+// Packed keys (and keys kept whole, lowBits -1): every key kept comes back whole and is found
+// under its own number, keys that differ only in the top field included, while the index grows
+// and when it is let fill up.
 TEST(Solver, PackedKeysComeBackWhole) {
   struct Case {
     std::size_t words;
     int lowBits;
   };
-  for (const Case& c : {Case{1, 3}, Case{1, 53}, Case{2, 0}, Case{2, 40}, Case{3, 17}}) {
+  for (const Case& c : {Case{1, 3}, Case{1, 53}, Case{2, 0}, Case{2, 40}, Case{3, 17}, Case{2, -1}}) {
     SCOPED_TRACE(testing::Message() << c.words << " words, " << c.lowBits << " low bits");
-    solver::KeyIndex index(c.words, c.lowBits, 11);
-    std::mt19937_64 random(c.words * 64 + static_cast<std::size_t>(c.lowBits));
-    const std::uint64_t low = c.lowBits == 0 ? 0 : ~std::uint64_t{0} >> (64 - c.lowBits);
+    solver::KeyIndex index = c.lowBits < 0 ? solver::KeyIndex(c.words) : solver::KeyIndex(c.words, c.lowBits, 11);
+    std::mt19937_64 random(c.words * 64 + static_cast<std::size_t>(std::max(c.lowBits, 0)));
+    const std::uint64_t low = c.lowBits <= 0 ? 0 : ~std::uint64_t{0} >> (64 - c.lowBits);
     std::vector<std::uint64_t> keys;
     for (int n = 0; n < 3000; ++n) {
       std::vector<std::uint64_t> k(c.words);
