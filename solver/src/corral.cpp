@@ -36,6 +36,9 @@ bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32
   auto box = [&](int c) { return TerrainOf(placed.cells[static_cast<std::size_t>(c)]) == terrain::Box; };
   bool restricted = false;
   pushes.clear();
+  met_.clear();
+  metCells_.clear();
+  metBoxes_.clear();
   work += openCells_.size();
   for (const int start : openCells_) {
     const auto su = static_cast<std::size_t>(start);
@@ -70,6 +73,10 @@ bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32
     }
     work += cells_.size() + border_.size();
     if (finished || !closed) continue;
+    met_.push_back({static_cast<std::uint32_t>(metCells_.size()), static_cast<std::uint32_t>(cells_.size()),
+                    static_cast<std::uint32_t>(metBoxes_.size()), static_cast<std::uint32_t>(border_.size())});
+    metCells_.insert(metCells_.end(), cells_.begin(), cells_.end());
+    metBoxes_.insert(metBoxes_.end(), border_.begin(), border_.end());
     auto inCorral = [&](int c) { return c >= 0 && corralOf_[static_cast<std::size_t>(c)] == id; };
     auto onBorder = [&](int c) { return c >= 0 && borderOf_[static_cast<std::size_t>(c)] == id; };
     found_.clear();

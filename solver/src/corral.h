@@ -31,6 +31,15 @@ class CorralFinder {
   bool Restrict(const AreaGrid& placed, const std::array<std::uint32_t, kCells>& seenAt, std::uint32_t stamp,
                 std::vector<CorralPush>& pushes, std::uint64_t& work);
 
+  // After Restrict: the corrals it met that are walled in and must still change (up to the one
+  // that made the state lost), each its floor and the boxes next to it.
+  struct Met {
+    std::uint32_t cells, cellCount, boxes, boxCount;  // where in MetCells(), MetBoxes()
+  };
+  const std::vector<Met>& Corrals() const { return met_; }
+  const std::vector<int>& MetCells() const { return metCells_; }
+  const std::vector<int>& MetBoxes() const { return metBoxes_; }
+
  private:
   const AreaStudy& a_;
   std::array<bool, kCells> open_{};  // a box may lie or the player stand here
@@ -41,6 +50,8 @@ class CorralFinder {
   std::array<std::uint32_t, kCells> corralOf_{}, borderOf_{};
   std::uint32_t next_ = 0;
   std::vector<int> cells_, border_;
+  std::vector<Met> met_;
+  std::vector<int> metCells_, metBoxes_;
   std::vector<CorralPush> found_;
 };
 

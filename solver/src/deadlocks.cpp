@@ -8,9 +8,12 @@
 namespace morvane::solver {
 namespace {
 
-constexpr int kWindow = 1;              // the boxes within this many cells of the one that moved, either way
-constexpr int kEscape = 3;              // a box farther than this from it: the small search gives up
-constexpr std::size_t kMaxSmall = 300;  // states of one small search
+constexpr int kWindow = 1;                     // the boxes within this many cells of the one that moved, either way
+constexpr int kEscape = 3;                     // a box farther than this from it: the small search gives up
+constexpr std::size_t kMaxSmall = 300;         // states of one small search
+constexpr std::size_t kMaxCorralSmall = 2000;  // states of a corral's small search
+constexpr bool kCorralFewest = true;
+constexpr int kCorralMargin = 1;  // a corral's box this far from the corral and its fence: given up
 constexpr std::size_t kIndexSize = 4096;
 constexpr std::size_t kAliveSize = std::size_t{1} << 16;
 constexpr std::size_t kMostPatterns = 200'000;
@@ -31,6 +34,7 @@ Deadlocks::Deadlocks(const AreaStudy& study)
     : a_(study),
       at_(kCells),
       alive_(kAliveSize, 0),
+      insideAt_(kCells, 0),
       index_(kIndexSize, 0),
       indexStamp_(kIndexSize, 0),
       expandedIndex_(kIndexSize, 0),
@@ -40,8 +44,8 @@ Deadlocks::Deadlocks(const AreaStudy& study)
 }
 
 std::uint64_t Deadlocks::Bytes() const {
-  return patterns_.capacity() * sizeof(Pattern) + alive_.capacity() * sizeof(std::uint64_t) + kCells * sizeof(at_[0]) +
-         atBytes_;
+  return patterns_.capacity() * sizeof(Pattern) + cells_.capacity() * sizeof(std::int16_t) +
+         alive_.capacity() * sizeof(std::uint64_t) + kCells * sizeof(at_[0]) + atBytes_;
 }
 
 void Deadlocks::BeginPass(const Effort& effort) { passBegan_ = effort.work; }
@@ -54,7 +58,7 @@ bool Deadlocks::HasBox(const std::uint64_t* key, int cell) const {
 bool Deadlocks::Matches(const Pattern& p, const std::uint64_t* key, int player) const {
   if (!((p.player[static_cast<std::size_t>(player) / 64] >> (player % 64)) & 1)) return false;
   for (int i = 0; i < p.count; ++i) {
-    if (!HasBox(key, p.cells[i])) return false;
+    if (!HasBox(key, cells_[p.first + static_cast<std::uint32_t>(i)])) return false;
   }
   return true;
 }
@@ -98,7 +102,7 @@ bool Deadlocks::Dead(const std::uint64_t* key, int box, int player, Effort& effo
   if (slot == hash) return false;
 
   std::uint64_t work = 0;
-  const bool dead = Unwinnable(cells, count, player, box, work);
+  const bool dead = Unwinnable(cells, count, player, box, kMaxSmall, work);
   effort.work += work;
   learnt_ += work;
   if (!dead) {
@@ -112,18 +116,24 @@ bool Deadlocks::Dead(const std::uint64_t* key, int box, int player, Effort& effo
     std::copy(cells, cells + i, fewer);
     std::copy(cells + i + 1, cells + count, fewer + i);
     std::uint64_t more = 0;
-    const bool still = Unwinnable(fewer, count - 1, player, box, more);
+    const bool still = Unwinnable(fewer, count - 1, player, box, kMaxSmall, more);
     effort.work += more;
     learnt_ += more;
     if (!still) continue;
     std::copy(fewer, fewer + count - 1, cells);
     --count;
   }
+  Learn(cells, count, player);
+  return true;
+}
+
+void Deadlocks::Learn(const std::int16_t* cells, int count, int player) {
   Pattern p{};
-  std::copy(cells, cells + count, p.cells);
+  p.first = static_cast<std::uint32_t>(cells_.size());
   p.count = count;
+  cells_.insert(cells_.end(), cells, cells + count);
   Small s{};
-  std::fill(s.cells, s.cells + kMaxBoxes, std::int16_t{-1});
+  std::fill(s.cells, s.cells + kMaxCorralBoxes, std::int16_t{-1});
   std::copy(cells, cells + count, s.cells);
   boxes_ = count;
   PlaceBoxes(s, true);
@@ -138,11 +148,74 @@ bool Deadlocks::Dead(const std::uint64_t* key, int box, int player, Effort& effo
     at.push_back(id);
     atBytes_ += at.capacity() * sizeof(std::uint32_t);
   }
+}
+
+bool Deadlocks::CorralDead(const std::uint64_t* key, const int* boxes, int boxCount, const int* cells, int cellCount,
+                           int player, Effort& effort) {
+  int count = boxCount;
+  if (count == 0 || count > kMaxCorralBoxes) return false;
+  std::int16_t sorted[kMaxCorralBoxes]{};
+  for (int i = 0; i < count; ++i) sorted[i] = static_cast<std::int16_t>(boxes[i]);
+  SortFew(sorted, count);
+  // Found not dead before: the player is not asked for (it mostly stands outside the same way).
+  std::uint64_t hash = 0xC2B2AE3D27D4EB4Full;
+  for (int i = 0; i < count; ++i) {
+    hash ^= static_cast<std::uint64_t>(sorted[i]) + 1;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 29;
+  }
+  hash |= 1;
+  std::uint64_t& slot = alive_[(hash >> 17) & (kAliveSize - 1)];
+  if (slot == hash) return false;
+  for (int i = 0; i < count; ++i) {
+    for (const std::uint32_t id : at_[static_cast<std::size_t>(boxes[i])]) {
+      if (Matches(patterns_[id], key, player)) return true;
+    }
+  }
+  // As the learning above, and at most a twentieth of the work for the corrals besides.
+  if (effort.work < passBegan_ + Effort::kLookEvery || (corralWork_ > kFreeWork && corralWork_ * 20 > effort.work) ||
+      patterns_.size() >= kMostPatterns)
+    return false;
+  ++inside_;
+  auto mark = [&](int c) {
+    const int x = ColumnOf(c), y = RowOf(c);
+    for (int dx = -kCorralMargin; dx <= kCorralMargin; ++dx) {
+      for (int dy = -kCorralMargin; dy <= kCorralMargin; ++dy) {
+        if (InField(x + dx, y + dy)) insideAt_[static_cast<std::size_t>(CellIndex(x + dx, y + dy))] = inside_;
+      }
+    }
+  };
+  for (int i = 0; i < cellCount; ++i) mark(cells[i]);
+  for (int i = 0; i < count; ++i) mark(boxes[i]);
+  std::uint64_t work = 0;
+  const bool dead = Unwinnable(sorted, count, player, -1, kMaxCorralSmall, work);
+  effort.work += work;
+  corralWork_ += work;
+  if (!dead) {
+    slot = hash;
+    return false;
+  }
+  // As few of its boxes as still cannot be won, as above (the corral marked as it was).
+  for (int i = count - 1; kCorralFewest && i >= 0 && count > 1; --i) {
+    std::int16_t fewer[kMaxCorralBoxes]{};
+    int k = 0;
+    for (int j = 0; j < count; ++j) {
+      if (j != i) fewer[k++] = sorted[j];
+    }
+    std::uint64_t more = 0;
+    const bool still = Unwinnable(fewer, count - 1, player, -1, kMaxCorralSmall, more);
+    effort.work += more;
+    corralWork_ += more;
+    if (!still) continue;
+    std::copy(fewer, fewer + count - 1, sorted);
+    --count;
+  }
+  Learn(sorted, count, player);
   return true;
 }
 
 void Deadlocks::PlaceBoxes(const Small& s, bool on) {
-  for (int i = 0; i < boxes_ && i < kMaxBoxes; ++i) {
+  for (int i = 0; i < boxes_ && i < kMaxCorralBoxes; ++i) {
     const int c = s.cells[i];
     if (c < 0) continue;
     const auto cu = static_cast<std::size_t>(c);
@@ -172,7 +245,7 @@ void Deadlocks::Walk(int from, bool holds) {
 bool Deadlocks::Seen(const Small& s, std::vector<Small>& list, std::vector<std::uint32_t>& index,
                      std::vector<std::uint32_t>& stamps) const {
   std::uint64_t h = static_cast<std::uint64_t>(s.player) * 2 + (s.holds ? 1 : 0);
-  for (int i = 0; i < kMaxBoxes; ++i) {
+  for (int i = 0; i < boxes_; ++i) {
     h ^= static_cast<std::uint64_t>(s.cells[i] + 1);
     h *= 0x9E3779B97F4A7C15ull;
     h ^= h >> 31;
@@ -184,17 +257,18 @@ bool Deadlocks::Seen(const Small& s, std::vector<Small>& list, std::vector<std::
       return false;
     }
     const Small& o = list[index[slot]];
-    if (o.player == s.player && o.holds == s.holds && std::equal(o.cells, o.cells + kMaxBoxes, s.cells)) return true;
+    if (o.player == s.player && o.holds == s.holds && std::equal(o.cells, o.cells + boxes_, s.cells)) return true;
   }
 }
 
-bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work) {
+bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::size_t most,
+                           std::uint64_t& work) {
   boxes_ = count;
   states_.clear();
   expanded_.clear();
   ++stamp_;
   Small root{};
-  std::fill(root.cells, root.cells + kMaxBoxes, std::int16_t{-1});
+  std::fill(root.cells, root.cells + kMaxCorralBoxes, std::int16_t{-1});
   std::copy(cells, cells + count, root.cells);
   root.player = static_cast<std::int16_t>(player);
   root.holds = false;
@@ -263,14 +337,15 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
           const auto cu = static_cast<std::size_t>(cell);
           const bool moved = TerrainOf(before[t]) != terrain::Box;
           if (a_.bit[cu] < 0 || (moved && a_.deadLying[cu])) keep = false;
-          if (moved && Apart(cell, centre) > kEscape) far = true;
-          if (lying < kMaxBoxes) n.cells[lying++] = static_cast<std::int16_t>(cell);
+          if (moved && (centre >= 0 ? Apart(cell, centre) > kEscape : insideAt_[cu] != inside_)) far = true;
+          if (lying < kMaxCorralBoxes) n.cells[lying++] = static_cast<std::int16_t>(cell);
         }
-        for (int b = lying; b < kMaxBoxes; ++b) n.cells[b] = -1;
+        for (int b = lying; b < kMaxCorralBoxes; ++b) n.cells[b] = -1;
         SortFew(n.cells, lying);
         n.player = static_cast<std::int16_t>(CellIndex(ws_.playerColumn, ws_.playerRow));
         n.holds = ws_.holdsBox;
         if (n.holds && a_.deadHeld[static_cast<std::size_t>(n.player)]) keep = false;
+        if (n.holds && centre < 0) far = true;
       }
       const bool win = keep && ws_.boxesOffTarget == 0;
       for (int t = 0; t < 3; ++t) {
@@ -279,7 +354,7 @@ bool Deadlocks::Unwinnable(const std::int16_t* cells, int count, int player, int
       if (!keep) return 0;
       if (win || far) return 1;
       if (Seen(n, states_, index_, indexStamp_)) return 0;
-      if (states_.size() >= kMaxSmall) return 1;
+      if (states_.size() >= most) return 1;
       todo_.push_back(static_cast<std::uint32_t>(states_.size()));
       states_.push_back(n);
       return 0;

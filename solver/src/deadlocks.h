@@ -18,6 +18,12 @@
 // start), expands the same boxes with the player in the same region once, and tries with empty
 // hands only the keys towards a box. A pattern found is cut down to the fewest of its boxes that
 // still cannot be won.
+//
+// The corrals (corral.h) of the states a first pass expands are asked about too: the boxes next to
+// a corral's floor, alone, in the same small search with a larger budget, which gives up once one
+// of them gets more than a cell away from the corral and those boxes, or the player lifts one.
+// Run out of states, they are a pattern like the others (the same proof: they are boxes taken
+// from the state like any others). What was found not dead is kept by its boxes alone.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -37,6 +43,12 @@ class Deadlocks {
   // state cannot be won. The work done is added to `effort`.
   bool Dead(const std::uint64_t* key, int box, int player, Effort& effort);
 
+  // `boxes`: the boxes next to the floor of a corral the player (at `player`, hands empty) cannot
+  // enter in the state `key`; `cells`: the corral's floor. True when those boxes alone can never
+  // all lie on targets (the state cannot be won); the pattern is then kept. False when unsure.
+  bool CorralDead(const std::uint64_t* key, const int* boxes, int boxCount, const int* cells, int cellCount, int player,
+                  Effort& effort);
+
   // A pass begins: it searches a while before anything is learnt.
   void BeginPass(const Effort& effort);
 
@@ -44,17 +56,18 @@ class Deadlocks {
   std::size_t Patterns() const { return patterns_.size(); }
 
  private:
-  static constexpr int kMaxBoxes = 4;
+  static constexpr int kMaxBoxes = 4;         // of a pattern of boxes close to one another
+  static constexpr int kMaxCorralBoxes = 10;  // of a corral's pattern
   static constexpr std::size_t kPlayerWords = (kCells + 63) / 64;
   struct Pattern {
-    std::int16_t cells[kMaxBoxes];
+    std::uint32_t first;  // its cells in cells_
     int count;
     std::uint64_t player[kPlayerWords];  // the player's cells from which the boxes cannot be won
   };
   // A state of the small search: the cells of the boxes lying (sorted, the rest -1), the player's
   // cell and whether it holds a box.
   struct Small {
-    std::int16_t cells[kMaxBoxes];
+    std::int16_t cells[kMaxCorralBoxes];
     std::int16_t player;
     bool holds;
   };
@@ -63,7 +76,10 @@ class Deadlocks {
   bool Matches(const Pattern& p, const std::uint64_t* key, int player) const;
   // Runs the small search of `count` boxes at `cells` with the player at `player`: true when it
   // ran out of states without a win.
-  bool Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::uint64_t& work);
+  // `centre` >= 0: gives up once a box moves farther from it than a few cells; -1: once a box
+  // moves off the cells marked inside (insideAt_), or the player lifts one.
+  bool Unwinnable(const std::int16_t* cells, int count, int player, int centre, std::size_t most, std::uint64_t& work);
+  void Learn(const std::int16_t* cells, int count, int player);
   void Walk(int from, bool holds);
   void PlaceBoxes(const Small& s, bool on);
   // True when `s` is in `list` already; else its slot in `index` is made ready for it to be added.
@@ -72,11 +88,15 @@ class Deadlocks {
 
   const AreaStudy& a_;
   std::vector<Pattern> patterns_;
+  std::vector<std::int16_t> cells_;             // the patterns' cells
   std::vector<std::vector<std::uint32_t>> at_;  // [cell]: the patterns with a box there
   std::uint64_t atBytes_ = 0;                   // held by at_'s lists
   std::vector<std::uint64_t> alive_;            // hashes of box sets found not dead (a cache)
   std::uint64_t learnt_ = 0;                    // the work of the small searches
   std::uint64_t passBegan_ = 0;                 // the work done before the pass began
+  std::uint64_t corralWork_ = 0;                // the work of the corrals' small searches
+  std::vector<std::uint32_t> insideAt_;         // == inside_: the cells a corral's boxes may stay on
+  std::uint32_t inside_ = 0;
 
   PlayState ws_;
   int boxes_ = 0;  // of the small search

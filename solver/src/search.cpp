@@ -824,6 +824,7 @@ class Search {
     std::uint64_t work = 0;
     const bool restricted = corrals_.Restrict(ws_.grid, seenAt_, stamp_, corralPushes_, work);
     Spend(work * 4);
+    if (limits_.deadlocks && !(restricted && corralPushes_.empty()) && CorralDead(k)) return true;
     if (!restricted) return false;
     ++corralled_;
     for (const CorralPush& p : corralPushes_) {
@@ -831,6 +832,18 @@ class Search {
       if (stopped_) break;
     }
     return true;
+  }
+
+  // A corral whose boxes alone can never all lie on targets (deadlocks.h): the state is lost.
+  bool CorralDead(const std::uint64_t* k) {
+    const std::vector<int>& cells = corrals_.MetCells();
+    const std::vector<int>& boxes = corrals_.MetBoxes();
+    for (const CorralFinder::Met& m : corrals_.Corrals()) {
+      if (limits_.deadlocks->CorralDead(k, boxes.data() + m.boxes, static_cast<int>(m.boxCount), cells.data() + m.cells,
+                                        static_cast<int>(m.cellCount), reached_.front(), effort_))
+        return true;
+    }
+    return false;
   }
 
   // A first pass expands a state only when no state with the same boxes and hand and the player

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <limits>
@@ -18,6 +19,7 @@
 
 // The passes and the regions they name, below the solver's surface.
 #include "../src/area_study.h"
+#include "../src/corral.h"
 #include "../src/deadlocks.h"
 #include "../src/key_index.h"
 #include "../src/macros.h"
@@ -439,6 +441,43 @@ TEST(Solver, DeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
   EXPECT_GE(dead, 40) << "of " << asked;
 }
 
+// A room of `width` by four with a wall across it and one or two gaps, a box in most of them (the
+// player's side and a corral behind), at least `fewest` boxes, one in four of those added on a
+// target of its own: of every kind of ground or, `importersFloor`, unstable inside the walls.
+std::vector<std::string> RoomWithWallAcross(int width, int fewest, bool importersFloor, std::mt19937& random) {
+  const char grounds[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
+  std::vector<std::string> rows(4, std::string(static_cast<std::size_t>(width), ' '));
+  for (std::string& row : rows) {
+    for (char& c : row) {
+      c = grounds[random() % sizeof grounds];
+      if (importersFloor) c = c == '#' ? '#' : '~';
+    }
+  }
+  const std::size_t across = 1 + random() % static_cast<unsigned>(width - 2);
+  for (std::string& row : rows) row[across] = '#';
+  for (int gap = 0; gap < 1 + static_cast<int>(random() % 2); ++gap) {
+    char& c = rows[random() % 4][across];
+    c = importersFloor ? '~' : grounds[random() % 5];
+    if (random() % 3 != 0) c = c == '~' ? '%' : '$';
+  }
+  auto freeCell = [&]() -> char& { return FreeCell(rows, random, "#@&$%.*"); };
+  freeCell() = importersFloor ? '&' : '@';
+  int boxes = 0;
+  for (const std::string& row : rows)
+    boxes += static_cast<int>(std::count(row.begin(), row.end(), '$') + std::count(row.begin(), row.end(), '%'));
+  for (int b = 0; b < boxes; ++b) freeCell() = '.';
+  for (; boxes < fewest; ++boxes) {
+    char& box = freeCell();
+    box = box == '~' ? '%' : '$';
+    if (random() % 4 == 0) {
+      box = '*';  // already on its target
+    } else {
+      freeCell() = '.';
+    }
+  }
+  return rows;
+}
+
 // The first pass alone (where corrals restrict the states) on small random rooms crowded with
 // boxes: with every kind of ground (lifts, set-downs, unstable ground, lava), and on the
 // importer's floor (unstable inside the walls except on the targets, where a box can be lifted),
@@ -446,41 +485,10 @@ TEST(Solver, DeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
 // solution; so it must find one exactly when trying every key does.
 TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
   std::mt19937 random(25);
-  const char grounds[] = {' ', ' ', ' ', ' ', '~', '~', '^', '#'};
   int solvable = 0, unsolvable = 0, corralled = 0, searched = 0;
   for (int n = 0; searched < 150; ++n) {
     const bool importersFloor = n % 2 == 1;
-    // A wall across the room with one or two gaps, a box in most of them: the player's side and a
-    // corral behind.
-    std::vector<std::string> rows(4, std::string(5, ' '));
-    for (std::string& row : rows) {
-      for (char& c : row) {
-        c = grounds[random() % sizeof grounds];
-        if (importersFloor) c = c == '#' ? '#' : '~';
-      }
-    }
-    const std::size_t across = 1 + random() % 3;
-    for (std::string& row : rows) row[across] = '#';
-    for (int gap = 0; gap < 1 + static_cast<int>(random() % 2); ++gap) {
-      char& c = rows[random() % 4][across];
-      c = importersFloor ? '~' : grounds[random() % 5];
-      if (random() % 3 != 0) c = c == '~' ? '%' : '$';
-    }
-    auto freeCell = [&]() -> char& { return FreeCell(rows, random, "#@&$%.*"); };
-    freeCell() = importersFloor ? '&' : '@';
-    int boxes = 0;
-    for (const std::string& row : rows)
-      boxes += static_cast<int>(std::count(row.begin(), row.end(), '$') + std::count(row.begin(), row.end(), '%'));
-    for (int b = 0; b < boxes; ++b) freeCell() = '.';
-    for (; boxes < 3; ++boxes) {
-      char& box = freeCell();
-      box = box == '~' ? '%' : '$';
-      if (random() % 4 == 0) {
-        box = '*';  // already on its target
-      } else {
-        freeCell() = '.';
-      }
-    }
+    const std::vector<std::string> rows = RoomWithWallAcross(5, 3, importersFloor, random);
     const auto [column, row] = RoomPlace(n, 5, 4, random);
     const AreaGrid grid = Room(rows, column, row);
     const std::string picture = Picture(rows, column, row);
@@ -509,6 +517,88 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
   EXPECT_GE(solvable, 20);
   EXPECT_GE(unsolvable, 20);
   EXPECT_GE(corralled, 40);  // the rooms do hold corrals
+}
+
+// The corrals' deadlocks, asked directly (learning at once): random rooms of six by four with a wall
+// across and boxes in its gaps, four or five boxes, every kind of ground (carrying, unstable
+// ground, lava) or the importer's floor, in the corners, against the edges and inside, the player
+// on a few cells of its side in turn. Wherever a corral restricts the state and its boxes alone are called dead, and
+// wherever a pattern learnt so is met again, trying every key finds no win.
+TEST(Solver, CorralDeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
+  std::mt19937 random(37);
+  int dead = 0, corralDead = 0, asked = 0;
+  for (int n = 0; n < 300; ++n) {
+    const std::vector<std::string> rows = RoomWithWallAcross(6, 3 + static_cast<int>(random() % 2), n % 2 == 1, random);
+    const auto [column, row] = RoomPlace(n, 6, 4, random);
+    const AreaGrid grid = Room(rows, column, row);
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    if (!prepared.hasStart || prepared.state.boxesOffTarget == 0) continue;
+    const auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    if (!study->prune) continue;
+    solver::Deadlocks deadlocks(*study);
+    solver::CorralFinder corrals(*study);
+    solver::Effort effort;
+    effort.work = std::uint64_t{1} << 40;  // far into a search: learning is on
+    deadlocks.BeginPass(solver::Effort{});
+    // The state and, in turn, the player moved to each cell of its side it may stand on.
+    const int start = solver::CellIndex(prepared.state.playerColumn, prepared.state.playerRow);
+    std::vector<std::uint64_t> key(study->bitCell.size() / 64 + 2, 0);
+    std::vector<int> boxCells;
+    bool kept = true;
+    for (int c = 0; c < solver::kCells; ++c) {
+      if (TerrainOf(grid.cells[static_cast<std::size_t>(c)]) != terrain::Box) continue;
+      const int b = study->bit[static_cast<std::size_t>(c)];
+      kept = kept && b >= 0;
+      if (b >= 0) key[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
+      boxCells.push_back(c);
+    }
+    if (!kept) continue;
+    std::array<std::uint32_t, solver::kCells> seenAt{};
+    std::uint32_t stamp = 0;
+    auto walk = [&](int from) {  // the cells the player reaches from `from`, hands empty
+      std::vector<int> reached = {from};
+      seenAt[static_cast<std::size_t>(from)] = ++stamp;
+      for (std::size_t i = 0; i < reached.size(); ++i) {
+        const auto cu = static_cast<std::size_t>(reached[i]);
+        for (int d = 0; d < 4; ++d) {
+          const int to = study->next[cu][static_cast<std::size_t>(d)];
+          if (!(study->walk[0][cu] & (1u << d)) || seenAt[static_cast<std::size_t>(to)] == stamp ||
+              TerrainOf(grid.cells[static_cast<std::size_t>(to)]) == terrain::Box)
+            continue;
+          seenAt[static_cast<std::size_t>(to)] = stamp;
+          reached.push_back(to);
+        }
+      }
+      return reached;
+    };
+    const std::vector<int> side = walk(start);
+    for (std::size_t p = 0; p < side.size() && p < 3; ++p) {
+      const int player = side[p * side.size() / 3];
+      walk(player);
+      PlayState state = prepared.state;
+      state.playerColumn = static_cast<std::uint8_t>(solver::ColumnOf(player));
+      state.playerRow = static_cast<std::uint8_t>(solver::RowOf(player));
+      const std::string picture = Picture(rows, column, row) + "the player at " + std::to_string(player);
+      std::vector<solver::CorralPush> pushes;
+      std::uint64_t work = 0;
+      bool called = false;
+      corrals.Restrict(grid, seenAt, stamp, pushes, work);
+      for (const solver::CorralFinder::Met& m : corrals.Corrals()) {
+        ++asked;
+        called = called || deadlocks.CorralDead(key.data(), corrals.MetBoxes().data() + m.boxes,
+                                                static_cast<int>(m.boxCount), corrals.MetCells().data() + m.cells,
+                                                static_cast<int>(m.cellCount), player, effort);
+      }
+      corralDead += called;
+      for (const int box : boxCells) called = called || deadlocks.Dead(key.data(), box, player, effort);
+      if (!called) continue;
+      ++dead;
+      EXPECT_EQ(FewestByTryingAllFrom(state), -1) << picture;
+    }
+  }
+  EXPECT_GE(corralDead, 25) << "of " << asked;
+  EXPECT_GE(dead, 50) << "of " << asked;
 }
 
 // A goal room behind a tunnel, both of random ground, the boxes and the player outside: the first
