@@ -244,6 +244,85 @@ class PullSearch {
     return lowest;
   }
 
+  // The lowest cell of the player's region after a pull of the box at c onto b, the player stepping
+  // on to `back`, told from the region before (inRegion_, lowest `lowest`; box_ after the pull)
+  // without a walk where that is cheap: the region loses b and may gain c with the ground beyond
+  // it. -1 where it cannot be told so (b may cut the region in two).
+  int LowestAfterPull(int c, int b, int back, int lowest) {
+    const auto cu = static_cast<std::size_t>(c);
+    if (inRegion_[static_cast<std::size_t>(back)] != regionStamp_) return -1;
+    // The cell the box left joins the region through a neighbour in it, and with it the regions
+    // of its other neighbours.
+    bool joined = false;
+    int others = 0;
+    for (std::uint8_t dirs = both_[cu]; dirs != 0; dirs &= static_cast<std::uint8_t>(dirs - 1)) {
+      const auto nu = static_cast<std::size_t>(a_.next[cu][static_cast<std::size_t>(std::countr_zero(dirs))]);
+      if (box_[nu]) continue;
+      if (inRegion_[nu] == regionStamp_) {
+        joined = true;
+      } else {
+        ++others;
+      }
+    }
+    // The cells around b that are left stay joined by two-way walks around it.
+    constexpr int kRingDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kRingDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    constexpr int kOnward[8] = {3, 1, 1, 2, 2, 0, 0, 3};
+    const int x = ColumnOf(b), y = RowOf(b);
+    int ring[8];
+    bool open[8];
+    for (int i = 0; i < 8; ++i) {
+      const int rx = x + kRingDx[i], ry = y + kRingDy[i];
+      ring[i] = InField(rx, ry) ? CellIndex(rx, ry) : -1;
+      const auto ru = static_cast<std::size_t>(ring[i]);
+      open[i] = ring[i] >= 0 && !box_[ru] && (inRegion_[ru] == regionStamp_ || (ring[i] == c && joined));
+    }
+    int first = -1;
+    for (int i = 0; i < 8 && first < 0; i += 2) {
+      if (open[i]) first = i;
+    }
+    if (first < 0) return -1;
+    bool link[8];
+    for (int i = 0; i < 8; ++i) {
+      link[i] = open[i] && open[(i + 1) % 8] && (both_[static_cast<std::size_t>(ring[i])] & (1u << kOnward[i]));
+    }
+    bool done[8] = {};
+    done[first] = true;
+    for (int i = first; link[i] && !done[(i + 1) % 8];) {
+      i = (i + 1) % 8;
+      done[i] = true;
+    }
+    for (int i = first; link[(i + 7) % 8] && !done[(i + 7) % 8];) {
+      i = (i + 7) % 8;
+      done[i] = true;
+    }
+    for (int i = 0; i < 8; i += 2) {
+      if (open[i] && !done[i]) return -1;
+    }
+    Spend(16);
+    const int kept = b == lowest ? secondLowest_ : lowest;
+    if (!joined) return kept;
+    int least = std::min(kept, c);
+    if (others > 0) {
+      // The ground beyond c, walked from c without stepping back into the region.
+      ++stamp_;
+      reached_.assign(1, c);
+      seen_[cu] = stamp_;
+      for (std::size_t i = 0; i < reached_.size(); ++i) {
+        const auto ru = static_cast<std::size_t>(reached_[i]);
+        for (std::uint8_t dirs = both_[ru]; dirs != 0; dirs &= static_cast<std::uint8_t>(dirs - 1)) {
+          const int to = a_.next[ru][static_cast<std::size_t>(std::countr_zero(dirs))];
+          const auto tu = static_cast<std::size_t>(to);
+          if (seen_[tu] == stamp_ || box_[tu] || inRegion_[tu] == regionStamp_) continue;
+          seen_[tu] = stamp_;
+          least = std::min(least, to);
+          reached_.push_back(to);
+        }
+      }
+      Spend(reached_.size() * 8);
+    }
+    return least;
+  }
+
   // ---- a few pushes forward from the start, breadth-first: the pulls need only reach one ----
   // Expands the next forward state; true when one of its successors is a state of the pulls.
   bool ForwardStep() {
@@ -509,8 +588,14 @@ class PullSearch {
       SetBoxes(k, false);
       return false;
     }
-    Flood(PlayerOfKey(k));
+    const int lowest = Flood(PlayerOfKey(k));
     const std::vector<int> region = reached_;
+    ++regionStamp_;
+    secondLowest_ = kCells;
+    for (const int r : region) {
+      inRegion_[static_cast<std::size_t>(r)] = regionStamp_;
+      if (r != lowest) secondLowest_ = std::min(secondLowest_, r);
+    }
     bool reached = false;
     for (const int b : region) {
       const auto bu = static_cast<std::size_t>(b);
@@ -526,7 +611,8 @@ class PullSearch {
         SetBit(next_.data(), b, true);
         box_[static_cast<std::size_t>(c)] = false;
         box_[bu] = true;
-        PackPlayer(next_.data(), Flood(back));
+        const int after = LowestAfterPull(c, b, back, lowest);
+        PackPlayer(next_.data(), after >= 0 ? after : Flood(back));
         const bool alive = AliveAfter(c, b, back);
         box_[static_cast<std::size_t>(c)] = true;
         box_[bu] = false;
@@ -640,6 +726,9 @@ class PullSearch {
   std::vector<std::uint64_t> cur_, next_, goal_;
   std::array<bool, kCells> box_{};
   std::array<unsigned, kCells> seen_{};
+  std::array<unsigned, kCells> inRegion_{};  // == regionStamp_: in the region of the state expanded
+  unsigned regionStamp_ = 0;
+  int secondLowest_ = 0;  // of that region's cells, the lowest but one
   unsigned stamp_ = 0;
   std::vector<int> reached_;
 
