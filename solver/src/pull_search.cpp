@@ -513,7 +513,7 @@ class PullSearch {
   }
 
   // ---- pull deadlocks: states from which no pulls lead back to the start ----
-  // The box of the pull moved from c to b (on box_; rowCell_ still holds c), the player at `player`.
+  // The box of the pull moved from c to b (rowCell_ still holds c), the player at `player`.
   bool AliveAfter(int c, int b, int player) {
     const auto row = static_cast<std::size_t>(rowOf_[static_cast<std::size_t>(c)] - 1);
     rowCell_[row] = b;
@@ -613,12 +613,12 @@ class PullSearch {
         box_[bu] = true;
         const int after = LowestAfterPull(c, b, back, lowest);
         PackPlayer(next_.data(), after >= 0 ? after : Flood(back));
-        const bool alive = AliveAfter(c, b, back);
         box_[static_cast<std::size_t>(c)] = true;
         box_[bu] = false;
-        if (!alive) continue;
+        // Most pulls lead to states met before: those are looked up first.
         const std::uint64_t hash = Hash(next_.data());
         if (keys_.Find(next_.data(), hash) >= 0) continue;
+        if (!AliveAfter(c, b, back)) continue;
         const int h = Moved(rowOf_[static_cast<std::size_t>(c)], b);
         if (h >= kNoWay) continue;
         if (Full()) break;
