@@ -35,6 +35,8 @@ struct Macros {
   std::array<std::uint8_t, kCells> tunnel{};  // directions along which a box lying here is in a tunnel
   std::array<std::int16_t, kCells> room{};    // the goal room whose door this is, -1 for none
   std::vector<GoalRoom> rooms;
+  std::array<bool, kCells> sealed{};  // inside a room filled by its macro alone (sealed_rooms.h)
+  bool anySealed = false;
 };
 
 // `work` gets the work of learning the packing orders, in the search's units.

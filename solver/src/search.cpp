@@ -147,7 +147,7 @@ class Search {
       if (stopped_ || (weight_ != 1 && found_) || TimeUp()) break;
     }
     result.end = stopped_ ? PassResult::Stopped : PassResult::Exhausted;
-    result.complete = !macroPlayed_;
+    result.complete = !macroPlayed_ && !sealCut_;
     result.states = keys_.Size();
     result.bytes = Bytes();
     result.corralled = corralled_;
@@ -904,11 +904,12 @@ class Search {
       if (box && !HasBox(k, cell)) newBoxes[newCount++] = cell;
       SetBit(next, cell, box);
     }
+    const bool sealed = macros_ && macros_->anySealed && TouchesSealedRoom(k, touched);
     int player = CellIndex(ws_.playerColumn, ws_.playerRow);
     const bool nowHolds = ws_.holdsBox;
     bool won = ws_.boxesOffTarget == 0;
     std::uint32_t macroKeys = 0;
-    if (macros_ && representable && !won && !holds && !nowHolds && newCount == 1) {
+    if (macros_ && representable && !sealed && !won && !holds && !nowHolds && newCount == 1) {
       macroKeys = PlayMacro(next, newBoxes[0], player, won, d);
     }
     PackPlayer(next, player, nowHolds);
@@ -919,7 +920,8 @@ class Search {
     for (int i = 0; i < 3; ++i) {
       if (touched[i] >= 0) ws_.grid.cells[static_cast<std::size_t>(touched[i])] = before[i];
     }
-    if (!representable || Same(next, k, width_)) return;
+    sealCut_ = sealCut_ || sealed;
+    if (!representable || sealed || Same(next, k, width_)) return;
     if (named >= 0) PackPlayer(next, named, false);
 
     const auto action = static_cast<std::uint16_t>(c * 8 + d * 2 + (carry ? 1 : 0));
@@ -952,6 +954,16 @@ class Search {
     }
     pendingKeys_.insert(pendingKeys_.end(), next, next + width_);
     pending_.push_back({Hash(next), g + macroKeys, action, won, change});
+  }
+
+  // True when the key just pressed (on ws_, from the state k) moved a box inside a sealed room or
+  // put one there (sealed_rooms.h): only the macro from the door does.
+  bool TouchesSealedRoom(const std::uint64_t* k, const int (&touched)[3]) const {
+    for (const int cell : touched) {
+      if (cell < 0 || !macros_->sealed[static_cast<std::size_t>(cell)]) continue;
+      if ((TerrainOf(ws_.grid.cells[static_cast<std::size_t>(cell)]) == terrain::Box) != HasBox(k, cell)) return true;
+    }
+    return false;
   }
 
   // The macro after a push of a box onto `box` in direction d, played on a copy of the state: the
@@ -1133,6 +1145,7 @@ class Search {
   MacroPlayer macroPlayer_;
   PlayState macroState_;
   bool macroPlayed_ = false;
+  bool sealCut_ = false;            // a key was left out for a sealed room: not every state was seen
   std::vector<MoveKey> macroKeys_;  // a macro's keys after its push
 
   std::uint32_t stamp_ = 0;

@@ -65,7 +65,7 @@ inline bool ClockSaysStop(const PassLimits& limits, std::uint64_t bytesHeld, std
 struct PassResult {
   enum End : std::uint8_t { Exhausted, Stopped } end = Exhausted;
   bool found = false;    // keys holds a solution
-  bool complete = true;  // no macro was played: Exhausted means every state was seen
+  bool complete = true;  // no macro played, no key left out for a sealed room: Exhausted means every state was seen
   std::vector<MoveKey> keys;
   std::uint64_t states = 0;
   std::uint64_t bytes = 0;      // held at the end, the most of the pass

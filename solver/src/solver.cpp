@@ -7,6 +7,7 @@
 #include "deadlocks.h"
 #include "macros.h"
 #include "pull_search.h"
+#include "sealed_rooms.h"
 #include "search.h"
 
 namespace morvane {
@@ -109,6 +110,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   const auto macros = std::make_unique<solver::Macros>();
   solver::StudyMacros(*study, *macros, effort.work);
   solver::LeadByPackingOrders(*macros, *study);
+  solver::SealRooms(*study, prepared.state, *macros);
   pass.macros = macros->any ? macros.get() : nullptr;
   solver::PassResult quick;
   bool first = true;

@@ -603,12 +603,14 @@ TEST(Solver, CorralDeadlocksOnlyWhereTryingEveryKeyFindsNoWin) {
 
 // A goal room behind a tunnel, both of random ground, the boxes and the player outside: the first
 // passes push a box through the tunnel and on to a target of the room in one step (the room filled
-// in an order of their own), which may lose a solution. The solver must agree all the same with
-// trying every key, and "no solution" must come only when there is none.
+// in an order of their own) and move no box inside the room otherwise, which may lose a solution.
+// The last rooms hold a box on a target inside, which may have to move for the others to come in.
+// The solver must agree all the same with trying every key, and "no solution" must come only when
+// there is none.
 TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
   std::mt19937 random(23);
   int solvable = 0, unsolvable = 0;
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < 90; ++n) {
     RoomBehindTunnel made = MakeRoomBehindTunnel(2, "   ~#", "   ~~#", " ~", random);
     std::vector<std::string>& rows = made.rows;
     const std::size_t outer = made.outer;
@@ -624,6 +626,7 @@ TEST(Solver, AgreesWithTryingEveryKeyBehindATunnel) {
       cellIn(outer) = '$';
       cellIn(b == 2 && n % 2 == 1 ? outer : 1) = '.';  // now and then a target outside the room
     }
+    if (n >= 60) cellIn(1) = '*';
     const int column = n % 2 == 0 ? 1 : 8, row = n % 4 < 2 ? 1 : 5;
     ExpectAgreesWithTryingAll(rows, column, row, solvable, &unsolvable);
   }
