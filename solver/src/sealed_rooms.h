@@ -17,7 +17,9 @@
 namespace morvane::solver {
 
 // Marks in `macros.sealed` the cells inside the rooms that are sealed: rooms with a packing order
-// for every target, no box inside but on a target at `start`, and no door of another room inside.
+// for every target, no box inside but on a target at `start`, no cell inside but a target where
+// the player may stand holding a box (so a box carried in goes from target to target), and no door
+// of another room inside.
 void SealRooms(const AreaStudy& study, const PlayState& start, Macros& macros);
 
 }  // namespace morvane::solver
