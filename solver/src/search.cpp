@@ -85,6 +85,8 @@ class Search {
         }
       }
     }
+    if (weight != 1 && limits.lead.shuffle != 0)
+      shuffle_ = 0x9E3779B97F4A7C15ull * (2 * std::uint64_t{limits.lead.shuffle} + 1);
     ws_ = start;
     for (int c = 0; c < kCells; ++c) {
       if (TerrainOf(ws_.grid.cells[static_cast<std::size_t>(c)]) == terrain::Box) {
@@ -780,6 +782,7 @@ class Search {
       keys_.Prefetch(pending_[i].hash);
       if (a_.prune) PrefetchBound(pendingKeys_.data() + i * width_);
     }
+    if (shuffle_ != 0) Shuffle();
     for (std::size_t i = 0; i < pending_.size() && !stopped_; ++i)
       Admit(node, pendingKeys_.data() + i * width_, pending_[i]);
     pending_.clear();
@@ -814,6 +817,21 @@ class Search {
       if (a_.boxWalk[0][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, false, false, count);
       if (a_.boxCarry[0][cu] & dirBit) TryKey(k, g + walkDist_[cu] + 1, c, d, true, false, count);
       if (stopped_) break;
+    }
+  }
+
+  // The successors in an order drawn from the pass's seed (xorshift, Fisher-Yates).
+  void Shuffle() {
+    for (std::size_t i = pending_.size(); i > 1; --i) {
+      shuffle_ ^= shuffle_ << 13;
+      shuffle_ ^= shuffle_ >> 7;
+      shuffle_ ^= shuffle_ << 17;
+      const std::size_t j = shuffle_ % i;
+      if (j == i - 1) continue;
+      std::swap(pending_[i - 1], pending_[j]);
+      std::swap_ranges(pendingKeys_.begin() + static_cast<std::ptrdiff_t>((i - 1) * width_),
+                       pendingKeys_.begin() + static_cast<std::ptrdiff_t>(i * width_),
+                       pendingKeys_.begin() + static_cast<std::ptrdiff_t>(j * width_));
     }
   }
 
@@ -1108,6 +1126,7 @@ class Search {
 
   std::vector<Pending> pending_;
   std::vector<std::uint64_t> pendingKeys_;
+  std::uint64_t shuffle_ = 0;  // the state of the order's draws; 0: none
 
   const AreaStudy& a_;
   int weight_;

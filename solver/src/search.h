@@ -30,6 +30,14 @@ struct Effort {
   std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
 };
 
+// What leads a first pass besides its weight: `shuffle`, when not 0, queues the successors of each
+// state in an order drawn from that seed, so that among states of one priority the pass takes
+// others first. Such a pass sees the same states (run out of them, it proves as much), but which
+// levels it solves soon differs from one seed to the next.
+struct PassLead {
+  std::uint32_t shuffle = 0;
+};
+
 struct PassLimits {
   Effort* effort = nullptr;                        // shared by the passes; must be given
   std::chrono::steady_clock::time_point deadline;  // max(): none
@@ -39,6 +47,7 @@ struct PassLimits {
   std::uint64_t statesBefore = 0;  // added to the count passed to progress
   const Macros* macros = nullptr;  // steps of many keys; never with weight 1
   Deadlocks* deadlocks = nullptr;  // learnt deadlocks, shared by the passes; none: not looked for
+  PassLead lead;                   // not with weight 1
 };
 
 // True once some kLookEvery units of work have passed since the clock was last looked at; the

@@ -481,7 +481,8 @@ std::vector<std::string> RoomWithWallAcross(int width, int fewest, bool importer
 // The first pass alone (where corrals restrict the states) on small random rooms crowded with
 // boxes: with every kind of ground (lifts, set-downs, unstable ground, lava), and on the
 // importer's floor (unstable inside the walls except on the targets, where a box can be lifted),
-// in the field's corners, against its edges and inside. Run out of states, it claims there is no
+// in the field's corners, against its edges and inside; in two of three rooms with its
+// successors queued in an order drawn from a seed. Run out of states, it claims there is no
 // solution; so it must find one exactly when trying every key does.
 TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
   std::mt19937 random(25);
@@ -501,6 +502,7 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
     limits.effort = &effort;
     limits.deadline = std::chrono::steady_clock::time_point::max();
     limits.memoryBytes = UINT64_MAX;
+    limits.lead.shuffle = static_cast<std::uint32_t>(n % 3);  // the successors in their order, or shuffled
     const solver::PassResult pass = solver::RunPass(*study, prepared.state, 4, UINT32_MAX, limits);
     if (pass.states <= 1) continue;  // lost from the start, without a corral
     ++searched;
