@@ -22,17 +22,28 @@ constexpr MoveKey kAllKeys[8] = {{false, 0, -1}, {false, 0, 1}, {false, -1, 0}, 
 // found the most solutions, 2 hardly any, 10 fewer.
 constexpr int kQuickWeight = 4;
 // The passes that look for some solution, in turn, each from the start afresh (the deadlocks learnt
-// are kept), and each until its share of the time is up: which levels a pass solves depends more on
-// what leads it than on its time. Chosen on the hard levels at 1 s and 10 s: the first pass finds
-// the most; the pull pass finds most of its answers within a tenth of a second or never; a pass of
-// weight 3 then solves levels the first did not (138 of 240 at 1 s against 130 without it, where
-// more boxes off target weighed into the lead found fewer); the greedy pass takes the rest.
+// are kept), and each until its share of the time is up. A pass that finds a solution at all finds
+// most of them within a quarter of a second (the first pass alone on the medium levels: 35 within
+// 0.25 s, 37 within 1 s, 40 within 7 s), and which levels it solves depends far more on what leads
+// it than on its time: passes of weight 4 and 3, the pull pass, the greedy pass, and each of them
+// with its successors shuffled by another seed, solve levels the others do not. So the time goes
+// to many passes led differently: the medium levels at 10 s 56 of 100 against 50 with four passes
+// (the first to 45 %, the pull pass to 55 %, weight 3 to 80 %, the greedy pass), none lost; the
+// hard levels at 1 s 143 of 240 against 138.
 struct FirstPass {
-  int weight;    // kPull: the pull pass
-  double share;  // of the time, by which it stops
+  int weight;             // kPull: the pull pass
+  double share;           // of the time, by which it stops
+  std::uint32_t shuffle;  // the seed its successors are shuffled by; 0: in their order
 };
 constexpr int kPull = -1;
-constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.45}, {kPull, 0.55}, {3, 0.8}, {0, 1.0}};
+constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.25, 0},
+                                      {kPull, 0.3, 0},
+                                      {kQuickWeight, 0.45, 1},
+                                      {3, 0.6, 0},
+                                      {3, 0.75, 1},
+                                      {kQuickWeight, 0.85, 2},
+                                      {0, 0.92, 1},
+                                      {0, 1.0, 0}};
 // Memory the process holds beside the study and the passes' tables: the macros, the program's
 // code, its libraries, stacks and the heap's own overhead (some 5 MB in the benchmark at 60 s).
 constexpr std::uint64_t kAroundBytes = std::uint64_t{8} << 20;
@@ -118,6 +129,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
     if (!first && (quick.found || quick.end != solver::PassResult::Stopped)) break;
     pass.deadline = deadlineAfter(step.share);
     pass.statesBefore = result.states;
+    pass.lead.shuffle = step.shuffle;
     if (step.weight == kPull) {
       if (!solver::PullPassFits(*study, prepared.state)) continue;
       solver::PassResult pulled = solver::RunPullPass(*study, prepared.state, pass);
@@ -136,6 +148,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   }
   // A pass that played steps of many keys and ran out of states goes again without them, to the
   // end of the time: the proof from nothing known finds hardly ever a solution where they found none.
+  pass.lead = solver::PassLead{};
   const auto runOn = [&](int weight) {
     pass.deadline = deadlineAfter(1.0);
     pass.statesBefore = result.states;
