@@ -3,11 +3,21 @@
 namespace morvane::solver {
 
 CorralFinder::CorralFinder(const AreaStudy& a) : a_(a) {
+  auto open = [&](int c) {
+    const auto cu = static_cast<std::size_t>(c);
+    return a.floor[cu] || a.stand[0][cu] || a.stand[1][cu];
+  };
   for (int c = 0; c < kCells; ++c) {
     const auto cu = static_cast<std::size_t>(c);
-    open_[cu] = a.floor[cu] || a.stand[0][cu] || a.stand[1][cu];
-    if (open_[cu]) openCells_.push_back(c);
     target_[cu] = KindOf(a.bare.cells[cu]) == kind::Target;
+    if (!open(c)) continue;
+    openCells_.push_back(c);
+    Near& near = near_[cu];
+    near.count = 0;
+    for (std::size_t d = 0; d < 4; ++d) {
+      const int n = a.next[cu][d];
+      if (n >= 0 && open(n)) near.cell[near.count++] = static_cast<std::int16_t>(n);
+    }
   }
 }
 
@@ -27,13 +37,14 @@ CorralFinder::CorralFinder(const AreaStudy& a) : a_(a) {
 // that ground holds a player with a box.
 bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32_t, kCells>& seenAt,
                             std::uint32_t stamp, std::vector<CorralPush>& pushes, std::uint64_t& work) {
-  if (next_ > 0xF0000000u) {
-    corralOf_.fill(0);
-    borderOf_.fill(0);
+  if (next_ > 0x70000000u) {
+    mark_.fill(0);
     next_ = 0;
   }
-  const std::uint32_t first = next_ + 1;
-  auto box = [&](int c) { return TerrainOf(placed.cells[static_cast<std::size_t>(c)]) == terrain::Box; };
+  const std::uint32_t first = 2 * (next_ + 1);
+  auto box = [&](std::size_t c) {
+    return static_cast<unsigned>(placed.cells[c] - terrain::Box * 10) < 10u;  // its terrain is a box
+  };
   bool restricted = false;
   pushes.clear();
   met_.clear();
@@ -42,32 +53,30 @@ bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32
   work += openCells_.size();
   for (const int start : openCells_) {
     const auto su = static_cast<std::size_t>(start);
-    if (corralOf_[su] >= first || seenAt[su] == stamp || box(start)) continue;
+    if ((mark_[su] >= first) | (seenAt[su] == stamp) | box(su)) continue;
     const std::uint32_t id = ++next_;
+    const std::uint32_t inside = 2 * id, fence = inside + 1;
     // The corral's cells, and the boxes next to them.
     cells_.assign(1, start);
     border_.clear();
-    corralOf_[su] = id;
+    mark_[su] = inside;
     bool finished = true, closed = true;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       const auto cu = static_cast<std::size_t>(cells_[i]);
       finished = finished && !target_[cu];
-      for (int d = 0; d < 4; ++d) {
-        const int n = a_.next[cu][static_cast<std::size_t>(d)];
-        if (n < 0) continue;
-        const auto nu = static_cast<std::size_t>(n);
-        if (!open_[nu]) continue;
-        if (box(n)) {
-          if (borderOf_[nu] != id) {
-            borderOf_[nu] = id;
-            border_.push_back(n);
-            finished = finished && target_[nu];
-          }
+      const Near& near = near_[cu];
+      for (std::size_t j = 0; j < near.count; ++j) {
+        const auto nu = static_cast<std::size_t>(near.cell[j]);
+        if (mark_[nu] >= inside) continue;  // met already in this corral
+        if (box(nu)) {
+          mark_[nu] = fence;
+          border_.push_back(static_cast<int>(nu));
+          finished = finished && target_[nu];
         } else if (seenAt[nu] == stamp) {
           closed = false;  // not walled in after all (a walk the game allows only one way)
-        } else if (corralOf_[nu] != id) {
-          corralOf_[nu] = id;
-          cells_.push_back(n);
+        } else {
+          mark_[nu] = inside;
+          cells_.push_back(static_cast<int>(nu));
         }
       }
     }
@@ -77,27 +86,28 @@ bool CorralFinder::Restrict(const AreaGrid& placed, const std::array<std::uint32
                     static_cast<std::uint32_t>(metBoxes_.size()), static_cast<std::uint32_t>(border_.size())});
     metCells_.insert(metCells_.end(), cells_.begin(), cells_.end());
     metBoxes_.insert(metBoxes_.end(), border_.begin(), border_.end());
-    auto inCorral = [&](int c) { return c >= 0 && corralOf_[static_cast<std::size_t>(c)] == id; };
-    auto onBorder = [&](int c) { return c >= 0 && borderOf_[static_cast<std::size_t>(c)] == id; };
+    auto markOf = [&](int c) { return c >= 0 ? mark_[static_cast<std::size_t>(c)] : 0u; };
     found_.clear();
     bool holds = true;
     for (std::size_t i = 0; i < border_.size() && holds; ++i) {
       const auto bu = static_cast<std::size_t>(border_[i]);
+      const std::uint8_t moves = a_.push[bu] | a_.lift[bu];
       for (int d = 0; d < 4 && holds; ++d) {
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
+        if (!(moves & bit)) continue;
         const int from = a_.next[bu][static_cast<std::size_t>(d ^ 1)];
-        const int to = a_.next[bu][static_cast<std::size_t>(d)];
         // The player cannot stand at `from` before a box of B has moved.
-        const bool fromShut = inCorral(from) || onBorder(from);
+        const bool fromShut = (markOf(from) >> 1) == id;
         if (a_.push[bu] & bit) {
-          if (inCorral(to)) {
+          const std::uint32_t to = markOf(a_.next[bu][static_cast<std::size_t>(d)]);
+          if (to == inside) {
             if (from >= 0 && seenAt[static_cast<std::size_t>(from)] == stamp) {
               found_.push_back({from, d});
             } else {
               holds = fromShut;
             }
           } else {
-            holds = fromShut || onBorder(to);
+            holds = fromShut || to == fence;
           }
         }
         if (holds && (a_.lift[bu] & bit)) holds = fromShut;

@@ -42,12 +42,17 @@ class CorralFinder {
 
  private:
   const AreaStudy& a_;
-  std::array<bool, kCells> open_{};  // a box may lie or the player stand here
-  std::vector<int> openCells_;
+  std::vector<int> openCells_;  // where a box may lie or the player stand
+  // Of each such cell its neighbours that are such cells too, in the order of the directions.
+  struct Near {
+    std::array<std::int16_t, 4> cell;
+    std::uint8_t count;
+  };
+  std::array<Near, kCells> near_{};
   std::array<bool, kCells> target_{};
-  // The corral a cell belongs to, the corral whose border a box is on: numbers that only grow, so
-  // nothing needs to be cleared between states.
-  std::array<std::uint32_t, kCells> corralOf_{}, borderOf_{};
+  // 2 x the corral a floor cell belongs to, 2 x the corral whose border a box is on + 1: numbers
+  // that only grow, so nothing needs to be cleared between states.
+  std::array<std::uint32_t, kCells> mark_{};
   std::uint32_t next_ = 0;
   std::vector<int> cells_, border_;
   std::vector<Met> met_;
