@@ -195,6 +195,9 @@ class Search {
     const int b = a_.bit[static_cast<std::size_t>(cell)];
     return b >= 0 && ((k[b / 64] >> (b % 64)) & 1);
   }
+  bool AllHold(const std::uint64_t* k, const std::vector<int>& cells) const {
+    return std::all_of(cells.begin(), cells.end(), [&](int c) { return HasBox(k, c); });
+  }
   void SetBit(std::uint64_t* k, int cell, bool on) const {
     const int b = a_.bit[static_cast<std::size_t>(cell)];
     const std::uint64_t m = std::uint64_t{1} << (b % 64);
@@ -930,6 +933,7 @@ class Search {
     if (macros_ && representable && !sealed && !won && !holds && !nowHolds && newCount == 1) {
       macroKeys = PlayMacro(next, newBoxes[0], player, won, d);
     }
+    if (!won && limits_.goalCells && !nowHolds) won = AllHold(next, *limits_.goalCells);
     PackPlayer(next, player, nowHolds);
     int named = -1;  // the lowest cell of the player's region, where a push lets it be told cheaply
     if (regions_ && !macros_ && regionLowest_ >= 0 && !holds && !nowHolds && newCount == 1) {

@@ -48,6 +48,9 @@ struct PassLimits {
   const Macros* macros = nullptr;  // steps of many keys; never with weight 1
   Deadlocks* deadlocks = nullptr;  // learnt deadlocks, shared by the passes; none: not looked for
   PassLead lead;                   // not with weight 1
+  // With cells: a state is won as soon as a box lies on each of them, the other boxes wherever they
+  // are (a step of a pass that fills the goal rooms a few targets at a time; never with weight 1).
+  const std::vector<int>* goalCells = nullptr;
 };
 
 // True once some kLookEvery units of work have passed since the clock was last looked at; the
