@@ -5,6 +5,7 @@
 
 #include "area_study.h"
 #include "deadlocks.h"
+#include "fill_pass.h"
 #include "macros.h"
 #include "pull_search.h"
 #include "sealed_rooms.h"
@@ -36,6 +37,10 @@ struct FirstPass {
   std::uint32_t shuffle;  // the seed its successors are shuffled by; 0: in their order
 };
 constexpr int kPull = -1;
+// Areas of many boxes: first the goal rooms filled a few targets at a time (fill_pass.h), to this
+// share of the time, which is the first pass's where it runs to its end (on the medium levels of
+// 20 boxes or more at 10 s it solves 51 of 66, where the passes below solved 20 of them).
+constexpr double kFillShare = 0.45;
 constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.25, 0},
                                       {kPull, 0.3, 0},
                                       {kQuickWeight, 0.45, 1},
@@ -124,9 +129,20 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   solver::SealRooms(*study, prepared.state, *macros);
   pass.macros = macros->any ? macros.get() : nullptr;
   solver::PassResult quick;
+  if (solver::FillPassFits(*study, prepared.state)) {
+    pass.deadline = deadlineAfter(kFillShare);
+    pass.statesBefore = result.states;
+    solver::PassResult filled = solver::RunFillPass(*study, prepared.state, pass);
+    result.states += filled.states;
+    result.peakBytes = std::max(result.peakBytes, filled.bytes);
+    if (filled.found) {
+      quick.found = true;
+      quick.keys = std::move(filled.keys);
+    }
+  }
   bool first = true;
   for (const FirstPass& step : kFirstPasses) {
-    if (!first && (quick.found || quick.end != solver::PassResult::Stopped)) break;
+    if (quick.found || (!first && quick.end != solver::PassResult::Stopped)) break;
     pass.deadline = deadlineAfter(step.share);
     pass.statesBefore = result.states;
     pass.lead.shuffle = step.shuffle;

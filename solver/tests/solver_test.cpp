@@ -21,6 +21,7 @@
 #include "../src/area_study.h"
 #include "../src/corral.h"
 #include "../src/deadlocks.h"
+#include "../src/fill_pass.h"
 #include "../src/key_index.h"
 #include "../src/macros.h"
 #include "../src/pull_search.h"
@@ -920,6 +921,38 @@ TEST(Solver, PullPassFindsWhatPushingAloneWinsOnRandomAreas) {
     }
   }
   EXPECT_GE(solvable, 30);
+}
+
+// The pass that fills the targets a few at a time, each step a small area of its own (the other
+// boxes on targets where they lie, those in place walled in): on random rooms of every kind of
+// ground (carrying, unstable ground, lava), against the field's edges and walled in, one target a
+// step, whatever it answers wins through the game's own keys, and it answers nothing where no key
+// sequence wins.
+TEST(Solver, FillPassAnswersOnlyWhatWinsOnRandomAreas) {
+  std::mt19937 random(37);
+  int found = 0, stepwise = 0;
+  for (int n = 0; n < 300; ++n) {
+    const std::vector<std::string> rows = RoomWithBoxes(5, "    ~~~~^#", 2, 3, 5, random);
+    const auto [column, row] = RoomPlace(n, 5, 5, random);
+    const AreaGrid grid = Room(rows, column, row);
+    const std::string picture = Picture(rows, column, row);
+    const solver::PreparedArea prepared = solver::PrepareArea(grid);
+    auto study = std::make_unique<solver::AreaStudy>();
+    solver::StudyArea(prepared, *study);
+    solver::Effort effort;
+    solver::PassLimits limits;
+    limits.effort = &effort;
+    limits.deadline = std::chrono::steady_clock::time_point::max();
+    limits.memoryBytes = UINT64_MAX;
+    const solver::PassResult r = solver::RunFillPass(*study, prepared.state, limits, 1);
+    if (!r.found) continue;
+    ++found;
+    stepwise += prepared.state.boxesOffTarget > 2;
+    EXPECT_TRUE(KeysWin(grid, r.keys)) << picture << KeysText(r.keys);
+    EXPECT_GE(FewestByTryingAll(grid), 0) << picture;
+  }
+  EXPECT_GE(found, 30);    // the pass answered often enough to be tried
+  EXPECT_GE(stepwise, 5);  // ... and in more than one step
 }
 
 TEST(Solver, LimitsStopTheSearch) {
