@@ -14,8 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Below this many boxes the other passes do well enough alone.
-constexpr std::size_t kFewestBoxes = 20;
+// Below this many boxes the other passes do well enough alone (from 12 on rather than 20: 61
+// against 52 of the hard levels of 12 to 19 boxes at 1 s, 18 against 17 of the medium at 10 s).
+constexpr std::size_t kFewestBoxes = 12;
 // The weight of the bound in each step's pass (g + w h).
 constexpr int kStepWeight = 4;
 // The share of a step's time (in hundredths) for that pass; the greedy pass has the rest.
@@ -34,7 +35,8 @@ bool IsBox(CellCode code) { return TerrainOf(code) == terrain::Box; }
 // What the pass knows of the real state between two steps.
 class Filler {
  public:
-  Filler(const AreaStudy& study, const PassLimits& limits, std::size_t most) : a_(study), limits_(limits), most_(most) {}
+  Filler(const AreaStudy& study, const PassLimits& limits, std::size_t most)
+      : a_(study), limits_(limits), most_(most) {}
 
   PassResult Run(const PlayState& start) {
     PassResult result;
@@ -107,9 +109,7 @@ class Filler {
     }
   }
 
-  std::size_t Open() const {
-    return static_cast<std::size_t>(std::count(done_.begin(), done_.end(), 0));
-  }
+  std::size_t Open() const { return static_cast<std::size_t>(std::count(done_.begin(), done_.end(), 0)); }
 
   // Whether every target before target `i` is in `in`.
   bool Before(std::size_t i, const std::vector<char>& in) const {
@@ -359,9 +359,10 @@ class Filler {
     // Led by the keys and the bound for the first half of the time, by the bound alone for the rest:
     // each finds steps the other does not.
     const auto begin = Clock::now();
-    const Clock::time_point ends[] = {
-        limits.deadline == Clock::time_point::max() ? limits.deadline : begin + (limits.deadline - begin) * kLedShare / 100,
-        limits.deadline};
+    const Clock::time_point ends[] = {limits.deadline == Clock::time_point::max()
+                                          ? limits.deadline
+                                          : begin + (limits.deadline - begin) * kLedShare / 100,
+                                      limits.deadline};
     const int weights[] = {kStepWeight, 0};
     for (int k = 0; k < 2; ++k) {
       limits.deadline = ends[k];
@@ -413,7 +414,8 @@ bool Fits(const AreaStudy& study, const PlayState& start, std::size_t& boxes) {
     ++boxes;
     if (KindOf(start.grid.cells[static_cast<std::size_t>(c)]) == kind::Target) ++placed;
   }
-  return boxes == study.targets.size() && boxes > 0 && start.boxesOffTarget == static_cast<std::int16_t>(boxes - placed);
+  return boxes == study.targets.size() && boxes > 0 &&
+         start.boxesOffTarget == static_cast<std::int16_t>(boxes - placed);
 }
 
 }  // namespace
