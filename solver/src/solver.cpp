@@ -38,8 +38,9 @@ struct FirstPass {
 };
 constexpr int kPull = -1;
 // Areas of many boxes: first the goal rooms filled a few targets at a time (fill_pass.h), to this
-// share of the time, which is the first pass's where it runs to its end (with it, 81 of the 100
-// medium levels at 10 s against 50, and 201 of the 240 hard levels at 1 s against 135).
+// share of the time, taken from the passes below where it runs to its end (with it, before the
+// passes below were eight, 81 of the 100 medium levels at 10 s against 50, and 201 of the 240 hard
+// levels at 1 s against 135).
 constexpr double kFillShare = 0.45;
 constexpr FirstPass kFirstPasses[] = {{kQuickWeight, 0.25, 0},
                                       {kPull, 0.3, 0},
