@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "key_index.h"
+#include "ring.h"
 
 namespace morvane::solver {
 namespace {
@@ -265,39 +266,19 @@ class PullSearch {
       }
     }
     // The cells around b that are left stay joined by two-way walks around it.
-    constexpr int kRingDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kRingDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    constexpr int kOnward[8] = {3, 1, 1, 2, 2, 0, 0, 3};
-    const int x = ColumnOf(b), y = RowOf(b);
     int ring[8];
+    RingAround(b, ring);
     bool open[8];
     for (int i = 0; i < 8; ++i) {
-      const int rx = x + kRingDx[i], ry = y + kRingDy[i];
-      ring[i] = InField(rx, ry) ? CellIndex(rx, ry) : -1;
       const auto ru = static_cast<std::size_t>(ring[i]);
       open[i] = ring[i] >= 0 && !box_[ru] && (inRegion_[ru] == regionStamp_ || (ring[i] == c && joined));
     }
-    int first = -1;
-    for (int i = 0; i < 8 && first < 0; i += 2) {
-      if (open[i]) first = i;
-    }
-    if (first < 0) return -1;
+    if (!open[0] && !open[2] && !open[4] && !open[6]) return -1;
     bool link[8];
     for (int i = 0; i < 8; ++i) {
-      link[i] = open[i] && open[(i + 1) % 8] && (both_[static_cast<std::size_t>(ring[i])] & (1u << kOnward[i]));
+      link[i] = open[i] && open[(i + 1) % 8] && (both_[static_cast<std::size_t>(ring[i])] & (1u << kRingOnward[i]));
     }
-    bool done[8] = {};
-    done[first] = true;
-    for (int i = first; link[i] && !done[(i + 1) % 8];) {
-      i = (i + 1) % 8;
-      done[i] = true;
-    }
-    for (int i = first; link[(i + 7) % 8] && !done[(i + 7) % 8];) {
-      i = (i + 7) % 8;
-      done[i] = true;
-    }
-    for (int i = 0; i < 8; i += 2) {
-      if (open[i] && !done[i]) return -1;
-    }
+    if (!RingJoined(open, link)) return -1;
     Spend(16);
     const int kept = b == lowest ? secondLowest_ : lowest;
     if (!joined) return kept;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ring.h"
+
 namespace morvane::solver {
 ExpandedRegions::ExpandedRegions(const AreaStudy& study, std::size_t width, int lowBits, int topBits)
     : a_(study), keys_(topBits == 0 ? KeyIndex(width) : KeyIndex(width, lowBits, topBits)) {}
@@ -55,43 +57,20 @@ int ExpandedRegions::LowestAfterPush(const std::vector<int>& reached, int lowest
 
 bool ExpandedRegions::Bypassed(int box, int from, const AreaGrid& grid, const std::uint32_t* seenAt,
                                std::uint32_t stamp) const {
-  // The eight cells around the box, clockwise from the one above; the direction from each to the next.
-  constexpr int kRingDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kRingDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-  constexpr int kOnward[8] = {3, 1, 1, 2, 2, 0, 0, 3};
-  const int x = ColumnOf(box), y = RowOf(box);
   int ring[8];
+  RingAround(box, ring);
   bool open[8];
   for (int i = 0; i < 8; ++i) {
-    const int rx = x + kRingDx[i], ry = y + kRingDy[i];
-    ring[i] = InField(rx, ry) ? CellIndex(rx, ry) : -1;
     const auto ru = static_cast<std::size_t>(ring[i]);
     open[i] = ring[i] >= 0 && (seenAt[ru] == stamp || ring[i] == from) && TerrainOf(grid.cells[ru]) != terrain::Box;
   }
   bool link[8];
   for (int i = 0; i < 8; ++i) {
     const int j = (i + 1) % 8;
-    link[i] = open[i] && open[j] && (a_.walk[0][static_cast<std::size_t>(ring[i])] & (1u << kOnward[i])) &&
-              (a_.walk[0][static_cast<std::size_t>(ring[j])] & (1u << (kOnward[i] ^ 1)));
+    link[i] = open[i] && open[j] && (a_.walk[0][static_cast<std::size_t>(ring[i])] & (1u << kRingOnward[i])) &&
+              (a_.walk[0][static_cast<std::size_t>(ring[j])] & (1u << (kRingOnward[i] ^ 1)));
   }
-  int first = -1;
-  for (int i = 0; i < 8 && first < 0; i += 2) {
-    if (open[i]) first = i;
-  }
-  if (first < 0) return true;
-  bool joined[8] = {};
-  joined[first] = true;
-  for (int i = first; link[i] && !joined[(i + 1) % 8];) {
-    i = (i + 1) % 8;
-    joined[i] = true;
-  }
-  for (int i = first; link[(i + 7) % 8] && !joined[(i + 7) % 8];) {
-    i = (i + 7) % 8;
-    joined[i] = true;
-  }
-  for (int i = 0; i < 8; i += 2) {
-    if (open[i] && !joined[i]) return false;
-  }
-  return true;
+  return RingJoined(open, link);
 }
 
 bool ExpandedRegions::Add(const std::uint64_t* key) {
