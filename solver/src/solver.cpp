@@ -130,16 +130,19 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
   solver::SealRooms(*study, prepared.state, *macros);
   pass.macros = macros->any ? macros.get() : nullptr;
   solver::PassResult quick;
+  // A pass beside the forward ones (filling, pulling): only a solution it finds is taken on.
+  const auto takeFound = [&](solver::PassResult other) {
+    result.states += other.states;
+    result.peakBytes = std::max(result.peakBytes, other.bytes);
+    if (other.found) {
+      quick.found = true;
+      quick.keys = std::move(other.keys);
+    }
+  };
   if (solver::FillPassFits(*study, prepared.state)) {
     pass.deadline = deadlineAfter(kFillShare);
     pass.statesBefore = result.states;
-    solver::PassResult filled = solver::RunFillPass(*study, prepared.state, pass);
-    result.states += filled.states;
-    result.peakBytes = std::max(result.peakBytes, filled.bytes);
-    if (filled.found) {
-      quick.found = true;
-      quick.keys = std::move(filled.keys);
-    }
+    takeFound(solver::RunFillPass(*study, prepared.state, pass));
   }
   bool first = true;
   for (const FirstPass& step : kFirstPasses) {
@@ -149,13 +152,7 @@ SolveResult SolveArea(const AreaGrid& grid, const SolveLimits& limits) {
     pass.lead.shuffle = step.shuffle;
     if (step.weight == kPull) {
       if (!solver::PullPassFits(*study, prepared.state)) continue;
-      solver::PassResult pulled = solver::RunPullPass(*study, prepared.state, pass);
-      result.states += pulled.states;
-      result.peakBytes = std::max(result.peakBytes, pulled.bytes);
-      if (pulled.found) {
-        quick.found = true;
-        quick.keys = std::move(pulled.keys);
-      }
+      takeFound(solver::RunPullPass(*study, prepared.state, pass));
       continue;
     }
     quick = solver::RunPass(*study, prepared.state, step.weight, UINT32_MAX, pass);
