@@ -187,6 +187,15 @@ SolveLimits NoLimits() {
   return limits;
 }
 
+// The limits of one pass with neither a time nor a memory limit; `effort` counts its work.
+solver::PassLimits EndlessPass(solver::Effort& effort) {
+  solver::PassLimits limits;
+  limits.effort = &effort;
+  limits.deadline = std::chrono::steady_clock::time_point::max();
+  limits.memoryBytes = UINT64_MAX;
+  return limits;
+}
+
 struct AreaCase {
   const char* name;
   std::vector<std::string> rows;
@@ -499,10 +508,7 @@ TEST(Solver, FirstPassWithCorralsFindsASolutionWhenThereIsOne) {
     const auto study = std::make_unique<solver::AreaStudy>();
     solver::StudyArea(prepared, *study);
     solver::Effort effort;
-    solver::PassLimits limits;
-    limits.effort = &effort;
-    limits.deadline = std::chrono::steady_clock::time_point::max();
-    limits.memoryBytes = UINT64_MAX;
+    solver::PassLimits limits = EndlessPass(effort);
     limits.lead.shuffle = static_cast<std::uint32_t>(n % 3);  // the successors in their order, or shuffled
     const solver::PassResult pass = solver::RunPass(*study, prepared.state, 4, UINT32_MAX, limits);
     if (pass.states <= 1) continue;  // lost from the start, without a corral
@@ -734,10 +740,7 @@ TEST(Solver, AgreesWithTryingEveryKeyFillingAGoalRoomInItsOrder) {
     ordered += hasOrder;
     roomsFilled += FillEachRoomInItsOrder(*study, *macros, prepared.state, picture);
     solver::Effort effort;
-    solver::PassLimits limits;
-    limits.effort = &effort;
-    limits.deadline = std::chrono::steady_clock::time_point::max();
-    limits.memoryBytes = UINT64_MAX;
+    solver::PassLimits limits = EndlessPass(effort);
     limits.macros = macros.get();
     const solver::PassResult pass = solver::RunPass(*study, prepared.state, 4, UINT32_MAX, limits);
     if (pass.found) {
@@ -848,10 +851,7 @@ solver::PassResult OnePass(const AreaGrid& grid, bool pull, int weight, std::uin
   auto study = std::make_unique<solver::AreaStudy>();
   solver::StudyArea(prepared, *study);
   solver::Effort effort;
-  solver::PassLimits limits;
-  limits.effort = &effort;
-  limits.deadline = std::chrono::steady_clock::time_point::max();
-  limits.memoryBytes = UINT64_MAX;
+  solver::PassLimits limits = EndlessPass(effort);
   limits.maxStates = maxStates;
   if (!pull) return solver::RunPass(*study, prepared.state, weight, UINT32_MAX, limits);
   if (!solver::PullPassFits(*study, prepared.state)) return {};
@@ -940,10 +940,7 @@ TEST(Solver, FillPassAnswersOnlyWhatWinsOnRandomAreas) {
     auto study = std::make_unique<solver::AreaStudy>();
     solver::StudyArea(prepared, *study);
     solver::Effort effort;
-    solver::PassLimits limits;
-    limits.effort = &effort;
-    limits.deadline = std::chrono::steady_clock::time_point::max();
-    limits.memoryBytes = UINT64_MAX;
+    solver::PassLimits limits = EndlessPass(effort);
     const solver::PassResult r = solver::RunFillPass(*study, prepared.state, limits, 1);
     if (!r.found) continue;
     ++found;
