@@ -74,6 +74,10 @@ class Filler {
           most = std::max<std::size_t>(1, chosen.size() / 2);
         } else if (banned_.size() < kRetries) {
           banned_.push_back({chosen[0], boxes[0]});  // another target or box, the state as it is
+        } else if (!loose_) {
+          // Last, the boxes in place may be moved out of the way too, each back on its target.
+          loose_ = true;
+          banned_.clear();
         } else {
           break;
         }
@@ -81,6 +85,7 @@ class Filler {
       }
       s = after;
       failed = false;
+      loose_ = false;
       banned_.clear();
       most = std::min(most_, most * 2);
     }
@@ -323,7 +328,7 @@ class Filler {
       CellCode& code = small.state.grid.cells[c];
       if (IsBox(code)) {
         if (placed[c]) {
-          code = MakeCell(terrain::Wall, kind::Stable);
+          code = loose_ ? MakeCell(terrain::Box, kind::Target) : MakeCell(terrain::Wall, kind::Stable);
         } else if (box[c]) {
           const int k = KindOf(code) == kind::Target && !target[c] ? kind::Stable : KindOf(code);
           code = MakeCell(terrain::Box, k);
@@ -355,7 +360,13 @@ class Filler {
     limits.macros = macros->any ? macros.get() : nullptr;
     limits.deadlocks = deadlocks.get();
     limits.statesBefore = limits_.statesBefore + result.states;
-    limits.goalCells = &chosen;
+    std::vector<int> goal = chosen;
+    if (loose_) {
+      for (std::size_t c = 0; c < static_cast<std::size_t>(kCells); ++c) {
+        if (placed[c] && IsBox(s.grid.cells[c])) goal.push_back(static_cast<int>(c));
+      }
+    }
+    limits.goalCells = &goal;
     // Led by the keys and the bound for the first half of the time, by the bound alone for the rest:
     // each finds steps the other does not.
     const auto begin = Clock::now();
@@ -399,6 +410,7 @@ class Filler {
   std::vector<std::uint16_t> dist_, seen_;
   std::vector<char> region_, reach_, visited_, blocked_, boxAt_, onTarget_;
   std::vector<int> free_;
+  bool loose_ = false;                       // the boxes in place are boxes of the step, not walls
   std::vector<std::pair<int, int>> banned_;  // (target, box) found by no step from the state as it is
   std::vector<int> match_;
   std::vector<int> queue_;
