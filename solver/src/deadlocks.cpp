@@ -26,6 +26,18 @@ void SortFew(std::int16_t* cells, int count) {
   }
 }
 
+// The name of a set of cells in order, begun from `seed`, for the cache of sets found not dead
+// (never 0, which marks a free slot).
+std::uint64_t SetHash(std::uint64_t seed, const std::int16_t* cells, int count) {
+  std::uint64_t hash = seed;
+  for (int i = 0; i < count; ++i) {
+    hash ^= static_cast<std::uint64_t>(cells[i]) + 1;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 29;
+  }
+  return hash | 1;
+}
+
 int Apart(int a, int b) { return std::max(std::abs(ColumnOf(a) - ColumnOf(b)), std::abs(RowOf(a) - RowOf(b))); }
 
 }  // namespace
@@ -91,13 +103,7 @@ bool Deadlocks::Dead(const std::uint64_t* key, int box, int player, Effort& effo
   }
   if (count < 2) return false;
   SortFew(cells, count);
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(player);
-  for (int i = 0; i < count; ++i) {
-    hash ^= static_cast<std::uint64_t>(cells[i]) + 1;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 29;
-  }
-  hash |= 1;
+  const std::uint64_t hash = SetHash(0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(player), cells, count);
   std::uint64_t& slot = alive_[(hash >> 17) & (kAliveSize - 1)];
   if (slot == hash) return false;
 
@@ -158,13 +164,7 @@ bool Deadlocks::CorralDead(const std::uint64_t* key, const int* boxes, int boxCo
   for (int i = 0; i < count; ++i) sorted[i] = static_cast<std::int16_t>(boxes[i]);
   SortFew(sorted, count);
   // Found not dead before: the player is not asked for (it mostly stands outside the same way).
-  std::uint64_t hash = 0xC2B2AE3D27D4EB4Full;
-  for (int i = 0; i < count; ++i) {
-    hash ^= static_cast<std::uint64_t>(sorted[i]) + 1;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 29;
-  }
-  hash |= 1;
+  const std::uint64_t hash = SetHash(0xC2B2AE3D27D4EB4Full, sorted, count);
   std::uint64_t& slot = alive_[(hash >> 17) & (kAliveSize - 1)];
   if (slot == hash) return false;
   for (int i = 0; i < count; ++i) {
